@@ -1,0 +1,95 @@
+#include "app/headless_runner.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "app/game_session.hpp"
+#include "app/report.hpp"
+#include "platform/log.hpp"
+
+namespace vandrel::app {
+
+void HeadlessRunner::step(GameSession& session, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    session.frame(1.0 / kFramesPerSecond);
+    ++frames_;
+  }
+}
+
+bool HeadlessRunner::execute(GameSession& session, const ScriptCommand& c) {
+  engine::Input& input = session.world().input();
+  switch (c.kind) {
+    case ScriptCommand::Kind::Wait:
+      step(session, static_cast<int>(std::llround(c.seconds * kFramesPerSecond)));
+      return true;
+    case ScriptCommand::Kind::Tap: {
+      glm::vec2 at = input.screenSize() * 0.5f;
+      input.queuePointer({0, engine::PointerEvent::Phase::Down, at});
+      step(session, 1);
+      input.queuePointer({0, engine::PointerEvent::Phase::Up, at});
+      return true;
+    }
+    case ScriptCommand::Kind::Back:
+      input.queueBack(true);
+      step(session, 1);
+      input.queueBack(false);
+      return true;
+    case ScriptCommand::Kind::Press:
+      platform::logError("runner", "press " + c.name + ": no visible button named " + c.name);
+      return false;
+    case ScriptCommand::Kind::Reachability:
+      platform::logError("runner", "reachability: this build has no reachability service");
+      return false;
+  }
+  return false;
+}
+
+int HeadlessRunner::run() {
+  auto parsed = parseScript(options_.commands);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+    return 2;
+  }
+  auto commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
+
+  int sink = platform::Log::addSink([this](platform::LogLevel level, std::string_view area, std::string_view msg) {
+    logLines_.push_back(platform::formatLogLine(level, area, msg));
+  });
+  auto opened = GameSession::open(options_);
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    platform::Log::removeSink(sink);
+    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+    return 2;
+  }
+  auto session = std::get<std::unique_ptr<GameSession>>(std::move(opened));
+  session->start();
+
+  int status = 0;
+  for (const ScriptCommand& c : commands) {
+    if (!execute(*session, c)) {
+      std::fprintf(stderr, "vandrel: script command \"%s\" failed (see the log)\n", c.text.c_str());
+      status = 1;
+      break;
+    }
+  }
+  if (status == 0) {
+    long long wanted = std::llround(options_.seconds * kFramesPerSecond);
+    if (frames_ < wanted) step(*session, static_cast<int>(wanted - frames_));
+  }
+
+  if (!options_.reportPath.empty()) {
+    auto report = buildReport({session->world(), logLines_, frames_,
+                               static_cast<double>(frames_) / kFramesPerSecond});
+    std::ofstream out(options_.reportPath);
+    out << report.dump(2) << '\n';
+    if (!out) {
+      std::fprintf(stderr, "vandrel: cannot write the report to %s\n", options_.reportPath.c_str());
+      status = status ? status : 2;
+    }
+  }
+  platform::Log::removeSink(sink);
+  return status;
+}
+
+}  // namespace vandrel::app

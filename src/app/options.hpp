@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the vandrel binary (windowed game and headless runner).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vandrel::app {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;                                       // empty: the user's data folder
+  std::vector<std::pair<std::string, std::string>> presets;  // --set KEY=VALUE, in order
+  std::vector<std::string> commands;                         // from --do and --script, in order
+  double seconds = 0.0;
+  std::string reportPath;
+  std::string screenshotPath;
+  std::string settingsPath;
+  std::string micWavPath;
+  std::uint64_t seed = 1;
+  bool autoplay = false;
+  bool stats = false;
+  bool help = false;
+};
+
+// The options, or a message naming what is wrong.
+std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+
+}  // namespace vandrel::app

@@ -1,0 +1,45 @@
+#include "app/script.hpp"
+
+#include <sstream>
+
+#include "engine/util/numbers.hpp"
+
+namespace vandrel::app {
+
+std::variant<std::vector<ScriptCommand>, std::string> parseScript(const std::vector<std::string>& lines) {
+  std::vector<ScriptCommand> out;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    std::string rest;
+    std::getline(in, rest);
+    auto first = rest.find_first_not_of(' ');
+    rest = first == std::string::npos ? std::string() : rest.substr(first);
+    ScriptCommand c;
+    c.text = line;
+    if (verb == "wait") {
+      auto s = engine::parseDecimal(rest);
+      if (!s || *s < 0) return "bad script command \"" + line + "\": wait needs seconds (0 or more)";
+      c.kind = ScriptCommand::Kind::Wait;
+      c.seconds = *s;
+    } else if (verb == "tap" && rest.empty()) {
+      c.kind = ScriptCommand::Kind::Tap;
+    } else if (verb == "back" && rest.empty()) {
+      c.kind = ScriptCommand::Kind::Back;
+    } else if (verb == "press") {
+      if (rest.empty()) return "bad script command \"" + line + "\": press needs an object name";
+      c.kind = ScriptCommand::Kind::Press;
+      c.name = rest;
+    } else if (verb == "reachability" && (rest == "on" || rest == "off")) {
+      c.kind = ScriptCommand::Kind::Reachability;
+      c.on = rest == "on";
+    } else {
+      return "bad script command \"" + line + "\"";
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace vandrel::app

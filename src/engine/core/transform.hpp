@@ -1,0 +1,55 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace vandrel::engine {
+
+class Object;
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  // Euler angles in degrees (x, then y, then z applied as in a yaw-pitch-roll rig).
+  glm::vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& worldPosition);
+  void setRotation(const glm::quat& worldRotation);
+  glm::vec3 eulerAngles() const;
+  void setEulerAngles(const glm::vec3& degrees);
+
+  void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+  void rotate(const glm::vec3& localEulerDegrees);
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  // Turns the object so that its forward (+z) axis points at the target.
+  void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  glm::mat4 localMatrix() const;
+  glm::mat4 worldMatrix() const;
+  glm::vec3 transformPoint(const glm::vec3& local) const;
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+ private:
+  Object& owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace vandrel::engine

@@ -1,0 +1,70 @@
+#include "platform/log.hpp"
+
+#include <cstdio>
+#include <map>
+
+namespace vandrel::platform {
+namespace {
+
+struct LogState {
+  LogLevel minLevel = LogLevel::Info;
+  bool stderrEnabled = true;
+  int nextId = 1;
+  std::map<int, Log::Sink> sinks;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+}  // namespace
+
+std::string_view levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+std::string formatLogLine(LogLevel level, std::string_view area, std::string_view message) {
+  std::string line;
+  line.reserve(area.size() + message.size() + 16);
+  line += '[';
+  line += levelName(level);
+  line += "] ";
+  line += area;
+  line += ": ";
+  line += message;
+  return line;
+}
+
+void Log::write(LogLevel level, std::string_view area, std::string_view message) {
+  auto& s = state();
+  if (level < s.minLevel) return;
+  if (s.stderrEnabled) {
+    std::string line = formatLogLine(level, area, message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  // Copy so that a sink may add or remove sinks while being called.
+  auto sinks = s.sinks;
+  for (auto& [id, sink] : sinks) sink(level, area, message);
+}
+
+void Log::setMinLevel(LogLevel level) { state().minLevel = level; }
+LogLevel Log::minLevel() { return state().minLevel; }
+
+int Log::addSink(Sink sink) {
+  auto& s = state();
+  int id = s.nextId++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+
+}  // namespace vandrel::platform

@@ -1,0 +1,42 @@
+#pragma once
+// The preferences store: persistent key-value entries of one type each (32-bit integer, float or
+// text). Reading a key that is absent, or that holds another type, gives 0, 0.0 or "".
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vandrel::platform {
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+
+  virtual std::int32_t getInt(std::string_view key) const = 0;
+  virtual float getFloat(std::string_view key) const = 0;
+  virtual std::string getText(std::string_view key) const = 0;
+
+  // Each write is durable when it returns (outside a transaction).
+  virtual void setInt(std::string_view key, std::int32_t value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setText(std::string_view key, std::string_view value) = 0;
+
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteKey(std::string_view key) = 0;
+  virtual void deleteAll() = 0;
+
+  // Every stored entry, sorted by key.
+  virtual std::vector<std::pair<std::string, PrefValue>> entries() const = 0;
+
+  // Runs the writes so that either all of them reach storage or none does (a value and its
+  // integrity tag). Reads inside see the writes made so far. Nested calls join the outer one.
+  virtual void transaction(const std::function<void()>& writes) = 0;
+};
+
+}  // namespace vandrel::platform

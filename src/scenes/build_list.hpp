@@ -1,0 +1,11 @@
+#pragma once
+// The game's build list: every scene, in build-index order.
+
+#include "engine/core/scene_list.hpp"
+
+namespace vandrel::scenes {
+
+// Fills the list with every scene of the game. Build index 0 is the start-up scene.
+void registerBuildList(engine::SceneList& list);
+
+}  // namespace vandrel::scenes

@@ -1,0 +1,157 @@
+// Scene loads, persistence, lookups and templates.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.hpp"
+#include "probe.hpp"
+
+using namespace vandrel;
+using engine::Object;
+using engine::World;
+using test::Probe;
+using test::runFrames;
+
+namespace {
+
+void buildTwoScenes(World& world) {
+  world.scenes().add("First", [](World& w) {
+    w.create("first-root").setTag("Level");
+    Object& keeper = w.create("keeper");
+    w.markPersistent(keeper);
+  });
+  world.scenes().add("Second", [](World& w) { w.create("second-root"); });
+}
+
+}  // namespace
+
+TEST(Scenes, LoadKeepsPersistentObjectsAndDropsTheRest) {
+  World world;
+  buildTwoScenes(world);
+  ASSERT_TRUE(world.loadSceneNow(0));
+  engine::Handle<Object> keeper = world.find("keeper");
+  engine::Handle<Object> first = world.find("first-root");
+  ASSERT_TRUE(keeper && first);
+
+  EXPECT_TRUE(world.loadScene("Second"));
+  EXPECT_EQ(world.activeSceneName(), "First");  // the load waits for the end of the frame
+  runFrames(world, 1);
+  EXPECT_EQ(world.activeSceneName(), "Second");
+  EXPECT_EQ(world.activeSceneIndex(), 1);
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(first);
+  EXPECT_NE(world.find("second-root"), nullptr);
+}
+
+TEST(Scenes, UnknownSceneIsRefusedAndNothingChanges) {
+  World world;
+  buildTwoScenes(world);
+  world.loadSceneNow(0);
+  platform::Log::setStderrEnabled(false);
+  EXPECT_FALSE(world.loadScene(7));
+  EXPECT_FALSE(world.loadScene("Nowhere"));
+  platform::Log::setStderrEnabled(true);
+  runFrames(world, 1);
+  EXPECT_EQ(world.activeSceneName(), "First");
+  EXPECT_EQ(world.sceneCount(), 2);
+}
+
+TEST(Scenes, DestroyCallbacksRunOnSceneUnload) {
+  std::vector<std::string> j;  // outlives the world
+  World world;
+  world.scenes().add("A", [&](World& w) { w.create("x").add<Probe>().journal = &j; });
+  world.scenes().add("B", [](World&) {});
+  world.loadSceneNow(0);
+  world.loadScene(1);
+  runFrames(world, 1);
+  ASSERT_FALSE(j.empty());
+  EXPECT_EQ(j.back(), "probe.destroy");
+}
+
+TEST(Lookups, FindByNamePathAndTagSeeOnlyActiveObjects) {
+  World world;
+  Object& ui = world.create("UICanvas");
+  Object& panel = world.create("Panel", &ui);
+  Object& button = world.create("Play", &panel);
+  button.setTag("Button");
+  Object& other = world.create("Other");
+  other.setTag("Button");
+
+  EXPECT_EQ(world.find("Play"), &button);
+  EXPECT_EQ(world.find("UICanvas/Panel/Play"), &button);
+  EXPECT_EQ(ui.findChild("Panel/Play"), &button);
+  EXPECT_EQ(ui.child(0), &panel);
+  EXPECT_EQ(ui.child(1), nullptr);
+  EXPECT_EQ(world.findAllWithTag("Button").size(), 2u);
+
+  panel.setActive(false);
+  EXPECT_EQ(world.find("Play"), nullptr);
+  EXPECT_EQ(world.find("UICanvas/Panel/Play"), nullptr);
+  EXPECT_EQ(world.findWithTag("Button"), &other);
+  other.setTag("Untagged");  // tags change at run time
+  EXPECT_EQ(world.findWithTag("Button"), nullptr);
+}
+
+TEST(Lookups, ComponentsOnTheObjectAndInItsParents) {
+  World world;
+  Object& root = world.create("root");
+  auto& p = root.add<Probe>();
+  Object& leaf = world.create("leaf", &world.create("mid", &root));
+  EXPECT_EQ(leaf.get<Probe>(), nullptr);
+  EXPECT_EQ(leaf.getInParent<Probe>(), &p);
+  EXPECT_EQ(root.getInChildren<Probe>(), &p);
+  EXPECT_EQ(world.findComponent<Probe>(), &p);
+}
+
+TEST(Templates, CopiesArePlacedAtTheirPoseUnderTheirParent) {
+  World world;
+  world.registerTemplate("Marker", [](Object& root) {
+    root.setTag("Marker");
+    root.addChild("Flag").transform().setLocalPosition({0, 2, 0});
+  });
+  Object& holder = world.create("holder");
+  holder.transform().setPosition({10, 0, 0});
+  Object* a = world.instantiate("Marker", {12, 0, 5}, glm::quat(1, 0, 0, 0), &holder);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->parent(), &holder);
+  EXPECT_EQ(a->tag(), "Marker");
+  glm::vec3 flag = a->findChild("Flag")->transform().position();
+  EXPECT_NEAR(flag.x, 12, 1e-5);
+  EXPECT_NEAR(flag.y, 2, 1e-5);
+  EXPECT_NEAR(flag.z, 5, 1e-5);
+  EXPECT_NEAR(a->transform().localPosition().x, 2, 1e-5);
+  platform::Log::setStderrEnabled(false);
+  EXPECT_EQ(world.instantiate("Missing"), nullptr);
+  platform::Log::setStderrEnabled(true);
+}
+
+TEST(Transforms, WorldPoseFollowsParentsAndLookAtAimsForward) {
+  World world;
+  Object& parent = world.create("parent");
+  parent.transform().setPosition({1, 0, 0});
+  parent.transform().setEulerAngles({0, 90, 0});
+  Object& child = world.create("child", &parent);
+  child.transform().setLocalPosition({0, 0, 1});  // parent's forward is world +x
+  glm::vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+
+  child.setParent(nullptr);  // keeps its world pose
+  EXPECT_NEAR(child.transform().localPosition().x, 2, 1e-5);
+
+  Object& eye = world.create("eye");
+  eye.transform().lookAt({0, 0, -10});
+  glm::vec3 f = eye.transform().forward();
+  EXPECT_NEAR(f.z, -1, 1e-5);
+  eye.transform().lookAt({5, 0, 0});
+  EXPECT_NEAR(eye.transform().forward().x, 1, 1e-5);
+}
+
+TEST(Handles, ReuseOfASlotDoesNotReviveAnOldHandle) {
+  World world;
+  engine::Handle<Object> old = &world.create("a");
+  world.destroy(*old.get());
+  runFrames(world, 1);
+  Object& fresh = world.create("b");  // likely takes the freed slot
+  EXPECT_FALSE(old);
+  EXPECT_EQ(engine::Handle<Object>(&fresh).get(), &fresh);
+}
