@@ -1,0 +1,84 @@
+#pragma once
+// The player state store: one accessor pair per stored key of the synchronised state, the
+// integrity tags, the score signature and the owned-avatar list. Lives on the persistent
+// "gamemanager" object made by the start-up scene.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "game/state/player_keys.hpp"
+#include "platform/prefs_store.hpp"
+
+namespace vandrel::game {
+
+struct friend_gift {
+  std::string user_id;
+  std::int32_t balls = 0;
+  bool is_received = false;
+};
+
+class gamemanager : public engine::Component {
+ public:
+  using int32 = std::int32_t;
+  using text = std::string;
+
+  // The snapshot fields, in declaration order; only the snapshot operation writes them.
+  struct Snapshot {
+#define VANDREL_SNAPSHOT_FIELD(type, field, key) type field{};
+    VANDREL_PLAYER_STATE(VANDREL_SNAPSHOT_FIELD, VANDREL_SNAPSHOT_FIELD)
+#undef VANDREL_SNAPSHOT_FIELD
+  };
+
+  std::vector<friend_gift> friends_gifts;
+  Snapshot snapshot;
+  // The integrity offset shared by every build that reads the same stored state (a setting).
+  std::int32_t integrityOffset = 0;
+
+  void onCreate() override;
+
+  // Plain accessor pairs: the reader returns the stored value (or the absent value), the writer
+  // stores it at once.
+#define VANDREL_PLAIN_ACCESSORS(type, field, key) \
+  type field() const { return read<type>(key); } \
+  void field(const type& value) { write(key, value); }
+#define VANDREL_NO_ACCESSORS(type, field, key)
+  VANDREL_PLAYER_STATE(VANDREL_PLAIN_ACCESSORS, VANDREL_NO_ACCESSORS)
+#undef VANDREL_PLAIN_ACCESSORS
+#undef VANDREL_NO_ACCESSORS
+
+  int32 BestLevel() const;
+  void BestLevel(int32 value);  // rewrites "encod2" in the same transaction
+  int32 Balls() const;
+  void Balls(int32 value);  // rewrites "encod1" in the same transaction
+  int32 shoes() const;
+  void GoldenShoes(int32 value);
+  // The stored "AvatarName" when that key exists, whatever its text; otherwise "Default".
+  text ActiveAvatr() const;
+  void ActiveAvatar(const text& value);
+  // Builds the owned-avatar list: every owned catalogue avatar followed by ",", in catalogue order.
+  text AvatarsStatus();
+  // Applies an owned-avatar list: never takes an avatar away, and sets only catalogue keys.
+  void AvatarsStatus(const text& list);
+  float ChallengeCurrentScore() const;
+  void ChallengeCurrentScore(int32 value);  // stored as a float
+
+  text encode(int32 number) const;
+  text encode2(float number) const;
+
+ private:
+  platform::PrefsStore& prefs() const;
+  template <typename T>
+  T read(const char* key) const {
+    if constexpr (std::is_same_v<T, int32>) return prefs().getInt(key);
+    else if constexpr (std::is_same_v<T, float>) return prefs().getFloat(key);
+    else return prefs().getText(key);
+  }
+  void write(const char* key, int32 value);
+  void write(const char* key, float value);
+  void write(const char* key, const text& value);
+};
+
+}  // namespace vandrel::game
