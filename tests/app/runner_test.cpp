@@ -51,7 +51,7 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, ReportHasEveryFieldOfTheContract) {
   std::string report = path("r.json");
   RunResult r = runVandrel("--headless --data-dir " + path("data") + " --seconds 2 --report " + report +
-                     " --set Balls=int:5 --set Name=text:Ali");
+                     " --set Balls=int:5 --set Name=text:Ali --set BestLevel=37 --set Timer=2.5 --set Token=abc");
   ASSERT_EQ(r.status, 0) << r.output;
   auto j = readJson(report);
   for (const char* field : {"scene", "prefs", "events", "visible", "texts", "log", "frames", "seconds"})
@@ -61,6 +61,9 @@ TEST_F(RunnerTest, ReportHasEveryFieldOfTheContract) {
   EXPECT_DOUBLE_EQ(j["seconds"].get<double>(), 2.0);
   EXPECT_EQ(j["prefs"]["Balls"], 5);
   EXPECT_EQ(j["prefs"]["Name"], "Ali");
+  EXPECT_EQ(j["prefs"]["BestLevel"], 37);  // known keys take their type from the key table
+  EXPECT_EQ(j["prefs"]["Timer"], 2.5);
+  EXPECT_EQ(j["prefs"]["Token"], "abc");
 }
 
 TEST_F(RunnerTest, ScriptTimeCountsAndSecondsIsAMinimum) {
@@ -79,7 +82,7 @@ TEST_F(RunnerTest, BadInputExitsNonZeroNamingTheProblem) {
       {"--headless --seconds minus", "--seconds"},
       {"--headless --do \"jump\"", "jump"},
       {"--headless --do \"wait soon\"", "wait"},
-      {"--headless --set Balls=5", "Balls"},
+      {"--headless --set Mystery=5", "Mystery"},
       {"--headless --set Balls=int:five", "Balls"},
       {"--headless --script /nonexistent/script.txt", "--script"},
   };
