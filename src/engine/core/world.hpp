@@ -18,6 +18,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene_list.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/time.hpp"
 #include "engine/util/random.hpp"
@@ -112,6 +113,9 @@ class World {
   Input& input() { return input_; }
   void setPointerRouter(PointerRouter* router) { router_ = router; }
 
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
   Random& random() { return random_; }
   platform::Services& services() { return *services_; }
 
@@ -161,6 +165,7 @@ class World {
   Time time_;
   Scheduler scheduler_;
   Input input_;
+  Screen screen_;
   Random random_;
   PointerRouter* router_ = nullptr;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
