@@ -4,6 +4,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace vandrel::engine::ui {
 
@@ -38,6 +39,10 @@ UiRect CanvasScaling::toScreen(const UiRect& r, glm::vec2 screenSize) const {
 
 float Canvas::scaleFactor() const {
   return scaling().scaleFactor(world().input().screenSize());
+}
+
+void Canvas::onCreate() {
+  world().subsystem<UiSystem>();
 }
 
 bool Canvas::isRoot() const {

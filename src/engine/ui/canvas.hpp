@@ -38,6 +38,9 @@ class Canvas : public Component {
   float scaleFactor() const;
   // True when no object above this one carries a canvas.
   bool isRoot() const;
+
+  // A canvas makes sure its world has a UI system to route taps to it.
+  void onCreate() override;
 };
 
 }  // namespace vandrel::engine::ui

@@ -28,7 +28,8 @@ class Selectable : public Component {
   virtual bool keepsDrag() const { return false; }
 
  protected:
-  void countClick() { ++clicks_; }
+  // Called by a widget for every completed click.
+  void countClick();
 
  private:
   long long clicks_ = 0;

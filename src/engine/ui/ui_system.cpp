@@ -257,6 +257,11 @@ std::variant<PressTarget, std::string> UiSystem::pressTarget(std::string_view na
   return PressTarget{point, Handle<Selectable>(widget)};
 }
 
+void UiSystem::noteClick(const Selectable& widget) {
+  lastClicked_ = &widget;
+  ++clicks_;
+}
+
 std::vector<std::string> UiSystem::visibleNames() const {
   std::vector<std::string> out;
   for (const DrawEntry& e : drawList()) out.push_back(e.object->name());

@@ -82,6 +82,11 @@ class UiSystem : public Subsystem, public PointerRouter {
   // The centre of the active widget with a click (button or toggle) on the object named name,
   // when a tap there would reach it; otherwise why it cannot be pressed.
   std::variant<PressTarget, std::string> pressTarget(std::string_view name) const;
+  // The widget of the last completed click (its handle stays comparable after it is gone), and
+  // how many clicks there were.
+  void noteClick(const Selectable& widget);
+  Handle<Selectable> lastClicked() const { return lastClicked_; }
+  long long clickCount() const { return clicks_; }
   // Names of the objects on active canvases, in draw order.
   std::vector<std::string> visibleNames() const;
   // Object name and text of every label on them, in draw order.
@@ -104,6 +109,8 @@ class UiSystem : public Subsystem, public PointerRouter {
   PictureCatalogue pictures_;
   Handle<RectTransform> kickArea_;
   Handle<TextInput> focused_;
+  Handle<Selectable> lastClicked_;
+  long long clicks_ = 0;
   std::map<int, Gesture> gestures_;
 };
 
