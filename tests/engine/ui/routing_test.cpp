@@ -157,3 +157,18 @@ TEST_F(Routing, VisibleNamesAndTextsFollowDrawOrder) {
   using Pair = std::pair<std::string, std::string>;
   EXPECT_EQ(ui.visibleTexts(), (std::vector<Pair>{{"Title", "سلام"}, {"Counter", "9"}}));
 }
+
+TEST(RoutingSetup, ACanvasAloneBringsTheUiSystemThatRoutesTaps) {
+  engine::World world;
+  engine::Object& root = world.create("UICanvas");
+  root.add<engine::ui::Canvas>();
+  engine::Object& o = root.addChild("MenuBtn");
+  o.add<engine::ui::RectTransform>().stretch();
+  int clicks = 0;
+  o.add<Button>().onClick.add([&] { ++clicks; });
+  world.input().queuePointer({0, engine::PointerEvent::Phase::Down, {10, 10}});
+  world.input().queuePointer({0, engine::PointerEvent::Phase::Up, {10, 10}});
+  world.tick(1.0 / 60.0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(world.input().scenePointerDown());
+}
