@@ -16,7 +16,7 @@ class Picture {
  public:
   // Larger pictures are refused: nothing the game shows needs them, and a hostile download
   // must not be able to make us allocate gigabytes.
-  static constexpr int kMaxSide = 8192;
+  static constexpr int kMaxSide = 4096;
 
   // width * height * 4 bytes, rows top to bottom; a message when the sizes do not fit.
   static std::variant<std::shared_ptr<const Picture>, std::string> fromPixels(std::string id, int width,
