@@ -19,13 +19,17 @@ static std::optional<PresetType> knownKeyType(std::string_view key) {
   return std::nullopt;
 }
 
-std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const Options& options) {
+std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const Options& options,
+                                                                          const BuildList& buildList) {
   std::unique_ptr<GameSession> s(new GameSession());
   s->services_.prefs = std::make_unique<platform::MemoryPrefsStore>();
   s->services_.clock = std::make_unique<platform::SystemWallClock>();
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
-  scenes::registerBuildList(s->world_->scenes());
+  if (buildList)
+    buildList(s->world_->scenes());
+  else
+    scenes::registerBuildList(s->world_->scenes());
   return s;
 }
 

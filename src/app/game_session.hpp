@@ -2,6 +2,7 @@
 // One running game: its services, its world with the build list, and the first scene.
 // The windowed game and the headless runner both drive a session frame by frame.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,10 +12,14 @@
 
 namespace vandrel::app {
 
+// Fills a world's scene list; the game's own build list unless a test brings its scenes.
+using BuildList = std::function<void(engine::SceneList&)>;
+
 class GameSession {
  public:
   // Opens the services and applies the presets; start() loads the start-up scene.
-  static std::variant<std::unique_ptr<GameSession>, std::string> open(const Options& options);
+  static std::variant<std::unique_ptr<GameSession>, std::string> open(const Options& options,
+                                                                      const BuildList& buildList = {});
 
   void start();
   void frame(double realSeconds) { world_->tick(realSeconds); }

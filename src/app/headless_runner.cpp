@@ -6,6 +6,8 @@
 
 #include "app/game_session.hpp"
 #include "app/report.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::app {
@@ -24,7 +26,7 @@ bool HeadlessRunner::execute(GameSession& session, const ScriptCommand& c) {
       step(session, static_cast<int>(std::llround(c.seconds * kFramesPerSecond)));
       return true;
     case ScriptCommand::Kind::Tap: {
-      glm::vec2 at = input.screenSize() * 0.5f;
+      glm::vec2 at = session.world().subsystem<engine::ui::UiSystem>().tapPoint();
       input.queuePointer({0, engine::PointerEvent::Phase::Down, at});
       step(session, 1);
       input.queuePointer({0, engine::PointerEvent::Phase::Up, at});
@@ -36,13 +38,34 @@ bool HeadlessRunner::execute(GameSession& session, const ScriptCommand& c) {
       input.queueBack(false);
       return true;
     case ScriptCommand::Kind::Press:
-      platform::logError("runner", "press " + c.name + ": no visible button named " + c.name);
-      return false;
+      return press(session, c.name);
     case ScriptCommand::Kind::Reachability:
       platform::logError("runner", "reachability: this build has no reachability service");
       return false;
   }
   return false;
+}
+
+// A press is a tap at the button's centre through the normal input path, so only what a player
+// could tap is pressed; what is hidden, covered or not interactable is refused with the reason.
+bool HeadlessRunner::press(GameSession& session, const std::string& name) {
+  auto refuse = [&](const std::string& why) {
+    std::string message = "press " + name + ": " + why;
+    platform::logError("runner", message);
+    std::fprintf(stderr, "vandrel: %s\n", message.c_str());
+    return false;
+  };
+  auto& ui = session.world().subsystem<engine::ui::UiSystem>();
+  auto target = ui.pressTarget(name);
+  if (auto* why = std::get_if<std::string>(&target)) return refuse(*why);
+  auto [point, widget] = std::get<engine::ui::PressTarget>(target);
+  long long before = ui.clickCount();
+  engine::Input& input = session.world().input();
+  input.queuePointer({0, engine::PointerEvent::Phase::Down, point});
+  input.queuePointer({0, engine::PointerEvent::Phase::Up, point});
+  step(session, 1);
+  if (ui.clickCount() == before || !(ui.lastClicked() == widget)) return refuse("the tap did not reach it");
+  return true;
 }
 
 int HeadlessRunner::run() {
@@ -56,7 +79,7 @@ int HeadlessRunner::run() {
   int sink = platform::Log::addSink([this](platform::LogLevel level, std::string_view area, std::string_view msg) {
     logLines_.push_back(platform::formatLogLine(level, area, msg));
   });
-  auto opened = GameSession::open(options_);
+  auto opened = GameSession::open(options_, buildList_);
   if (auto* error = std::get_if<std::string>(&opened)) {
     platform::Log::removeSink(sink);
     std::fprintf(stderr, "vandrel: %s\n", error->c_str());

@@ -5,26 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "app/game_session.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
 
 namespace vandrel::app {
 
-class GameSession;
-
 class HeadlessRunner {
  public:
   static constexpr int kFramesPerSecond = 60;
 
-  explicit HeadlessRunner(Options options) : options_(std::move(options)) {}
+  // Tests may bring a build list of their own (a tiny canvas); the game runs its real one.
+  explicit HeadlessRunner(Options options, BuildList buildList = {})
+      : options_(std::move(options)), buildList_(std::move(buildList)) {}
   // The process exit status: 0 on a finished run, 1 when a script command failed, 2 on bad input.
   int run();
 
  private:
   void step(GameSession& session, int frames);
   bool execute(GameSession& session, const ScriptCommand& command);
+  bool press(GameSession& session, const std::string& name);
 
   Options options_;
+  BuildList buildList_;
   long long frames_ = 0;
   std::vector<std::string> logLines_;
 };

@@ -1,6 +1,7 @@
 #include "app/report.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace vandrel::app {
 
@@ -13,6 +14,16 @@ static ordered_json prefsJson(platform::PrefsStore& prefs) {
   return out;
 }
 
+// The objects on active canvases in draw order, and the text of every label among them (the
+// first label of a name wins when names repeat).
+static void uiJson(engine::World& world, ordered_json& visible, ordered_json& texts) {
+  auto* ui = world.findSubsystem<engine::ui::UiSystem>();
+  if (!ui) return;
+  for (const std::string& name : ui->visibleNames()) visible.push_back(name);
+  for (auto& [name, text] : ui->visibleTexts())
+    if (!texts.contains(name)) texts[name] = text;
+}
+
 ordered_json buildReport(const ReportInput& in) {
   ordered_json r;
   r["scene"] = {{"name", in.world.activeSceneName()}, {"index", in.world.activeSceneIndex()}};
@@ -20,6 +31,7 @@ ordered_json buildReport(const ReportInput& in) {
   r["events"] = ordered_json::array();
   r["visible"] = ordered_json::array();
   r["texts"] = ordered_json::object();
+  uiJson(in.world, r["visible"], r["texts"]);
   r["log"] = in.logLines;
   r["frames"] = in.frames;
   r["seconds"] = in.seconds;

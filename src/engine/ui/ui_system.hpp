@@ -1,0 +1,117 @@
+#pragma once
+// The UI of a world: lays out every active canvas, routes pointer events to widgets before the
+// scene sees them, holds the keyboard focus and the picture catalogue, and answers the headless
+// runner's questions (what is visible, can this button be pressed).
+//
+// Draw order: canvases by sort order (ties in hierarchy order); within a canvas a parent draws
+// before its children and earlier siblings before later ones. A tap goes to the topmost pointer
+// target under it (a widget, or a graphic that blocks), and from there to the nearest widget at
+// or above that object; a tap on none reaches the scene.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/subsystem.hpp"
+#include "engine/ui/picture_catalogue.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace vandrel::engine::ui {
+
+class Canvas;
+class ScrollList;
+class Selectable;
+class TextInput;
+
+// One object in draw order, with its rectangle and the part of the screen it may use.
+struct DrawEntry {
+  Object* object;
+  UiRect screenRect;
+  UiRect clip;  // the screen, or the view of the scroll lists it lies in
+};
+
+struct HitResult {
+  Object* hit = nullptr;         // the topmost pointer target, or nullptr
+  Selectable* widget = nullptr;  // the widget that takes the tap, if any
+};
+
+// Where the headless runner taps to press a widget.
+struct PressTarget {
+  glm::vec2 point;
+  Handle<Selectable> widget;
+};
+
+class UiSystem : public Subsystem, public PointerRouter {
+ public:
+  // Drags shorter than this (screen pixels) are still taps.
+  static constexpr float kDragThreshold = 10.0f;
+
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+
+  bool routePointer(const PointerEvent& event) override;
+  void beforeSceneLoad() override;
+
+  std::vector<DrawEntry> drawList() const;
+  HitResult hitTest(glm::vec2 screenPoint) const;
+
+  // ---- keyboard focus and typed text
+  TextInput* focusedInput() const;
+  void focus(TextInput* input);
+  // Ends the edit of the focused input (its end-edit listeners hear of it).
+  void blur();
+  // Typed text for the focused input; false when none has the focus or the text is not UTF-8.
+  bool typeText(const std::string& utf8);
+  bool eraseText();
+  // The Enter key: ends the edit.
+  bool submitText();
+
+  // ---- the kick area: where a tap lands that is meant for the game rather than a widget
+  void setKickArea(Handle<RectTransform> area) { kickArea_ = area; }
+  // The centre of the kick area, else the centre of the screen.
+  glm::vec2 tapPoint() const;
+
+  // ---- for the headless runner
+  // The centre of the active widget with a click (button or toggle) on the object named name,
+  // when a tap there would reach it; otherwise why it cannot be pressed.
+  std::variant<PressTarget, std::string> pressTarget(std::string_view name) const;
+  // The widget of the last completed click (its handle stays comparable after it is gone), and
+  // how many clicks there were.
+  void noteClick(const Selectable& widget);
+  Handle<Selectable> lastClicked() const { return lastClicked_; }
+  long long clickCount() const { return clicks_; }
+  // Names of the objects on active canvases, in draw order.
+  std::vector<std::string> visibleNames() const;
+  // Object name and text of every label on them, in draw order.
+  std::vector<std::pair<std::string, std::string>> visibleTexts() const;
+
+  PictureCatalogue& pictures() { return pictures_; }
+
+ private:
+  struct Gesture {
+    Handle<Selectable> pressed;
+    Handle<ScrollList> dragging;
+    glm::vec2 downAt{0.0f};
+    bool captured = false;
+  };
+
+  bool pointerDown(const PointerEvent& e);
+  bool pointerMove(const PointerEvent& e);
+  bool pointerUp(const PointerEvent& e);
+
+  PictureCatalogue pictures_;
+  Handle<RectTransform> kickArea_;
+  Handle<TextInput> focused_;
+  Handle<Selectable> lastClicked_;
+  long long clicks_ = 0;
+  std::map<int, Gesture> gestures_;
+};
+
+}  // namespace vandrel::engine::ui
