@@ -1,12 +1,36 @@
 #include "scenes/build_list.hpp"
 
+#include <string>
+
 #include "engine/core/world.hpp"
+#include "engine/util/numbers.hpp"
+#include "scenes/coming_soon_scene.hpp"
 
 namespace vandrel::scenes {
+
+namespace {
+
+void addComingSoon(engine::SceneList& list, std::string name, std::string title) {
+  list.add(std::move(name), [title](engine::World& world) { buildComingSoonScene(world, title); });
+}
+
+}  // namespace
 
 void registerBuildList(engine::SceneList& list) {
   // The start-up scene holds only its root until the start-up sequence is built.
   list.add("Startup", [](engine::World& world) { world.create("Startup"); });
+  // Season s is build index s; the number of seasons is the scene count minus the 11 others.
+  for (int season = 1; season <= kSeasonCount; ++season)
+    addComingSoon(list, std::to_string(season), "فصل " + engine::persianDigits(std::to_string(season)));
+  addComingSoon(list, "Bonus", "مرحله‌ی جایزه");
+  addComingSoon(list, "RecordMap01", "حالت رکورد");
+  addComingSoon(list, "RecordCup", "جام");
+  addComingSoon(list, "ProMapMain", "حالت حرفه‌ای");
+  for (int map = 1; map <= 4; ++map)
+    addComingSoon(list, "ProMap0" + std::to_string(map),
+                  "نقشه‌ی حرفه‌ای " + engine::persianDigits(std::to_string(map)));
+  addComingSoon(list, "VoiceMode", "حالت صدا");
+  addComingSoon(list, "Credits", "سازندگان بازی");
 }
 
 }  // namespace vandrel::scenes

@@ -36,6 +36,19 @@ std::string formatInvariant(double value) {
   return std::string(buf, end);
 }
 
+std::string persianDigits(std::string_view text) {
+  static const char* digits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (c >= '0' && c <= '9')
+      out += digits[c - '0'];
+    else
+      out += c;
+  }
+  return out;
+}
+
 std::optional<long long> parseInteger(std::string_view text) {
   text = trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -16,6 +16,9 @@ double roundHalfEven(double value);
 // Shortest text that reads back to the same float ("0.5", "12", "1E-05" never: always plain).
 std::string formatInvariant(double value);
 
+// The same text with ASCII digits written as Persian digits (۰ to ۹), for display.
+std::string persianDigits(std::string_view text);
+
 // Whole text must be a number; surrounding blanks are allowed. Nothing on failure.
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<double> parseDecimal(std::string_view text);

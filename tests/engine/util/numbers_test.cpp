@@ -34,3 +34,8 @@ TEST(Numbers, ParsingTakesWholeInvariantTextsOnly) {
   EXPECT_FALSE(parseDecimal("nan"));
   EXPECT_EQ(formatInvariant(0.5), "0.5");
 }
+
+TEST(Numbers, PersianDigitsForDisplay) {
+  EXPECT_EQ(persianDigits("Season 10: -3.5"), "Season ۱۰: -۳.۵");
+  EXPECT_EQ(persianDigits(""), "");
+}

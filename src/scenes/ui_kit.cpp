@@ -1,0 +1,58 @@
+#include "scenes/ui_kit.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+
+namespace vandrel::scenes::ui_kit {
+
+using engine::Object;
+namespace ui = engine::ui;
+
+Object& canvas(engine::World& world, std::string name, int sortOrder) {
+  auto root = world.createDetached(std::move(name));
+  auto& c = root->add<ui::Canvas>();
+  c.sortOrder = sortOrder;
+  root->add<ui::RectTransform>().stretch();
+  return world.adopt(std::move(root));
+}
+
+Object& box(Object& parent, std::string name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+            glm::vec4 colour) {
+  Object& o = parent.addChild(std::move(name));
+  o.add<ui::RectTransform>().place(anchor, size, position);
+  o.add<ui::Image>().colour = colour;
+  return o;
+}
+
+Object& modalPanel(Object& parent, std::string name, glm::vec2 boxSize, glm::vec4 boxColour) {
+  std::string boxName = name + "Box";
+  Object& layer = parent.addChild(std::move(name));
+  layer.add<ui::RectTransform>().stretch();
+  layer.add<ui::Image>().colour = colours::kDim;  // blocks taps to what lies behind
+  box(layer, std::move(boxName), {0.5f, 0.5f}, boxSize, {0.0f, 0.0f}, boxColour);
+  return layer;
+}
+
+ui::TextLabel& label(Object& parent, std::string name, std::string text, float fontSize, glm::vec2 anchor,
+                     glm::vec2 size, glm::vec2 position, glm::vec4 colour) {
+  Object& o = parent.addChild(std::move(name));
+  o.add<ui::RectTransform>().place(anchor, size, position);
+  auto& l = o.add<ui::TextLabel>();
+  l.text = std::move(text);
+  l.fontSize = fontSize;
+  l.colour = colour;
+  return l;
+}
+
+ui::Button& button(Object& parent, std::string name, std::string caption, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 position, glm::vec4 colour, glm::vec4 textColour) {
+  std::string captionName = name + "Text";
+  Object& o = box(parent, std::move(name), anchor, size, position, colour);
+  auto& b = o.add<ui::Button>();
+  auto& text = label(o, std::move(captionName), std::move(caption), size.y * 0.42f, {0.5f, 0.5f}, size);
+  text.colour = textColour;
+  return b;
+}
+
+}  // namespace vandrel::scenes::ui_kit
