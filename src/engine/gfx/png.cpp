@@ -1,0 +1,48 @@
+#include "engine/gfx/png.hpp"
+
+#include <cstring>
+#include <memory>
+
+// The stb implementations live in this file only.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace vandrel::engine::gfx {
+
+bool writePng(const std::string& path, const Image& image, std::string& error) {
+  if (image.empty()) {
+    error = "nothing to write: the image is empty";
+    return false;
+  }
+  if (stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.data(),
+                     static_cast<int>(image.rowBytes())) == 0) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::variant<Image, std::string> readPng(const std::string& path) {
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+                                                   stbi_image_free);
+  if (!pixels) return "cannot read " + path + ": " + stbi_failure_reason();
+  Image image(width, height);
+  std::memcpy(image.data(), pixels.get(), image.rowBytes() * static_cast<std::size_t>(height));
+  return image;
+}
+
+}  // namespace vandrel::engine::gfx
