@@ -2,6 +2,7 @@
 //   render_text "TEXT" OUT.png [--size PX] [--width PX] [--align right|centre|left]
 //                              [--direction rtl|ltr|auto] [--fonts DIR]
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,15 +46,23 @@ int main(int argc, char** argv) {
       if (!number || *number < 0 || *number > 8192) return usage("sizes are numbers of pixels");
       (flag == "--size" ? style.pixelSize : style.maxWidth) = static_cast<float>(*number);
     } else if (flag == "--align") {
-      if (value == "right") style.alignment = text::Alignment::Right;
-      else if (value == "centre" || value == "center") style.alignment = text::Alignment::Centre;
-      else if (value == "left") style.alignment = text::Alignment::Left;
-      else return usage("--align takes right, centre or left");
+      if (value == "right")
+        style.alignment = text::Alignment::Right;
+      else if (value == "centre" || value == "center")
+        style.alignment = text::Alignment::Centre;
+      else if (value == "left")
+        style.alignment = text::Alignment::Left;
+      else
+        return usage("--align takes right, centre or left");
     } else if (flag == "--direction") {
-      if (value == "rtl") style.direction = text::BaseDirection::Rtl;
-      else if (value == "ltr") style.direction = text::BaseDirection::Ltr;
-      else if (value == "auto") style.direction = text::BaseDirection::Auto;
-      else return usage("--direction takes rtl, ltr or auto");
+      if (value == "rtl")
+        style.direction = text::BaseDirection::Rtl;
+      else if (value == "ltr")
+        style.direction = text::BaseDirection::Ltr;
+      else if (value == "auto")
+        style.direction = text::BaseDirection::Auto;
+      else
+        return usage("--direction takes rtl, ltr or auto");
     } else if (flag == "--fonts") {
       fontDir = value;
     } else {
@@ -68,17 +77,18 @@ int main(int argc, char** argv) {
 
   // A white card with a margin, and the text's box outlined in light grey.
   const int margin = 16;
-  gfx::Image image(static_cast<int>(layout->width) + 2 * margin, static_cast<int>(layout->height) + 2 * margin,
-                   {255, 255, 255, 255});
+  const int boxWidth = static_cast<int>(std::ceil(layout->width));
+  const int boxHeight = static_cast<int>(std::ceil(layout->height));
+  gfx::Image image(boxWidth + 2 * margin, boxHeight + 2 * margin, {255, 255, 255, 255});
   if (image.empty()) return usage("the text laid out empty (see the log)");
   const gfx::Rgba8 grey{200, 200, 200, 255};
-  for (int x = margin - 1; x <= margin + static_cast<int>(layout->width); ++x) {
+  for (int x = margin - 1; x <= margin + boxWidth; ++x) {
     image.set(x, margin - 1, grey);
-    image.set(x, margin + static_cast<int>(layout->height), grey);
+    image.set(x, margin + boxHeight, grey);
   }
-  for (int y = margin - 1; y <= margin + static_cast<int>(layout->height); ++y) {
+  for (int y = margin - 1; y <= margin + boxHeight; ++y) {
     image.set(margin - 1, y, grey);
-    image.set(margin + static_cast<int>(layout->width), y, grey);
+    image.set(margin + boxWidth, y, grey);
   }
   text::drawText(*layout, atlas, image, margin, margin, {20, 20, 60, 255});
 

@@ -36,9 +36,9 @@ std::unique_ptr<Font> Font::load(FT_LibraryRec_* library, const std::string& pat
     return nullptr;
   }
 
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->bytes_.data()),
-                                   static_cast<unsigned>(font->bytes_.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                   nullptr);
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(font->bytes_.data()),
+                     static_cast<unsigned>(font->bytes_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* hbFace = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   font->hbFont_ = hb_font_create(hbFace);
@@ -62,7 +62,9 @@ bool Font::hasGlyphFor(char32_t codepoint) const {
   return hb_font_get_nominal_glyph(hbFont_, codepoint, &glyph) && glyph != 0;
 }
 
-void FontSet::LibraryCloser::operator()(FT_LibraryRec_* library) const { FT_Done_FreeType(library); }
+void FontSet::LibraryCloser::operator()(FT_LibraryRec_* library) const {
+  FT_Done_FreeType(library);
+}
 
 FontSet FontSet::load(const std::vector<std::string>& paths) {
   FontSet set;
@@ -97,7 +99,9 @@ FontSet& FontSet::operator=(FontSet&& other) noexcept {
   library_ = std::move(other.library_);
   return *this;
 }
-FontSet::~FontSet() { fonts_.clear(); }
+FontSet::~FontSet() {
+  fonts_.clear();
+}
 
 std::size_t FontSet::firstCovering(char32_t codepoint) const {
   for (std::size_t i = 0; i < fonts_.size(); ++i)

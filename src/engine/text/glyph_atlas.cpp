@@ -16,7 +16,10 @@ namespace {
 constexpr int kPadding = 1;  // keeps neighbours from bleeding in under bilinear sampling
 }
 
-GlyphAtlas::GlyphAtlas(const FontSet& fonts) : fonts_(fonts), pixels_(static_cast<std::size_t>(kWidth) * height_) {}
+GlyphAtlas::GlyphAtlas(const FontSet& fonts, int maxHeight)
+    : fonts_(fonts), maxHeight_(std::max(maxHeight, 64)), height_(std::min(256, maxHeight_)) {
+  pixels_.resize(static_cast<std::size_t>(kWidth) * height_);
+}
 
 const AtlasGlyph* GlyphAtlas::glyph(std::uint16_t font, std::uint32_t glyphId, float pixelSize) {
   if (font >= fonts_.size() || !std::isfinite(pixelSize) || pixelSize <= 0) return nullptr;
@@ -55,18 +58,18 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint16_t font, std::uint32_t glyphId, f
 }
 
 bool GlyphAtlas::reserve(int width, int height, int& x, int& y) {
-  if (width + kPadding > kWidth || height + kPadding > kMaxHeight) return false;
+  if (width + kPadding > kWidth || height + kPadding > maxHeight_) return false;
   if (shelfX_ + width + kPadding > kWidth) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
   while (shelfY_ + height + kPadding > height_) {
-    if (height_ >= kMaxHeight) {
+    if (height_ >= maxHeight_) {
       startOver();
       break;
     }
-    height_ *= 2;
+    height_ = std::min(height_ * 2, maxHeight_);
     pixels_.resize(static_cast<std::size_t>(kWidth) * height_, 0);
   }
   x = shelfX_;

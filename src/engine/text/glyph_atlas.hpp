@@ -22,8 +22,8 @@ class GlyphAtlas {
   static constexpr int kWidth = 1024;
   static constexpr int kMaxHeight = 4096;
 
-  // The fonts must outlive the atlas.
-  explicit GlyphAtlas(const FontSet& fonts);
+  // The fonts must outlive the atlas. It grows in height up to maxHeight, then starts over.
+  explicit GlyphAtlas(const FontSet& fonts, int maxHeight = kMaxHeight);
 
   // Nothing when the font index is unknown or FreeType cannot render the glyph (logged once).
   // The pointer stays valid until the next call that adds a glyph.
@@ -55,6 +55,7 @@ class GlyphAtlas {
   void startOver();
 
   const FontSet& fonts_;
+  int maxHeight_;
   int height_ = 256;
   std::vector<std::uint8_t> pixels_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

@@ -15,7 +15,8 @@ FriBidiParType resolveDirection(BaseDirection direction, const std::vector<FriBi
     case BaseDirection::Auto:
       break;
   }
-  const FriBidiParType found = fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size()));
+  const FriBidiParType found =
+      fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size()));
   return found == FRIBIDI_PAR_LTR ? FRIBIDI_PAR_LTR : FRIBIDI_PAR_RTL;
 }
 
@@ -72,7 +73,9 @@ void shapeRun(const FontSet& fonts, const ShapedParagraph& paragraph, float pixe
 
 }  // namespace
 
-bool isBreakingSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x200B || c == 0x3000; }
+bool isBreakingSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x200B || c == 0x3000;
+}
 
 ShapedParagraph shapeParagraph(const FontSet& fonts, std::u32string_view text, BaseDirection direction,
                                float pixelSize) {

@@ -16,7 +16,7 @@ namespace vandrel::engine::text {
 struct ShapedGlyph {
   std::uint16_t font = 0;
   std::uint32_t glyph = 0;
-  std::uint32_t cluster = 0;  // first code point of the glyph's cluster
+  std::uint32_t cluster = 0;                    // first code point of the glyph's cluster
   float advance = 0, xOffset = 0, yOffset = 0;  // pixels, y up as HarfBuzz gives it
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/text/paragraph.hpp"
 #include "engine/text/utf8.hpp"
+#include "engine/util/numbers.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::engine::text {
@@ -14,7 +15,9 @@ namespace {
 
 constexpr float kLargestPixelSize = 1024.0f;
 
-bool isParagraphBreak(char32_t c) { return c == U'\n' || c == 0x2029; }
+bool isParagraphBreak(char32_t c) {
+  return c == U'\n' || c == 0x2029;
+}
 
 struct VerticalMetrics {
   float ascent = 0, descent = 0, lineGap = 0;
@@ -80,7 +83,8 @@ float placeLine(const ShapedParagraph& p, LineRange range, const std::vector<std
                                byteOffsets[paragraphStart + g.cluster], (run.level & 1) != 0});
     }
     // A run shaped one way but placed the other (only spaces, by the trailing-space rule).
-    if ((segment.level & 1) != (run.level & 1)) std::reverse(layout.glyphs.begin() + first, layout.glyphs.end());
+    if ((segment.level & 1) != (run.level & 1))
+      std::reverse(layout.glyphs.begin() + first, layout.glyphs.end());
     for (std::size_t g = first; g < layout.glyphs.size(); ++g) {
       layout.glyphs[g].x += pen;
       pen += layout.glyphs[g].advance;
@@ -132,7 +136,7 @@ TextLayout TextShaper::shape(std::string_view utf8, const TextStyle& requested) 
   layout.style = requested;
   TextStyle style = requested;
   if (!std::isfinite(style.pixelSize) || style.pixelSize <= 0 || style.pixelSize > kLargestPixelSize) {
-    platform::logError("text", "text size " + std::to_string(style.pixelSize) +
+    platform::logError("text", "text size " + formatInvariant(style.pixelSize) +
                                    " px is outside 0-1024; the text is left empty");
     return layout;
   }
