@@ -2,6 +2,11 @@
 
 #include <hb.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/log.hpp"
+
 namespace vandrel::engine::text {
 
 namespace {
@@ -35,6 +40,12 @@ std::vector<std::uint16_t> chooseFonts(const FontSet& fonts, std::u32string_view
       chosen[i] = chosen[i - 1];
     } else {
       chosen[i] = static_cast<std::uint16_t>(fonts.firstCovering(c));
+      const bool visible = category != HB_UNICODE_GENERAL_CATEGORY_CONTROL && c != U' ';
+      if (visible && !fonts.font(chosen[i]).hasGlyphFor(c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        platform::logWarning("text", std::string("no font has ") + code + "; it shows as a box");
+      }
     }
   }
   return chosen;

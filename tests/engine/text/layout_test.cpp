@@ -120,5 +120,27 @@ TEST(LayoutWithoutFonts, MissingFontsAreLoggedAndTextLaysOutEmpty) {
   EXPECT_TRUE(shaper.layout(kNoInternetMessage, {})->glyphs.empty());
 }
 
+TEST(LayoutWithoutFonts, WithoutTheLatinFontLatinLettersShowAsBoxes) {
+  std::vector<std::string> warnings;
+  const int sink =
+      platform::Log::addSink([&](platform::LogLevel level, std::string_view, std::string_view m) {
+        if (level >= platform::LogLevel::Warning) warnings.emplace_back(m);
+      });
+  platform::Log::setStderrEnabled(false);
+  FontSet persianOnly = FontSet::load({std::string(kSystemFontDir) + std::string(kPersianFont),
+                                       "/nonexistent/fonts/" + std::string(kLatinFont)});
+  TextShaper shaper(persianOnly);
+  auto layout = shaper.layout("گل Goal", {});
+  platform::Log::setStderrEnabled(true);
+  platform::Log::removeSink(sink);
+  ASSERT_EQ(persianOnly.size(), 1u);
+  int boxes = 0;
+  for (const PlacedGlyph& g : layout->glyphs) boxes += g.glyph == 0;
+  EXPECT_EQ(boxes, 4);
+  EXPECT_GT(layout->width, 0);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("U+006C"), std::string::npos) << warnings.back();
+}
+
 }  // namespace
 }  // namespace vandrel::engine::text::testing
