@@ -74,13 +74,16 @@ int main(int argc, char** argv) {
   text::TextShaper shaper(fonts);
   text::GlyphAtlas atlas(fonts);
   auto layout = shaper.layout(textArg, style);
+  if (layout->glyphs.empty()) {
+    std::fprintf(stderr, "render_text: nothing to draw (see the log above)\n");
+    return 1;
+  }
 
   // A white card with a margin, and the text's box outlined in light grey.
   const int margin = 16;
   const int boxWidth = static_cast<int>(std::ceil(layout->width));
   const int boxHeight = static_cast<int>(std::ceil(layout->height));
   gfx::Image image(boxWidth + 2 * margin, boxHeight + 2 * margin, {255, 255, 255, 255});
-  if (image.empty()) return usage("the text laid out empty (see the log)");
   const gfx::Rgba8 grey{200, 200, 200, 255};
   for (int x = margin - 1; x <= margin + boxWidth; ++x) {
     image.set(x, margin - 1, grey);
