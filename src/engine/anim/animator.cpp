@@ -59,13 +59,20 @@ bool Animator::play(std::string_view stateName, int layer, float normalizedTime)
     platform::logWarning("anim", "animator has no state " + std::string(stateName));
     return false;
   }
+  holdStateForEnable();
   applyPose();
   return true;
 }
 
 void Animator::restart() {
   for (auto& run : layers_) run.time = 0.0;
+  holdStateForEnable();
   applyPose();
+}
+
+void Animator::holdStateForEnable() {
+  // A state chosen while switched off is where the animator starts when switched on.
+  if (!attached_ || !isActiveAndEnabled()) keepStateOnEnable_ = true;
 }
 
 void Animator::restartFromDefault() {
@@ -167,6 +174,11 @@ void Animator::onCreate() {
 }
 
 void Animator::onEnable() {
+  if (keepStateOnEnable_) {
+    keepStateOnEnable_ = false;
+    applyPose();
+    return;
+  }
   restartFromDefault();
 }
 

@@ -3,7 +3,8 @@
 // state and time, takes transitions, and writes the states' tracks every frame. Runs in game
 // time unless told to use real time (menus that animate while the game is frozen). Switching
 // the animator off freezes the pose where it is; switching it on starts every layer again at its
-// default state (parameters keep their values).
+// default state (parameters keep their values), unless a state was played or restarted while it
+// was off: then it starts there.
 
 #include <map>
 #include <set>
@@ -70,12 +71,14 @@ class Animator : public Component {
   void takeTransitions(std::size_t layer);
   void applyPose();
   bool knownParameter(std::string_view name) const;
+  void holdStateForEnable();
 
   ControllerRef controller_;
   std::map<std::string, bool, std::less<>> values_;
   std::vector<LayerRun> layers_;
   float speed_ = 1.0f;
   AnimatorClock clock_ = AnimatorClock::GameTime;
+  bool keepStateOnEnable_ = false;
   bool attached_ = false;  // poses are written only once the object is in the world
   mutable std::set<std::string, std::less<>> warned_;
 };

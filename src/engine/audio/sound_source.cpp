@@ -28,6 +28,8 @@ void SoundSource::play() {
 void SoundSource::stop() {
   playing_ = false;
   position_ = 0.0;
+  // A stopped source plays nothing, so its output reads silent.
+  for (auto& channel : history_) channel.fill(0.0f);
 }
 
 double SoundSource::time() const {
@@ -77,8 +79,7 @@ bool SoundSource::render(std::size_t frames, int outputRate, std::span<float> mi
   for (std::size_t i = 0; i < frames; ++i) {
     if (position_ >= length) {
       if (!settings_.loop) {
-        playing_ = false;
-        position_ = 0.0;
+        stop();
         return true;
       }
       position_ = std::fmod(position_, length);

@@ -44,7 +44,7 @@ class SoundSource : public Component {
   double time() const;
 
   // The latest output samples of one channel (after volume, before mute and listener pause),
-  // oldest first, filling out from its end; frames not played yet read 0.
+  // oldest first, filling out from its end; frames not played yet, and a stopped source, read 0.
   void outputData(std::span<float> out, int channel) const;
 
   void onEnable() override;

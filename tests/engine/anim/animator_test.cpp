@@ -196,6 +196,15 @@ TEST(Animator, PlayRestartAndSpeed) {
   EXPECT_FALSE(animator.play("Dance"));
   animator.restartFromDefault();
   EXPECT_EQ(animator.currentStateName(0), "Idle");
+
+  // A state played while switched off is where it starts when switched on again.
+  animator.setEnabled(false);
+  animator.play("MainMenuBack", 0);
+  animator.setEnabled(true);
+  EXPECT_EQ(animator.currentStateName(0), "MainMenuBack");
+  animator.setEnabled(false);
+  animator.setEnabled(true);
+  EXPECT_EQ(animator.currentStateName(0), "Idle");
 }
 
 TEST(Animator, UnknownNamesHaveNoEffectAndAreLoggedOnce) {

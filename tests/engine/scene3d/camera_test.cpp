@@ -70,30 +70,43 @@ TEST(Camera, RaysAndScreenPointsAgreeWithTheFieldOfView) {
 TEST(Camera, MenuEffectsBlurAndGreyInRealTimeAndClearAgain) {
   World world;
   Object& o = world.create("Main Camera");
-  auto& camera = o.add<Camera>();
+  o.add<Camera>();
   auto& blur = o.add<engine::BlurEffect>();
   auto& grade = o.add<engine::ColourCorrectionEffect>();
   auto& effects = o.add<engine::Animator>(engine::menuCameraEffectsController());
   effects.setClock(engine::AnimatorClock::RealTime);
-  (void)camera;
-  world.setTimeScale(0.0);  // the menu freezes the game
-
-  blur.setEnabled(true);
-  ASSERT_TRUE(effects.play("MainMenuBack"));
-  for (int i = 0; i < 60; ++i) world.tick(1.0 / 60);
-  EXPECT_TRUE(blur.active());
-  EXPECT_NEAR(blur.blurSize(), 3.0f, 1e-4);
-  EXPECT_LT(grade.saturation(), 0.5f);
-
-  // Turning the effects off as the menu closes.
   effects.setEnabled(false);
-  blur.setBlurSize(0.0f);
-  grade.setSaturation(1.0f);
-  grade.setEnabled(false);
   blur.setEnabled(false);
-  effects.play("CameraImageEffects");
-  for (int i = 0; i < 10; ++i) world.tick(1.0 / 60);
-  EXPECT_FALSE(blur.active());
-  EXPECT_FALSE(grade.active());
-  EXPECT_FLOAT_EQ(grade.saturation(), 1.0f);
+  world.setTimeScale(0.0);  // a menu freezes the game
+
+  auto effectsOn = [&] {
+    blur.setEnabled(true);
+    effects.setEnabled(true);
+  };
+  auto effectsOff = [&] {
+    effects.setEnabled(false);
+    blur.setBlurSize(0.0f);
+    grade.setSaturation(1.0f);
+    grade.setEnabled(false);
+    blur.setEnabled(false);
+    effects.play("CameraImageEffects");
+  };
+
+  for (int round = 0; round < 2; ++round) {
+    effectsOn();
+    grade.setEnabled(true);
+    for (int i = 0; i < 15; ++i) world.tick(1.0 / 60);
+    EXPECT_NEAR(blur.blurSize(), 1.5f, 1e-3) << round;
+    for (int i = 0; i < 45; ++i) world.tick(1.0 / 60);
+    EXPECT_TRUE(blur.active());
+    EXPECT_NEAR(blur.blurSize(), 3.0f, 1e-4);
+    EXPECT_LT(grade.saturation(), 0.5f);
+
+    effectsOff();
+    for (int i = 0; i < 10; ++i) world.tick(1.0 / 60);
+    EXPECT_FALSE(blur.active());
+    EXPECT_FALSE(grade.active());
+    EXPECT_FLOAT_EQ(grade.saturation(), 1.0f);
+    EXPECT_FLOAT_EQ(blur.blurSize(), 0.0f);
+  }
 }
