@@ -7,7 +7,7 @@
 
 namespace vandrel::engine {
 namespace {
-constexpr double kMaxBufferSeconds = 600.0;
+constexpr double kMaxBufferSeconds = 60.0;  // at most about 46 MB at the highest rate
 }
 
 ClipRef Microphone::start(double lengthSeconds, int sampleRate, bool loop) {

@@ -84,7 +84,7 @@ std::vector<KeyframeTrack> rest() {
   return t;
 }
 
-// The keeper throws itself sideways: side -1 to its left, +1 to its right.
+// The keeper throws itself sideways along its own x axis: side +1 to its right, -1 to its left.
 AnimatorState dive(const char* name, float side) {
   AnimatorState s{name, 0.8f, false, 1.0f, {}};
   s.tracks = {
@@ -104,7 +104,8 @@ AnimatorController keeper() {
   idle.tracks.push_back(
       KeyframeTrack::rotation("Hips/ArmR", {{0.0f, {0, 0, 20}}, {0.6f, {0, 0, 28}}, {1.2f, {0, 0, 20}}}));
   AnimatorState run{"Run", 0.5f, true, 1.0f, runCycle(0.5f)};
-  return boolSwitchedController({idle, dive("Left", -1.0f), dive("Right", 1.0f), run});
+  // The keeper faces down the field toward the ball, so the player's left is the keeper's right.
+  return boolSwitchedController({idle, dive("Left", 1.0f), dive("Right", -1.0f), run});
 }
 
 AnimatorController defender() {

@@ -3,8 +3,9 @@
 // chasing defender, the spider and the kicking footballer. The model is the first child of the
 // figure's root, named "Model"; behaviours switch its animator on and off and set its parameters.
 //
-//   Keeper:     bools "idle", "Left", "Right", "Run" pick the state of the same name (dives to
-//               its left or right, runs on the spot); "idle" is the default.
+//   Keeper:     bools "idle", "Left", "Right", "Run" pick the state of the same name; "idle" is
+//               the default. The dives go to the left or right as the player sees them, for a
+//               keeper turned to face down the field toward the ball.
 //   Defender:   "Run" (default, looping) and "Idle"; switched off it stands frozen.
 //   Spider:     bool "isWalking" switches between "Idle" (default) and "Walk".
 //   Footballer: "Kick" (default, once, then "Idle"); kept switched off until the kick, then

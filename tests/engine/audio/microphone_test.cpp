@@ -119,6 +119,7 @@ TEST(WavMicrophone, BadRequestsAndTheNullMicrophoneDoNotStart) {
   auto mic = countingMicrophone(100, 8000);
   EXPECT_FALSE(mic->start(0.0, 44100, true));
   EXPECT_FALSE(mic->start(10.0, 0, true));
+  EXPECT_FALSE(mic->start(3600.0, 44100, true));
   EXPECT_FALSE(mic->start(std::numeric_limits<double>::quiet_NaN(), 44100, true));
   EXPECT_FALSE(mic->isRecording());
 

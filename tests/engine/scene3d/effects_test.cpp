@@ -171,6 +171,7 @@ TEST(Rig, FiguresAreDrivenByTheirAnimators) {
 
   World world;
   Object& keeper = world.create("GoalKeeper");
+  keeper.transform().setEulerAngles({0, 180, 0});  // facing down the field, toward the ball
   Object& model = engine::buildFigure(keeper, engine::Figure::Keeper);
   EXPECT_EQ(keeper.child(0), &model);
   auto* animator = model.get<engine::Animator>();
@@ -180,7 +181,7 @@ TEST(Rig, FiguresAreDrivenByTheirAnimators) {
   animator->setBool("Left", true);
   runFrames(world, 60);
   EXPECT_EQ(animator->currentStateName(), "Left");
-  EXPECT_LT(model.transform().localPosition().x, -1.0f) << "dived to its left";
+  EXPECT_LT(model.transform().position().x, -1.0f) << "dived to the player's left";
 
   Object& spider = world.create("Spider");
   auto* legs = engine::buildFigure(spider, engine::Figure::Spider).get<engine::Animator>();
