@@ -13,7 +13,7 @@ constexpr double kMaxBufferSeconds = 60.0;  // at most about 46 MB at the highes
 ClipRef Microphone::start(double lengthSeconds, int sampleRate, bool loop) {
   stop();
   if (!(lengthSeconds > 0.0) || lengthSeconds > kMaxBufferSeconds || sampleRate < 1000 ||
-      sampleRate > 384000) {
+      sampleRate > 192000) {
     platform::logError("audio", "microphone: cannot record " + std::to_string(lengthSeconds) + " s at " +
                                     std::to_string(sampleRate) + " Hz");
     return nullptr;
