@@ -18,8 +18,6 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   return s;
 }
 
-void GameSession::start() {
-  world_->loadSceneNow(0);
-}
+void GameSession::start() { world_->loadSceneNow(0); }
 
 }  // namespace vandrel::app
