@@ -1,5 +1,6 @@
 #include "app/game_session.hpp"
 
+#include "app/audio_setup.hpp"
 #include "app/presets.hpp"
 #include "game/state/key_types.hpp"
 #include "platform/memory_prefs_store.hpp"
@@ -26,6 +27,7 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   s->services_.clock = std::make_unique<platform::SystemWallClock>();
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
+  if (auto error = setUpAudio(*s->world_, options)) return *error;
   if (buildList)
     buildList(s->world_->scenes());
   else
