@@ -60,6 +60,10 @@ bool isTriggerLike(const ProxyOwner& o) {
          (o.kind == ProxyOwner::Kind::Collider && o.collider->isTrigger());
 }
 
+bool isDynamicBody(const ProxyOwner& o) {
+  return o.kind == ProxyOwner::Kind::Body && !o.body->isKinematic();
+}
+
 bool movesOnItsOwn(const ProxyOwner& o) {
   return o.kind == ProxyOwner::Kind::Particle || bodyOf(o) != nullptr;
 }
@@ -84,6 +88,8 @@ class PairFilter : public btOverlapFilterCallback {
   bool allowed(const ProxyOwner& a, const ProxyOwner& b) const {
     if (!movesOnItsOwn(a) && !movesOnItsOwn(b)) return false;  // two static shapes never meet
     if (isTriggerLike(a) && isTriggerLike(b)) return false;
+    // Solid contacts need a dynamic body: a kinematic wall gliding over the ground is no contact.
+    if (!isTriggerLike(a) && !isTriggerLike(b) && !isDynamicBody(a) && !isDynamicBody(b)) return false;
     const RigidBody* ba = bodyOf(a);
     if (ba && ba == bodyOf(b)) return false;  // a body's own trigger
     if (a.kind == ProxyOwner::Kind::Particle && b.kind == ProxyOwner::Kind::Particle) return false;

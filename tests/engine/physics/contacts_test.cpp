@@ -254,3 +254,25 @@ TEST(Contacts, ShapesOnAChildReportToTheChildAndToTheBodysObject) {
   // The child's shape carries the body: it rests on the ground with its feet.
   EXPECT_NEAR(body.transform().position().y, 1.5f, 0.05f);
 }
+
+TEST(Contacts, KinematicWallsEnterTriggersButMakeNoContactsWithStaticShapes) {
+  struct Slide : engine::Component {
+    void onFixedUpdate() override { transform().translate({0.1f, 0, 0}); }
+  };
+  World world;
+  Object& ground = test::makeGround(world);
+  ContactLog& groundLog = ground.add<ContactLog>();
+  Object& gate = test::makeBox(world, "Gate", {5, 1, 0}, {1, 2, 4}, true);
+  ContactLog& gateLog = gate.add<ContactLog>();
+  Object& wall = test::makeBox(world, "Wall", {0, 0.99f, 0}, {1, 2, 1});
+  wall.setTag("Wall");
+  wall.add<RigidBody>(engine::RigidBodySettings{.isKinematic = true});
+  wall.add<Slide>();
+  ContactLog& wallLog = wall.add<ContactLog>();
+  steps(world, 100);
+  std::vector<std::string> expected{"trigger-enter:Wall", "trigger-stay:Wall", "trigger-exit:Wall"};
+  EXPECT_EQ(gateLog.compressed(), expected);
+  EXPECT_TRUE(groundLog.events.empty());
+  EXPECT_EQ(wallLog.count("trigger-enter:Gate"), 1);
+  EXPECT_EQ(wallLog.count("collision-enter:Ground"), 0);
+}
