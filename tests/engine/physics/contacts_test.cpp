@@ -276,3 +276,15 @@ TEST(Contacts, KinematicWallsEnterTriggersButMakeNoContactsWithStaticShapes) {
   EXPECT_EQ(wallLog.count("trigger-enter:Gate"), 1);
   EXPECT_EQ(wallLog.count("collision-enter:Ground"), 0);
 }
+
+TEST(Contacts, AHardKickDoesNotPassThroughAThinWall) {
+  World world;
+  world.subsystem<PhysicsWorld>().setGravity({0, 0, 0});
+  Object& ball = test::makeBall(world, {0, 1, 0});
+  ContactLog& log = ball.add<ContactLog>();
+  test::makeBox(world, "Board", {0, 1, 10}, {4, 4, 0.2f});
+  ball.get<RigidBody>()->setVelocity({0, 0, 100});  // 2 m a step
+  steps(world, 20);
+  EXPECT_LT(ball.transform().position().z, 10.0f);
+  EXPECT_EQ(log.count("collision-enter:Board"), 1);
+}
