@@ -496,8 +496,6 @@ void PhysicsWorld::fixedStep(double dt) {
   contacts_->update(bullet_->dispatcher);
 }
 
-void PhysicsWorld::endOfFrame() {}
-
 std::size_t PhysicsWorld::contactPairCount() const {
   return contacts_->pairCount();
 }

@@ -48,7 +48,6 @@ class PhysicsWorld : public Subsystem {
   std::optional<RaycastHit> raycast(const Ray& ray, const RaycastQuery& query = {}) const;
 
   void fixedStep(double dt) override;
-  void endOfFrame() override;
 
   // Contact pairs (trigger and solid) reported in the last step; for tests and tools.
   std::size_t contactPairCount() const;

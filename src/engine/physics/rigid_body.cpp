@@ -198,8 +198,6 @@ void RigidBody::onDisable() {
   if (physics_) physics_->removeBody(*this);
 }
 
-void RigidBody::onDestroy() {}
-
 void RigidBody::onLayerChanged() {
   if (physics_) physics_->reinsertBody(*this);
 }

@@ -68,7 +68,6 @@ class RigidBody : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  void onDestroy() override;
   void onLayerChanged() override;
 
  private:

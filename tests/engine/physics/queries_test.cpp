@@ -145,3 +145,30 @@ TEST(Particles, ParticlesThatMissReportNothingAndExpire) {
   rocks.setActive(false);  // and switching off drops whatever is left, without a trace in the world
   EXPECT_EQ(emitter.liveCount(), 0u);
 }
+
+TEST(Shapes, EachKindHasItsSizeAndFollowsItsObjectsScale) {
+  struct Case {
+    engine::ColliderSettings shape;
+    float scale;
+    float top;   // height of the shape's top above its object
+    float side;  // reach along +x from its object
+  };
+  const Case cases[] = {
+      {Collider::box({1, 2, 3}), 1.0f, 1.0f, 0.5f},        {Collider::sphere(0.3f), 1.0f, 0.3f, 0.3f},
+      {Collider::capsule(0.25f, 2.0f), 1.0f, 1.0f, 0.25f}, {Collider::cylinder(0.5f, 1.0f), 1.0f, 0.5f, 0.5f},
+      {Collider::box({1, 2, 3}), 2.0f, 2.0f, 1.0f},        {Collider::capsule(0.25f, 2.0f), 2.0f, 2.0f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Object& o = world.create("Shape");
+    o.transform().setPosition({0, 1, 0});
+    o.transform().setLocalScale(glm::vec3(c.scale));
+    o.add<Collider>(c.shape);
+    auto& physics = world.subsystem<PhysicsWorld>();
+    auto down = physics.raycast({{0, 20, 0}, {0, -1, 0}});
+    auto left = physics.raycast({{20, 1, 0}, {-1, 0, 0}});
+    ASSERT_TRUE(down && left);
+    EXPECT_NEAR(down->point.y, 1.0f + c.top, 1e-3) << int(c.shape.kind) << " x" << c.scale;
+    EXPECT_NEAR(left->point.x, c.side, 1e-3) << int(c.shape.kind) << " x" << c.scale;
+  }
+}
