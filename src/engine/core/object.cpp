@@ -33,6 +33,12 @@ void Object::setActive(bool active) {
   if (inWorld_) world_.refreshSubtree(*this);
 }
 
+bool Object::destroyQueued() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->destroyQueued_ || o->destroying_) return true;
+  return false;
+}
+
 Object* Object::child(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }

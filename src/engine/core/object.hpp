@@ -39,6 +39,9 @@ class Object : public Trackable {
   // False while the object is being built outside the world (a template before it is placed).
   bool inWorld() const { return inWorld_; }
   bool destroying() const { return destroying_; }
+  // True from the moment a destroy of this object or of an ancestor is due (queued for the end of
+  // the frame), so that services can stop reporting it before it is freed.
+  bool destroyQueued() const;
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -107,6 +110,7 @@ class Object : public Trackable {
   bool activeSelf_ = true;
   bool inWorld_ = false;
   bool destroying_ = false;
+  bool destroyQueued_ = false;
   bool persistent_ = false;
   Object* parent_ = nullptr;
   Transform transform_;

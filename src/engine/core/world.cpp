@@ -96,6 +96,7 @@ void World::destroy(Object& object, double delaySeconds) {
   if (delaySeconds > 0.0) {
     delayedDestroys_.emplace_back(object.handle(), time_.time + delaySeconds);
   } else {
+    object.destroyQueued_ = true;
     destroyQueue_.push_back(object.handle());
   }
 }
@@ -284,6 +285,7 @@ void World::processDelayedDestroys() {
     if (!it->first) {
       it = delayedDestroys_.erase(it);
     } else if (time_.time >= it->second) {
+      it->first.get()->destroyQueued_ = true;
       destroyQueue_.push_back(it->first);
       it = delayedDestroys_.erase(it);
     } else {
