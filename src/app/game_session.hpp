@@ -13,11 +13,15 @@ namespace vandrel::app {
 
 class GameSession {
  public:
-  // Opens the services and applies the presets; start() loads the start-up scene.
+  // Opens the desktop services (settings, preferences store in the data folder, analytics, ...)
+  // and applies the presets; start() loads the start-up scene. The error names what is wrong.
   static std::variant<std::unique_ptr<GameSession>, std::string> open(const Options& options);
 
   void start();
-  void frame(double realSeconds) { world_->tick(realSeconds); }
+  void frame(double realSeconds) {
+    world_->tick(realSeconds);
+    services_.pump();  // permission answers, due notifications
+  }
 
   engine::World& world() { return *world_; }
   platform::Services& services() { return services_; }

@@ -39,8 +39,9 @@ bool HeadlessRunner::execute(GameSession& session, const ScriptCommand& c) {
       platform::logError("runner", "press " + c.name + ": no visible button named " + c.name);
       return false;
     case ScriptCommand::Kind::Reachability:
-      platform::logError("runner", "reachability: this build has no reachability service");
-      return false;
+      session.services().reachability->force(c.on);
+      platform::logInfo("runner", c.on ? "reachability on" : "reachability off");
+      return true;
   }
   return false;
 }
