@@ -49,12 +49,12 @@ bool hasNoBlanks(std::string_view s) {
   return true;
 }
 
-// Why `v` does not fit `spec`, or empty when it does.
-std::string checkValue(const SettingSpec& spec, const json& v) {
+// Why `v` does not fit `rule`, or empty when it does.
+std::string checkValue(const SettingRule& rule, const json& v) {
   auto textOf = [&]() -> const std::string* {
     return v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
   };
-  switch (spec.type) {
+  switch (rule.type) {
     case SettingType::Text:
       if (!textOf() || textOf()->empty()) return "needs a non-empty text";
       return {};
@@ -86,10 +86,10 @@ std::string checkValue(const SettingSpec& spec, const json& v) {
       return {};
     case SettingType::Choice: {
       const std::string* t = textOf();
-      std::string bars = "|" + spec.choices + "|";
+      std::string bars = "|" + rule.choices + "|";
       if (!t || t->empty() || t->find('|') != std::string::npos ||
           bars.find("|" + *t + "|") == std::string::npos)
-        return "needs one of " + spec.choices;
+        return "needs one of " + rule.choices;
       return {};
     }
     case SettingType::HexId24: {
@@ -123,8 +123,8 @@ std::string checkValue(const SettingSpec& spec, const json& v) {
 }
 
 // A value given as text (environment, --set style overrides), in the setting's own form.
-std::optional<json> fromText(const SettingSpec& spec, const std::string& text) {
-  switch (spec.type) {
+std::optional<json> fromText(const SettingRule& rule, const std::string& text) {
+  switch (rule.type) {
     case SettingType::Integer: {
       auto n = parseWhole(text);
       return n ? std::optional<json>(*n) : std::nullopt;
@@ -150,7 +150,7 @@ std::optional<json> fromText(const SettingSpec& spec, const std::string& text) {
 }
 
 void flatten(const json& node, const std::string& prefix, std::map<std::string, json, std::less<>>& out) {
-  if (node.is_object() && (prefix.empty() || !findSettingSpec(prefix))) {
+  if (node.is_object() && (prefix.empty() || !findSettingRule(prefix))) {
     for (const auto& [name, child] : node.items())
       flatten(child, prefix.empty() ? name : prefix + "." + name, out);
     return;
@@ -158,8 +158,8 @@ void flatten(const json& node, const std::string& prefix, std::map<std::string, 
   out[prefix] = node;
 }
 
-std::string describe(const SettingSpec& spec, const json& v) {
-  if (spec.type == SettingType::Secret) return "(secret)";
+std::string describe(const SettingRule& rule, const json& v) {
+  if (rule.type == SettingType::Secret) return "(secret)";
   std::string d = v.dump();
   return d.size() > 80 ? d.substr(0, 77) + "..." : d;
 }
@@ -196,24 +196,24 @@ std::variant<Settings, std::string> Settings::parse(std::string_view text, const
     return "the settings file " + origin + " is not a JSON object (check its syntax)";
   Settings s;
   flatten(document, "", s.values_);
-  for (const SettingSpec& spec : settingSpecs()) {
-    std::string variable = environmentName(spec.key);
+  for (const SettingRule& rule : settingRules()) {
+    std::string variable = environmentName(rule.key);
     std::optional<std::string> fromEnv = env ? env(variable) : std::nullopt;
     if (fromEnv) {
-      std::optional<json> v = fromText(spec, *fromEnv);
-      if (!v) return "setting " + spec.key + " (from " + variable + ") " + checkValue(spec, json());
-      s.values_[spec.key] = *v;
-      s.overridden_.push_back(spec.key);
+      std::optional<json> v = fromText(rule, *fromEnv);
+      if (!v) return "setting " + rule.key + " (from " + variable + ") " + checkValue(rule, json());
+      s.values_[rule.key] = *v;
+      s.overridden_.push_back(rule.key);
     }
-    auto it = s.values_.find(spec.key);
-    if (it == s.values_.end()) return "setting " + spec.key + " is missing from " + origin;
-    std::string problem = checkValue(spec, it->second);
+    auto it = s.values_.find(rule.key);
+    if (it == s.values_.end()) return "setting " + rule.key + " is missing from " + origin;
+    std::string problem = checkValue(rule, it->second);
     if (!problem.empty())
-      return "setting " + spec.key + " " + problem + ", got " + describe(spec, it->second) +
+      return "setting " + rule.key + " " + problem + ", got " + describe(rule, it->second) +
              (fromEnv ? " (from " + variable + ")" : " in " + origin);
   }
   for (auto it = s.values_.begin(); it != s.values_.end();) {
-    if (findSettingSpec(it->first)) {
+    if (findSettingRule(it->first)) {
       ++it;
     } else {
       return "the settings file " + origin + " has an unknown setting " + it->first + " (a misspelt key?)";
@@ -224,17 +224,17 @@ std::variant<Settings, std::string> Settings::parse(std::string_view text, const
 
 Settings Settings::placeholders() {
   Settings s;
-  for (const SettingSpec& spec : settingSpecs()) s.values_[spec.key] = json::parse(spec.placeholder);
+  for (const SettingRule& rule : settingRules()) s.values_[rule.key] = json::parse(rule.placeholder);
   return s;
 }
 
 std::optional<std::string> Settings::set(std::string_view key, const std::string& text) {
-  const SettingSpec* spec = findSettingSpec(key);
-  if (!spec) return "unknown setting " + std::string(key);
-  std::optional<json> v = fromText(*spec, text);
-  std::string problem = v ? checkValue(*spec, *v) : checkValue(*spec, json());
-  if (!problem.empty()) return "setting " + spec->key + " " + problem;
-  values_[spec->key] = *v;
+  const SettingRule* rule = findSettingRule(key);
+  if (!rule) return "unknown setting " + std::string(key);
+  std::optional<json> v = fromText(*rule, text);
+  std::string problem = v ? checkValue(*rule, *v) : checkValue(*rule, json());
+  if (!problem.empty()) return "setting " + rule->key + " " + problem;
+  values_[rule->key] = *v;
   return std::nullopt;
 }
 

@@ -20,9 +20,9 @@ std::string quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-std::vector<SettingSpec> buildSpecs() {
+std::vector<SettingRule> buildRules() {
   using T = SettingType;
-  std::vector<SettingSpec> s = {
+  std::vector<SettingRule> s = {
       {"server.base_url", T::Url, quoted("https://localhost:8443/api/v1/"), ""},
       {"metadata.base_url", T::Url, quoted("https://localhost:8443/"), ""},
       {"store.flavour", T::Choice, quoted("Bazaar"), "Bazaar|Myket|IranApps|Google|Bazik"},
@@ -76,13 +76,13 @@ std::vector<SettingSpec> buildSpecs() {
 
 }  // namespace
 
-std::span<const SettingSpec> settingSpecs() {
-  static const std::vector<SettingSpec> specs = buildSpecs();
-  return specs;
+std::span<const SettingRule> settingRules() {
+  static const std::vector<SettingRule> rules = buildRules();
+  return rules;
 }
 
-const SettingSpec* findSettingSpec(std::string_view key) {
-  for (const SettingSpec& s : settingSpecs())
+const SettingRule* findSettingRule(std::string_view key) {
+  for (const SettingRule& s : settingRules())
     if (s.key == key) return &s;
   return nullptr;
 }

@@ -23,15 +23,15 @@ enum class SettingType {
   Secret,    // text that may be empty and is never logged
 };
 
-struct SettingSpec {
+struct SettingRule {
   std::string key;
   SettingType type;
   std::string placeholder;  // as JSON text
   std::string choices;
 };
 
-std::span<const SettingSpec> settingSpecs();
-const SettingSpec* findSettingSpec(std::string_view key);
+std::span<const SettingRule> settingRules();
+const SettingRule* findSettingRule(std::string_view key);
 
 // The reward kinds that have an ad zone or placement each, in the order of the ad handlers.
 std::span<const std::string_view> firstNetworkZoneKinds();

@@ -21,12 +21,12 @@ const std::filesystem::path kShipped = std::filesystem::path(VANDREL_SOURCE_DIR)
 
 std::string shippedWith(const std::string& key, const std::string& jsonValue) {
   nlohmann::json flat = nlohmann::json::object();
-  for (const SettingSpec& spec : settingSpecs()) {
+  for (const SettingRule& rule : settingRules()) {
     nlohmann::json* node = &flat;
-    std::string k = spec.key;
+    std::string k = rule.key;
     for (std::size_t dot; (dot = k.find('.')) != std::string::npos; k = k.substr(dot + 1))
       node = &(*node)[k.substr(0, dot)];
-    (*node)[k] = spec.key == key ? nlohmann::json::parse(jsonValue) : nlohmann::json::parse(spec.placeholder);
+    (*node)[k] = rule.key == key ? nlohmann::json::parse(jsonValue) : nlohmann::json::parse(rule.placeholder);
   }
   return flat.dump();
 }
@@ -39,9 +39,9 @@ TEST(Settings, TheShippedFileHasEveryKeyAndNoSecret) {
   const Settings& s = std::get<Settings>(loaded);
   EXPECT_EQ(s.text("server.base_url").substr(0, 8), "https://");
   EXPECT_EQ(s.text("ads.first.zone.StartBall").size(), 24u);
-  for (const SettingSpec& spec : settingSpecs())
-    if (spec.type == SettingType::Secret) {
-      EXPECT_EQ(s.text(spec.key), "") << spec.key << " must come from outside";
+  for (const SettingRule& rule : settingRules())
+    if (rule.type == SettingType::Secret) {
+      EXPECT_EQ(s.text(rule.key), "") << rule.key << " must come from outside";
     }
   EXPECT_EQ(s.folder(), kShipped.parent_path());
 }
@@ -115,9 +115,9 @@ TEST(Settings, EnvironmentOverridesOneKeyAndSecretsStayOutOfMessages) {
 
 TEST(Settings, PlaceholdersAreCompleteAndSetChecksTheForm) {
   Settings s = Settings::placeholders();
-  for (const SettingSpec& spec : settingSpecs()) {
-    auto reparsed = Settings::parse(shippedWith(spec.key, spec.placeholder), "p.json", env({}));
-    EXPECT_TRUE(std::holds_alternative<Settings>(reparsed)) << spec.key;
+  for (const SettingRule& rule : settingRules()) {
+    auto reparsed = Settings::parse(shippedWith(rule.key, rule.placeholder), "p.json", env({}));
+    EXPECT_TRUE(std::holds_alternative<Settings>(reparsed)) << rule.key;
   }
   EXPECT_EQ(s.integer("startup.first_balls"), 20);
   EXPECT_FALSE(s.set("device.reachability", "off"));
