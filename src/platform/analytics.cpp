@@ -1,5 +1,7 @@
 #include "platform/analytics.hpp"
 
+#include <cmath>
+
 #include "platform/log.hpp"
 
 namespace vandrel::platform {
@@ -40,7 +42,13 @@ nlohmann::ordered_json AnalyticsEvent::toJson() const {
   nlohmann::ordered_json j;
   j["kind"] = kind;
   j["id"] = id;
-  j["value"] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+  // Whole numbers read as integers (1200, not 1200.0).
+  if (!value)
+    j["value"] = nullptr;
+  else if (*value == std::trunc(*value) && std::fabs(*value) < 9e15)
+    j["value"] = static_cast<std::int64_t>(*value);
+  else
+    j["value"] = *value;
   if (!payload.empty()) j["payload"] = payload;
   return j;
 }

@@ -57,6 +57,9 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path scheduleFile, c
     logWarning(kArea, "the schedule " + file_.string() + " is not readable; starting with none");
     return;
   }
+  if (doc.contains("channels") && doc["channels"].is_array())
+    for (const auto& c : doc["channels"])
+      if (c.is_string()) channels_.insert(c.get<std::string>());
   for (const auto& n : doc["scheduled"]) {
     if (!n.is_object() || !n.value("fire_at", nlohmann::json()).is_number_integer()) continue;
     insertInOrder(pending_, {n.value("channel", ""), n.value("title", ""), n.value("text", ""),
@@ -72,12 +75,12 @@ void DesktopNotifications::save() const {
                     {"text", n.text},
                     {"fire_at", n.fireAtUnix},
                     {"auto_cancel", n.autoCancel}});
-  if (!writeSynced(file_, nlohmann::json{{"scheduled", list}}.dump(2)))
+  if (!writeSynced(file_, nlohmann::json{{"channels", channels_}, {"scheduled", list}}.dump(2)))
     logError(kArea, "could not save the schedule to " + file_.string() + "; it lasts for this run only");
 }
 
 void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
-  channels_.insert(channel.id);
+  if (channels_.insert(channel.id).second) save();
   logInfo(kArea, "channel " + channel.id + " (" + channel.name + ")");
 }
 

@@ -41,9 +41,10 @@ class LocalNotifications {
 class DeviceServices;
 class ProcessLauncher;
 
-// The desktop: the schedule lives in a JSON file (written whole, synced, then renamed into place);
-// a due notification shows through notify-send when a display and the tool exist, else in the log.
-// Without the notification permission a due notification is dropped, as on the phone.
+// The desktop: channels (once registered, as on the phone) and the schedule live in a JSON file (written
+// whole, synced, then renamed into place); a due notification shows through notify-send when a display and
+// the tool exist, else in the log. Without the notification permission a due notification is dropped, as on
+// the phone.
 class DesktopNotifications final : public LocalNotifications {
  public:
   DesktopNotifications(std::filesystem::path scheduleFile, const DeviceServices& device,

@@ -96,15 +96,19 @@ SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(const std::filesystem::path& 
   std::error_code ec;
   bool existed = std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
   // Damage found on an existing file moves it aside; a failure on a new file is the folder's.
+  // A database busy in another running copy of the game is not damaged: leave it be.
   auto fail = [&](std::string reason) {
     why = std::move(reason);
+    int code = db_ ? (sqlite3_extended_errcode(db_) & 0xff) : SQLITE_NOMEM;
+    bool inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     closeDb();
-    return existed ? Opened::Damaged : Opened::Failed;
+    return existed && !inUse ? Opened::Damaged : Opened::Failed;
   };
 
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return fail(sqliteError(db_));
   sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
 
   // WAL with full sync: a commit is on disk when sqlite3_step returns.
   sqlite3_stmt* mode = nullptr;

@@ -33,24 +33,25 @@ TEST(Analytics, EventsKeepTheirOrderInTheJournalAndTheLinesFile) {
     analytics.progressionEvent(ProgressionStatus::Complete, "Season 1", "level 3");
     analytics.adEvent(AdAction::Request, AdType::RewardedVideo, "first", "StartBall");
     analytics.designEvent("Challenge:FinalScore:", 1200);
+    analytics.designEvent("Shop:Fraction", 0.25);
     revenue.reportAdRevenue(1500, "USD", {{"source", "first"}});
     revenue.activate("k-secret");
     EXPECT_EQ(analytics.remoteConfig("LastVersion"), "1.2");
     EXPECT_EQ(analytics.remoteConfig("SetShop"), "");
 
     auto report = journal.toJson();
-    ASSERT_EQ(report.size(), 5u);
+    ASSERT_EQ(report.size(), 6u);
     EXPECT_EQ(report[0].dump(), R"({"kind":"design","id":"Avatar:Selected:Rostam-01","value":null})");
     EXPECT_EQ(report[1].dump(), R"({"kind":"progression","id":"Complete:Season 1:level 3","value":null})");
     EXPECT_EQ(report[2].dump(), R"({"kind":"ad","id":"Request:RewardedVideo:first:StartBall","value":null})");
-    EXPECT_EQ(report[3].dump(), R"({"kind":"design","id":"Challenge:FinalScore:","value":1200.0})");
-    EXPECT_EQ(report[4].dump(),
-              R"({"kind":"revenue","id":"USD","value":1500.0,"payload":{"source":"first"}})");
+    EXPECT_EQ(report[3].dump(), R"({"kind":"design","id":"Challenge:FinalScore:","value":1200})");
+    EXPECT_EQ(report[4]["value"], 0.25);
+    EXPECT_EQ(report[5].dump(), R"({"kind":"revenue","id":"USD","value":1500,"payload":{"source":"first"}})");
   }
   std::ifstream in(dir / "analytics.jsonl");
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[1]["id"], "Complete:Season 1:level 3");
   EXPECT_EQ(lines[1]["time"], 1000);
   std::ifstream again(dir / "analytics.jsonl");

@@ -26,12 +26,13 @@ TEST(Notifications, AScheduleSurvivesARestartAndShowsWhenDue) {
   LocalNotification voice{"channel_id", "آقای صدا فعال شد", "فریاد بزن جایزه بگیر 😱", 1'000, true};
   {
     DesktopNotifications first(dir / "notifications.json", device, launcher);
+    first.registerChannel({"channel_id", "Default Channel", "Generic notifications", 3});
     first.schedule(wheel);
     first.schedule(voice);
   }
+  // The next run shows what fell due while the game was closed, before it registers again.
   DesktopNotifications second(dir / "notifications.json", device, launcher);
   EXPECT_EQ(second.pending(), (std::vector<LocalNotification>{voice, wheel}));
-  second.registerChannel({"channel_id", "Default Channel", "Generic notifications", 3});
   second.deliverDue(1'500);
   ASSERT_EQ(launcher.launches().size(), 1u);
   EXPECT_EQ(launcher.launches()[0].argv,
