@@ -11,7 +11,8 @@ namespace vandrel::platform {
 struct TimeZoneInfo {
   std::string id;
   std::int64_t rawOffsetMs = 0;  // standard offset from UTC, without daylight saving
-  std::string standardName;      // English long names, "" when unknown
+  std::string standardName;      // English long names, "" when unknown; the standard name is
+                                 // also the zone's display name
   std::string daylightName;
 };
 
