@@ -17,12 +17,17 @@ using BuildList = std::function<void(engine::SceneList&)>;
 
 class GameSession {
  public:
-  // Opens the services and applies the presets; start() loads the start-up scene.
+  // Opens the desktop services (settings, preferences store in the data folder, analytics, ...)
+  // and applies the presets; start() loads the start-up scene. The error names what is wrong.
+  // Tests may bring a build list of their own; the game's is used otherwise.
   static std::variant<std::unique_ptr<GameSession>, std::string> open(const Options& options,
                                                                       const BuildList& buildList = {});
 
   void start();
-  void frame(double realSeconds) { world_->tick(realSeconds); }
+  void frame(double realSeconds) {
+    world_->tick(realSeconds);
+    services_.pump();  // permission answers, due notifications
+  }
 
   engine::World& world() { return *world_; }
   platform::Services& services() { return services_; }

@@ -40,8 +40,9 @@ bool HeadlessRunner::execute(GameSession& session, const ScriptCommand& c) {
     case ScriptCommand::Kind::Press:
       return press(session, c.name);
     case ScriptCommand::Kind::Reachability:
-      platform::logError("runner", "reachability: this build has no reachability service");
-      return false;
+      session.services().reachability->force(c.on);
+      platform::logInfo("runner", c.on ? "reachability on" : "reachability off");
+      return true;
   }
   return false;
 }

@@ -28,7 +28,8 @@ ordered_json buildReport(const ReportInput& in) {
   ordered_json r;
   r["scene"] = {{"name", in.world.activeSceneName()}, {"index", in.world.activeSceneIndex()}};
   r["prefs"] = prefsJson(*in.world.services().prefs);
-  r["events"] = ordered_json::array();
+  const auto* journal = in.world.services().analyticsJournal.get();
+  r["events"] = journal ? journal->toJson() : ordered_json::array();
   r["visible"] = ordered_json::array();
   r["texts"] = ordered_json::object();
   uiJson(in.world, r["visible"], r["texts"]);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/redact.hpp"
+
 namespace vandrel::platform {
 namespace {
 
@@ -22,10 +24,14 @@ LogState& state() {
 
 std::string_view levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -45,6 +51,9 @@ std::string formatLogLine(LogLevel level, std::string_view area, std::string_vie
 void Log::write(LogLevel level, std::string_view area, std::string_view message) {
   auto& s = state();
   if (level < s.minLevel) return;
+  // Every line passes the redaction, so no caller can leak a token by mistake.
+  std::string safe = redactSecrets(message);
+  message = safe;
   if (s.stderrEnabled) {
     std::string line = formatLogLine(level, area, message);
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -54,8 +63,12 @@ void Log::write(LogLevel level, std::string_view area, std::string_view message)
   for (auto& [id, sink] : sinks) sink(level, area, message);
 }
 
-void Log::setMinLevel(LogLevel level) { state().minLevel = level; }
-LogLevel Log::minLevel() { return state().minLevel; }
+void Log::setMinLevel(LogLevel level) {
+  state().minLevel = level;
+}
+LogLevel Log::minLevel() {
+  return state().minLevel;
+}
 
 int Log::addSink(Sink sink) {
   auto& s = state();
@@ -64,7 +77,11 @@ int Log::addSink(Sink sink) {
   return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
-void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+void Log::removeSink(int id) {
+  state().sinks.erase(id);
+}
+void Log::setStderrEnabled(bool enabled) {
+  state().stderrEnabled = enabled;
+}
 
 }  // namespace vandrel::platform

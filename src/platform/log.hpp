@@ -1,5 +1,6 @@
 #pragma once
-// One logger for the whole game. Lines go to every registered sink (stderr by default).
+// One logger for the whole game. Lines go to every registered sink (stderr by default), after
+// redactSecrets() has taken tokens and Authorization values out of them.
 
 #include <functional>
 #include <string>

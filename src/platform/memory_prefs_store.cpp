@@ -10,9 +10,15 @@ static T read(const std::map<std::string, PrefValue, std::less<>>& values, std::
   return T{};
 }
 
-std::int32_t MemoryPrefsStore::getInt(std::string_view key) const { return read<std::int32_t>(values_, key); }
-float MemoryPrefsStore::getFloat(std::string_view key) const { return read<float>(values_, key); }
-std::string MemoryPrefsStore::getText(std::string_view key) const { return read<std::string>(values_, key); }
+std::int32_t MemoryPrefsStore::getInt(std::string_view key) const {
+  return read<std::int32_t>(values_, key);
+}
+float MemoryPrefsStore::getFloat(std::string_view key) const {
+  return read<float>(values_, key);
+}
+std::string MemoryPrefsStore::getText(std::string_view key) const {
+  return read<std::string>(values_, key);
+}
 
 void MemoryPrefsStore::setInt(std::string_view key, std::int32_t value) {
   values_.insert_or_assign(std::string(key), value);
@@ -24,13 +30,17 @@ void MemoryPrefsStore::setText(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
 }
 
-bool MemoryPrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryPrefsStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void MemoryPrefsStore::deleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
-void MemoryPrefsStore::deleteAll() { values_.clear(); }
+void MemoryPrefsStore::deleteAll() {
+  values_.clear();
+}
 
 std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::entries() const {
   return {values_.begin(), values_.end()};

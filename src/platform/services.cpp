@@ -1,13 +1,75 @@
 #include "platform/services.hpp"
 
+#include <cstdlib>
+
+#include "platform/local_analytics.hpp"
+#include "platform/log.hpp"
 #include "platform/memory_prefs_store.hpp"
+#include "platform/sqlite_prefs_store.hpp"
 
 namespace vandrel::platform {
 
+void Services::pump() {
+  if (device) device->pump();
+  if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
+  if (launcher) launcher->reap();
+}
+
 Services Services::fakes() {
   Services s;
-  s.prefs = std::make_unique<MemoryPrefsStore>();
+  s.settings = std::make_unique<Settings>(Settings::placeholders());
   s.clock = std::make_unique<FakeWallClock>();
+  s.launcher = std::make_unique<RecordingProcessLauncher>();
+  s.prefs = std::make_unique<MemoryPrefsStore>();
+  s.analyticsJournal = std::make_unique<AnalyticsJournal>(*s.clock);
+  s.analytics = std::make_unique<FakeAnalytics>(*s.analyticsJournal);
+  s.revenueAnalytics = std::make_unique<FakeRevenueAnalytics>(*s.analyticsJournal);
+  s.reachability = std::make_unique<FakeReachability>();
+  s.device = std::make_unique<FakeDeviceServices>();
+  s.notifications = std::make_unique<FakeNotifications>();
+  return s;
+}
+
+std::filesystem::path defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "vandrel";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "vandrel";
+}
+
+std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.dataDir, ec))
+    return "cannot make the data folder " + options.dataDir.string() + ": " + ec.message();
+
+  std::filesystem::path remoteFile = options.settings.text("analytics.remote_config");
+  if (remoteFile.is_relative()) remoteFile = options.settings.folder() / remoteFile;
+  auto remote = loadRemoteConfig(remoteFile);
+  if (auto* error = std::get_if<std::string>(&remote)) return *error;
+
+  Services s;
+  s.settings = std::make_unique<Settings>(std::move(options.settings));
+  s.clock = std::make_unique<SystemWallClock>();
+  s.launcher = std::make_unique<PosixProcessLauncher>();
+  s.prefs = SqlitePrefsStore::open(options.dataDir / "prefs.db", *s.clock);
+  s.analyticsJournal = std::make_unique<AnalyticsJournal>(*s.clock, options.dataDir / "analytics.jsonl");
+  s.analytics = std::make_unique<LocalAnalytics>(*s.analyticsJournal,
+                                                 std::get<std::optional<RemoteConfig>>(std::move(remote)));
+  s.revenueAnalytics = std::make_unique<LocalRevenueAnalytics>(*s.analyticsJournal);
+  s.reachability = std::make_unique<InterfaceReachability>();
+  const std::string& mode = s.settings->text("device.reachability");
+  if (mode == "on" || (mode == "auto" && options.headless)) s.reachability->force(true);
+  if (mode == "off") s.reachability->force(false);
+  s.device = std::make_unique<DesktopDeviceServices>(*s.settings, *s.launcher);
+  s.notifications =
+      std::make_unique<DesktopNotifications>(options.dataDir / "notifications.json", *s.device, *s.launcher);
+
+  std::string overrides;
+  for (const std::string& key : s.settings->overriddenKeys())
+    overrides += (overrides.empty() ? "" : ", ") + key;
+  logInfo("platform", "data folder " + options.dataDir.string() +
+                          (overrides.empty() ? "" : "; settings from the environment: " + overrides));
   return s;
 }
 

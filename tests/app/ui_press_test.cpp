@@ -73,6 +73,7 @@ class UiPress : public ::testing::Test {
     options.headless = true;
     options.commands = std::move(commands);
     options.reportPath = (dir_ / "report.json").string();
+    options.dataDir = (dir_ / ("data" + std::to_string(runs_++))).string();  // a fresh store each run
     int status = app::HeadlessRunner(options, tinyCanvas).run();
     std::ifstream in(options.reportPath);
     report_ = nlohmann::json::parse(in);
@@ -85,6 +86,7 @@ class UiPress : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  int runs_ = 0;
   nlohmann::json report_;
 };
 

@@ -10,7 +10,8 @@ using namespace vandrel::platform;
 TEST(Log, SinksSeeLinesAtOrAboveTheMinimumLevel) {
   std::vector<std::string> lines;
   Log::setStderrEnabled(false);
-  int id = Log::addSink([&](LogLevel l, std::string_view a, std::string_view m) { lines.push_back(formatLogLine(l, a, m)); });
+  int id = Log::addSink(
+      [&](LogLevel l, std::string_view a, std::string_view m) { lines.push_back(formatLogLine(l, a, m)); });
   Log::setMinLevel(LogLevel::Info);
   logDebug("test", "hidden");
   logWarning("test", "shown");

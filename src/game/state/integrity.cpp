@@ -5,22 +5,14 @@
 #include <limits>
 
 #include "platform/log.hpp"
-#include "platform/sha1.hpp"
+#include "platform/digest.hpp"
 
 namespace vandrel::game {
 
 std::string integrityTag(std::int32_t value, std::int32_t offset) {
   // 32-bit wrap-around, as every build that shares stored state computes it.
   auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
-  static const char* digits = "0123456789ABCDEF";
-  std::string tag;
-  tag.reserve(59);
-  for (std::uint8_t b : platform::sha1(std::to_string(sum))) {
-    if (!tag.empty()) tag += '-';
-    tag += digits[b >> 4];
-    tag += digits[b & 15];
-  }
-  return tag;
+  return platform::hexPairsUpperDashed(platform::sha1(std::to_string(sum)));
 }
 
 std::string scoreSignature(float score) {
@@ -29,7 +21,7 @@ std::string scoreSignature(float score) {
     whole = static_cast<std::int32_t>(std::clamp<double>(std::trunc(score), std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max()));
   platform::logDebug("state", "score signature of " + std::to_string(score) + " as " + std::to_string(whole));
-  return platform::sha1Hex(std::to_string(whole));
+  return platform::hexLower(platform::sha1(std::to_string(whole)));
 }
 
 static void writeTagged(platform::PrefsStore& prefs, const char* key, const char* tagKey, std::int32_t value,

@@ -1,0 +1,114 @@
+// The runner with the desktop services: the store in --data-dir, settings, reachability.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+class PlatformRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vandrel-platform-runner-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the binary with the data folder in the test's own folder; `env` goes before the command.
+  Outcome run(const std::string& args, const std::string& env = "") const {
+    std::string cmd =
+        env + " " + VANDREL_BINARY + " --headless --data-dir " + path("data") + " " + args + " 2>&1";
+    Outcome r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+  nlohmann::json report() const {
+    std::ifstream in(path("r.json"));
+    return nlohmann::json::parse(in);
+  }
+  fs::path dir_;
+};
+
+const fs::path kSettings = fs::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
+
+}  // namespace
+
+TEST_F(PlatformRunnerTest, AStoredKeySurvivesIntoTheNextRun) {
+  Outcome first = run("--set Balls=int:5 --set Name=text:Ali --report " + path("r.json"));
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
+  Outcome second = run("--report " + path("r.json"));
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(report()["prefs"]["Balls"], 5);
+  EXPECT_EQ(report()["prefs"]["Name"], "Ali");
+  EXPECT_TRUE(report()["events"].is_array());
+}
+
+TEST_F(PlatformRunnerTest, ReachabilityIsAScriptCommand) {
+  Outcome r = run("--do \"reachability off; wait 0.5; reachability on\" --report " + path("r.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto log = report()["log"].dump();
+  EXPECT_NE(log.find("reachability off"), std::string::npos);
+  EXPECT_NE(log.find("reachability on"), std::string::npos);
+}
+
+TEST_F(PlatformRunnerTest, ABadSettingStopsStartNamingTheKey) {
+  nlohmann::json settings;
+  std::ifstream(kSettings) >> settings;
+  settings["integrity"]["offset"] = "not a number";
+  std::ofstream(path("settings.json")) << settings.dump(2);
+  Outcome fromFile = run("--settings " + path("settings.json"));
+  EXPECT_NE(fromFile.status, 0);
+  EXPECT_NE(fromFile.output.find("integrity.offset"), std::string::npos) << fromFile.output;
+
+  Outcome fromEnv = run("", "VANDREL_SETTING_SERVER_BASE_URL='ftp://x/'");
+  EXPECT_NE(fromEnv.status, 0);
+  EXPECT_NE(fromEnv.output.find("server.base_url"), std::string::npos) << fromEnv.output;
+
+  Outcome missing = run("--settings " + path("nowhere.json"));
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("nowhere.json"), std::string::npos) << missing.output;
+}
+
+TEST_F(PlatformRunnerTest, ADamagedStoreIsMovedAsideAndTheRunGoesOn) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "prefs.db") << std::string(4096, 'x');
+  Outcome r = run("--set Balls=int:2 --report " + path("r.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(report()["prefs"]["Balls"], 2);
+  int aside = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "data"))
+    aside += entry.path().filename().string().rfind("prefs.db.damaged-", 0) == 0;
+  EXPECT_EQ(aside, 1);
+  EXPECT_NE(report()["log"].dump().find("damaged"), std::string::npos);
+}
+
+TEST_F(PlatformRunnerTest, ASecretFromTheEnvironmentNeverReachesTheLogOrTheData) {
+  Outcome r = run("--report " + path("r.json"), "VANDREL_SETTING_REVENUE_API_KEY=k-do-not-show");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("k-do-not-show"), std::string::npos);
+  std::ifstream in(path("r.json"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).find("k-do-not-show"), std::string::npos);
+  EXPECT_NE(report()["log"].dump().find("revenue.api_key"), std::string::npos);  // named, not shown
+}

@@ -1,0 +1,84 @@
+#include "platform/analytics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/local_analytics.hpp"
+
+using namespace vandrel::platform;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path tempDir(const char* name) {
+  fs::path d = fs::temp_directory_path() / ("vandrel-analytics-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+}  // namespace
+
+TEST(Analytics, EventsKeepTheirOrderInTheJournalAndTheLinesFile) {
+  fs::path dir = tempDir("order");
+  FakeWallClock clock(1'000);
+  {
+    AnalyticsJournal journal(clock, dir / "analytics.jsonl");
+    LocalAnalytics analytics(journal, RemoteConfig{{"LastVersion", "1.2"}});
+    LocalRevenueAnalytics revenue(journal);
+    static_cast<Analytics&>(analytics).designEvent("Avatar:Selected:Rostam-01");  // before initialise: waits
+    EXPECT_TRUE(journal.events().empty());
+    EXPECT_EQ(analytics.remoteConfig("LastVersion"), "");  // not ready before initialise
+    analytics.initialize();
+    analytics.progressionEvent(ProgressionStatus::Complete, "Season 1", "level 3");
+    analytics.adEvent(AdAction::Request, AdType::RewardedVideo, "first", "StartBall");
+    analytics.designEvent("Challenge:FinalScore:", 1200);
+    analytics.designEvent("Shop:Fraction", 0.25);
+    revenue.reportAdRevenue(1500, "USD", {{"source", "first"}});
+    revenue.activate("k-secret");
+    EXPECT_EQ(analytics.remoteConfig("LastVersion"), "1.2");
+    EXPECT_EQ(analytics.remoteConfig("SetShop"), "");
+
+    auto report = journal.toJson();
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(report[0].dump(), R"({"kind":"design","id":"Avatar:Selected:Rostam-01","value":null})");
+    EXPECT_EQ(report[1].dump(), R"({"kind":"progression","id":"Complete:Season 1:level 3","value":null})");
+    EXPECT_EQ(report[2].dump(), R"({"kind":"ad","id":"Request:RewardedVideo:first:StartBall","value":null})");
+    EXPECT_EQ(report[3].dump(), R"({"kind":"design","id":"Challenge:FinalScore:","value":1200})");
+    EXPECT_EQ(report[4]["value"], 0.25);
+    EXPECT_EQ(report[5].dump(), R"({"kind":"revenue","id":"USD","value":1500,"payload":{"source":"first"}})");
+  }
+  std::ifstream in(dir / "analytics.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[1]["id"], "Complete:Season 1:level 3");
+  EXPECT_EQ(lines[1]["time"], 1000);
+  std::ifstream again(dir / "analytics.jsonl");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}).find("k-secret"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(Analytics, RemoteConfigFileFormsAndFailures) {
+  fs::path dir = tempDir("remote");
+  std::ofstream(dir / "ok.json") << R"({"LastVersion": "2.5", "SetShop": 3})";
+  std::ofstream(dir / "bad.json") << R"({"LastVersion": [1]})";
+  std::ofstream(dir / "broken.json") << "{";
+  auto ok = loadRemoteConfig(dir / "ok.json");
+  ASSERT_TRUE(std::holds_alternative<std::optional<RemoteConfig>>(ok));
+  EXPECT_EQ(std::get<std::optional<RemoteConfig>>(ok)->at("SetShop"), "3");
+  auto bad = loadRemoteConfig(dir / "bad.json");
+  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+  EXPECT_NE(std::get<std::string>(bad).find("LastVersion"), std::string::npos);
+  EXPECT_TRUE(std::holds_alternative<std::string>(loadRemoteConfig(dir / "broken.json")));
+  auto missing = loadRemoteConfig(dir / "none.json");
+  ASSERT_TRUE(std::holds_alternative<std::optional<RemoteConfig>>(missing));
+  EXPECT_FALSE(std::get<std::optional<RemoteConfig>>(missing).has_value());
+
+  FakeWallClock clock;
+  AnalyticsJournal journal(clock);
+  LocalAnalytics noConfig(journal, std::nullopt);
+  noConfig.initialize();
+  EXPECT_FALSE(noConfig.remoteConfigReady());
+  fs::remove_all(dir);
+}

@@ -1,0 +1,127 @@
+#include "platform/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/settings_schema.hpp"
+
+using namespace vandrel::platform;
+
+namespace {
+
+EnvLookup env(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    return it == vars.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+}
+
+const std::filesystem::path kShipped = std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
+
+std::string shippedWith(const std::string& key, const std::string& jsonValue) {
+  nlohmann::json flat = nlohmann::json::object();
+  for (const SettingRule& rule : settingRules()) {
+    nlohmann::json* node = &flat;
+    std::string k = rule.key;
+    for (std::size_t dot; (dot = k.find('.')) != std::string::npos; k = k.substr(dot + 1))
+      node = &(*node)[k.substr(0, dot)];
+    (*node)[k] = rule.key == key ? nlohmann::json::parse(jsonValue) : nlohmann::json::parse(rule.placeholder);
+  }
+  return flat.dump();
+}
+
+}  // namespace
+
+TEST(Settings, TheShippedFileHasEveryKeyAndNoSecret) {
+  auto loaded = Settings::load(kShipped, env({}));
+  ASSERT_TRUE(std::holds_alternative<Settings>(loaded)) << std::get<std::string>(loaded);
+  const Settings& s = std::get<Settings>(loaded);
+  EXPECT_EQ(s.text("server.base_url").substr(0, 8), "https://");
+  EXPECT_EQ(s.text("ads.first.zone.StartBall").size(), 24u);
+  for (const SettingRule& rule : settingRules())
+    if (rule.type == SettingType::Secret) {
+      EXPECT_EQ(s.text(rule.key), "") << rule.key << " must come from outside";
+    }
+  EXPECT_EQ(s.folder(), kShipped.parent_path());
+}
+
+TEST(Settings, ABadOrMissingValueNamesItsKey) {
+  struct Case {
+    const char* key;
+    const char* value;  // JSON
+  } cases[] = {
+      {"server.base_url", R"("http://game.example.com/api/v1/")"},
+      {"server.base_url", R"("https://a b/")"},
+      {"integrity.offset", R"("7919")"},
+      {"integrity.offset", "1.5"},
+      {"startup.scene_load_timer", R"("soon")"},
+      {"store.flavour", R"("Elsewhere")"},
+      {"store.details_link", R"("no-scheme-here")"},
+      {"ads.first.zone.Medal", R"("00000000000000000000000G")"},
+      {"ads.second.app_id", R"("00000000-0000-0000-0000-00000000000")"},
+      {"ads.fallback.game_id_ios", R"("12345")"},
+      {"ads.agency", "[]"},
+      {"app.version", R"("")"},
+      {"revenue.api_key", "42"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Settings::parse(shippedWith(c.key, c.value), "test.json", env({}));
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.key << " = " << c.value;
+    EXPECT_NE(std::get<std::string>(parsed).find(c.key), std::string::npos) << std::get<std::string>(parsed);
+  }
+  auto missing = nlohmann::json::parse(shippedWith("", "0"));
+  missing["support"].erase("chat_url");
+  auto parsed = Settings::parse(missing.dump(), "test.json", env({}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+  EXPECT_NE(std::get<std::string>(parsed).find("support.chat_url"), std::string::npos);
+
+  auto typo = nlohmann::json::parse(shippedWith("", "0"));
+  typo["server"]["base_ulr"] = "https://x/";
+  parsed = Settings::parse(typo.dump(), "test.json", env({}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+  EXPECT_NE(std::get<std::string>(parsed).find("server.base_ulr"), std::string::npos);
+
+  EXPECT_TRUE(std::holds_alternative<std::string>(Settings::parse("{\"server\": ", "test.json", env({}))));
+  EXPECT_TRUE(std::holds_alternative<std::string>(Settings::load("/nonexistent/settings.json", env({}))));
+}
+
+TEST(Settings, EnvironmentOverridesOneKeyAndSecretsStayOutOfMessages) {
+  EXPECT_EQ(Settings::environmentName("server.base_url"), "VANDREL_SETTING_SERVER_BASE_URL");
+  auto parsed = Settings::parse(shippedWith("", "0"), "test.json",
+                                env({{"VANDREL_SETTING_INTEGRITY_OFFSET", "-12"},
+                                     {"VANDREL_SETTING_REVENUE_API_KEY", "k-very-secret"},
+                                     {"VANDREL_SETTING_STORE_SCHEMES", "alpha,beta"},
+                                     {"VANDREL_SETTING_SERVER_BASE_URL", "http://127.0.0.1:9000/api/v1/"}}));
+  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+  const Settings& s = std::get<Settings>(parsed);
+  EXPECT_EQ(s.integer("integrity.offset"), -12);
+  EXPECT_EQ(s.text("revenue.api_key"), "k-very-secret");
+  EXPECT_EQ(s.list("store.schemes"), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(s.text("server.base_url"), "http://127.0.0.1:9000/api/v1/");
+  EXPECT_EQ(s.overriddenKeys().size(), 4u);
+
+  auto bad =
+      Settings::parse(shippedWith("", "0"), "test.json", env({{"VANDREL_SETTING_INTEGRITY_OFFSET", "12x"}}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+  EXPECT_NE(std::get<std::string>(bad).find("integrity.offset"), std::string::npos);
+  EXPECT_NE(std::get<std::string>(bad).find("VANDREL_SETTING_INTEGRITY_OFFSET"), std::string::npos);
+
+  auto secret =
+      Settings::parse(shippedWith("analytics.secret_key", "[\"hidden-value\"]"), "test.json", env({}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(secret));
+  EXPECT_EQ(std::get<std::string>(secret).find("hidden-value"), std::string::npos);
+}
+
+TEST(Settings, PlaceholdersAreCompleteAndSetChecksTheForm) {
+  Settings s = Settings::placeholders();
+  for (const SettingRule& rule : settingRules()) {
+    auto reparsed = Settings::parse(shippedWith(rule.key, rule.placeholder), "p.json", env({}));
+    EXPECT_TRUE(std::holds_alternative<Settings>(reparsed)) << rule.key;
+  }
+  EXPECT_EQ(s.integer("startup.first_balls"), 20);
+  EXPECT_FALSE(s.set("device.reachability", "off"));
+  EXPECT_EQ(s.text("device.reachability"), "off");
+  EXPECT_TRUE(s.set("device.reachability", "sometimes"));
+  EXPECT_TRUE(s.set("no.such.key", "1"));
+}
