@@ -29,6 +29,7 @@ std::vector<SettingRule> buildRules() {
       {"store.details_link", T::Link, quoted("bazaar://details?id=com.vandrel.football"), ""},
       {"store.rate_link", T::Link, quoted("bazaar://details?id=com.vandrel.football"), ""},
       {"store.package", T::Text, quoted("store.app.package"), ""},
+      {"store.web_page", T::Url, quoted("https://store.example.com/app/com.vandrel.football"), ""},
       {"store.schemes", T::TextList, R"(["bazaar", "myket", "iranapps", "market"])", ""},
       {"social.page_url", T::Url, quoted("https://social.example.com/vandrel"), ""},
       {"social.channel_url", T::Url, quoted("https://messenger.example.com/vandrel"), ""},

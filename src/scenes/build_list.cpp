@@ -4,7 +4,9 @@
 
 #include "engine/core/world.hpp"
 #include "engine/util/numbers.hpp"
+#include "scenes/bonus_scene.hpp"
 #include "scenes/coming_soon_scene.hpp"
+#include "scenes/season_scene.hpp"
 
 namespace vandrel::scenes {
 
@@ -21,8 +23,8 @@ void registerBuildList(engine::SceneList& list) {
   list.add("Startup", [](engine::World& world) { world.create("Startup"); });
   // Season s is build index s; the number of seasons is the scene count minus the 11 others.
   for (int season = 1; season <= kSeasonCount; ++season)
-    addComingSoon(list, std::to_string(season), "فصل " + engine::persianDigits(std::to_string(season)));
-  addComingSoon(list, "Bonus", "مرحله‌ی جایزه");
+    list.add(std::to_string(season), [season](engine::World& world) { buildSeasonScene(world, season); });
+  list.add("Bonus", buildBonusScene);
   addComingSoon(list, "RecordMap01", "حالت رکورد");
   addComingSoon(list, "RecordCup", "جام");
   addComingSoon(list, "ProMapMain", "حالت حرفه‌ای");

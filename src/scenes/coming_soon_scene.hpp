@@ -1,6 +1,6 @@
 #pragma once
-// The honest stand-in for a scene whose mode is not built yet: its name, a line saying so, and
-// a way back to the start.
+// The honest stand-in for a scene whose mode is not built yet (or whose data could not be read):
+// its name, a line saying so, and a way back to the start.
 
 #include <string>
 
@@ -9,5 +9,6 @@
 namespace vandrel::scenes {
 
 void buildComingSoonScene(engine::World& world, const std::string& title);
+void buildUnavailableScene(engine::World& world, const std::string& title, const std::string& caption);
 
 }  // namespace vandrel::scenes

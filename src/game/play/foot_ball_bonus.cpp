@@ -1,0 +1,62 @@
+// The bonus level's end and the rating prompt that may follow it.
+
+#include "engine/core/world.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/play/play_links.hpp"
+#include "platform/log.hpp"
+
+namespace vandrel::game {
+
+namespace {
+constexpr double kCommentDoneDelay = 0.3;
+}
+
+void FootBallHandler::FinishBonusLevel() {
+  world().services().analytics->designEvent("Bonus-02:No_Video");
+  hideUi(ContinueBonusPanel);
+  if (prefInt("RatePanel") != 0 || BonusDaily)
+    FinishBonusAndContinue();
+  else
+    showUi(RatePanel);
+}
+
+void FootBallHandler::FinishBonusAndContinue() {
+  hideUi(RatePanel);
+  world().loadScene(prefInt("Season"));
+}
+
+void FootBallHandler::BonusSetBalls() {
+  if (auto* c = canvas()) c->BallsCounterSet();
+}
+
+void FootBallHandler::ContinueBonusVideo() {
+  engine::Object* router = world().findWithTag("Ad");
+  if (!router) return;
+  for (auto& c : router->components())
+    if (auto* link = dynamic_cast<RewardedVideoLink*>(c.get())) return link->showVideo("Bonus");
+}
+
+void FootBallHandler::ContinueBonusVideoResult() {
+  world().services().analytics->designEvent("Bonus-02:By_Video");
+  if (auto* c = canvas())
+    if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(true);
+  hideUi(ContinueBonusPanel);
+}
+
+void FootBallHandler::CommentBtn() {
+  if (prefInt("RatePanel") == 1) return;
+  auto& settings = *world().services().settings;
+  auto& device = *world().services().device;
+  if (!device.openUri(settings.text("store.rate_link"), settings.text("store.package")) &&
+      !device.openUri(settings.text("store.web_page"))) {
+    platform::logWarning("bonus", "neither the store nor its web page could be opened");
+  }
+  invoke(kCommentDoneDelay, [this] { CommentDone(); });
+}
+
+void FootBallHandler::CommentDone() {
+  setPrefInt("RatePanel", 1);
+  FinishBonusAndContinue();
+}
+
+}  // namespace vandrel::game

@@ -1,0 +1,499 @@
+// The flow half of the ball controller: scene start, the map switch, the reposition, the attempt
+// start with its ball charge, the goal, the crash and the season end.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/scene3d/mesh_renderer.hpp"
+#include "engine/scene3d/particle_emitter.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/play/play_links.hpp"
+#include "game/state/integrity.hpp"
+
+namespace vandrel::game {
+
+namespace {
+constexpr double kReadyDelay = 0.5;
+constexpr double kCrashReposDelay = 1.2;
+constexpr double kNextSeasonDelay = 2.7;
+constexpr double kChestPanelDelay = 1.5;
+constexpr double kReloadDelay = 2.3;
+constexpr double kRestartDelay = 4.0;
+constexpr double kChestBallDelay = 1.0;
+
+bool slowMotionScale(double scale) {
+  return scale >= 0.4 && scale <= 0.7;
+}
+
+template <typename Link>
+Link* linkOn(const engine::Object* o) {
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (auto* link = dynamic_cast<Link*>(c.get())) return link;
+  return nullptr;
+}
+
+template <typename Link>
+Link* linkInParents(const engine::Object* o) {
+  for (; o; o = o->parent())
+    if (Link* link = linkOn<Link>(o)) return link;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- small helpers
+
+int FootBallHandler::prefInt(const char* key) const {
+  return world().services().prefs->getInt(key);
+}
+void FootBallHandler::setPrefInt(const char* key, int value) {
+  world().services().prefs->setInt(key, value);
+}
+
+static std::int32_t integrityOffset(engine::World& world) {
+  return static_cast<std::int32_t>(world.services().settings->integer("integrity.offset"));
+}
+void FootBallHandler::writeBalls(int balls) {
+  game::writeBalls(*world().services().prefs, balls, integrityOffset(world()));
+}
+void FootBallHandler::writeBestLevel(int level) {
+  game::writeBestLevel(*world().services().prefs, level, integrityOffset(world()));
+}
+
+int FootBallHandler::levelIndex() const {
+  return MapNumber + 10 * prefInt("Season") - 10;
+}
+
+MainCanvasLink* FootBallHandler::canvas() const {
+  if (MainCanvasLink* c = linkInParents<MainCanvasLink>(MainMenu.get())) return c;
+  return linkOn<MainCanvasLink>(world().find("UICanvas"));
+}
+
+ChallengeLink* FootBallHandler::challenge() const {
+  return ch.get() ? dynamic_cast<ChallengeLink*>(ch.get()) : nullptr;
+}
+
+bool FootBallHandler::challengeRunning() const {
+  ChallengeLink* c = challenge();
+  return world().find("gamemanager") && c && c->ChallengeStatus();
+}
+
+engine::RigidBody* FootBallHandler::body() const {
+  return object().get<engine::RigidBody>();
+}
+
+void FootBallHandler::returnTimeScaleFromSlowMotion() {
+  if (slowMotionScale(world().timeScale())) world().setTimeScale(1.0);
+}
+
+void FootBallHandler::setCameraFollow(bool follow) {
+  if (auto* cam = linkOn<CameraFollowLink>(world().findWithTag("MainCamera"))) cam->setLerp(follow);
+}
+void FootBallHandler::setCameraFollowSpeed(float speed) {
+  if (auto* cam = linkOn<CameraFollowLink>(world().findWithTag("MainCamera"))) cam->setLerpSpeed(speed);
+}
+
+void FootBallHandler::destroyTrail() {
+  CurrentTrail.with([this](engine::Object& t) { world().destroy(t); });
+  CurrentTrail.reset();
+}
+
+void FootBallHandler::hideUi(const ObjectRef& ui) {
+  ui.with([](engine::Object& o) { o.setActive(false); });
+}
+void FootBallHandler::showUi(const ObjectRef& ui) {
+  ui.with([](engine::Object& o) { o.setActive(true); });
+}
+
+engine::Object* FootBallHandler::spawn(const engine::Template& t, const std::string& name,
+                                       const glm::vec3& at, engine::Object* parent) {
+  if (!t) return nullptr;
+  return &world().instantiate(t, name, at, glm::quat(1, 0, 0, 0), parent);
+}
+
+// ---- scene start
+
+void FootBallHandler::onStart() {
+  engine::Object* manager = world().find("gamemanager");
+  ch.reset();
+  if (manager)
+    if (auto* link = linkOn<ChallengeLink>(manager)) ch = dynamic_cast<engine::Component*>(link);
+
+  auto& prefs = *world().services().prefs;
+  if (manager && !test && !prefs.getText("Token").empty()) {
+    int last = prefs.getInt("last_bestlevel"), best = prefs.getInt("BestLevel");
+    if (last != best || best == 10 * prefs.getInt("MaxSeason"))
+      if (auto* net = linkOn<GameDataLink>(manager->childCount() ? manager->child(0) : nullptr))
+        net->setGameData();
+  }
+  if (!prefs.hasKey("LossCountSkip")) prefs.setInt("LossCountSkip", 0);
+
+  BonusDaily = prefs.getInt("BonusDaily") > 0;
+  BonusCounter = 0;
+  GoalRewardBalls = prefs.getInt("RewardBalls");
+  ReposTimer = DefaultTimer;
+
+  if (auto* mesh = object().get<engine::MeshRenderer>()) mesh->setEnabled(false);
+
+  releaseBonus = LoseDone = RePosCalled = SeasonEnd = noBallBuybool = generateAgent = false;
+  GoalDone = true;  // the first attempt start charges nothing
+
+  MainMenu = world().find("MainMenuPanel");
+  bool greet = prefs.getInt("FirstStart") == 0 && prefs.getInt("Tutorial") != 0 && !Bonus;
+  if (engine::Object* menu = MainMenu.get()) {
+    menu->setActive(greet);
+    if (greet)
+      if (MainCanvasLink* c = canvas()) c->SetCameraEffectsOn();
+  }
+  if (!Bonus) prefs.setInt("FirstStart", prefs.getInt("FirstStart") + 1);
+
+  for (auto& map : Maps) hideUi(map);
+  MapNumber = std::clamp(prefs.getInt("LoadLevelNumber"), 0, std::max(0, static_cast<int>(Maps.size()) - 1));
+  setCameraFollow(false);
+  MapHandler();
+  TempMapNumber = -1;
+  RePosition();
+  lastShoot = false;
+  endShooting = false;
+}
+
+void FootBallHandler::MapHandler() {
+  if (Bonus) return;
+  auto map = [this](int i) -> ObjectRef {
+    return i >= 0 && i < static_cast<int>(Maps.size()) ? Maps[static_cast<std::size_t>(i)] : ObjectRef();
+  };
+  if (MapNumber > 0) hideUi(map(MapNumber - 1));
+  showUi(map(MapNumber));
+  if (MapNumber <= 8) showUi(map(MapNumber + 1));
+}
+
+// ---- reposition and attempt start
+
+void FootBallHandler::DelayCheckLose() {
+  if (MapNumber != TempMapNumber) return;
+  if (ChallengeLink* c = challenge()) {
+    c->CheckLose(4);
+    c->CheckLose(5);
+  }
+}
+
+void FootBallHandler::RePosition() {
+  if (challengeRunning()) DelayCheckLose();
+  if (MapNumber == 0) setPrefInt("LossCountSkip", 0);
+  returnTimeScaleFromSlowMotion();
+  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  MedalGoalerRage = MedalDistanceCheck = MedalDistance = MedalEdge = MedalColumn = false;
+
+  if (SeasonEnd) {
+    showUi(EndSeasonUI);
+    if (prefInt("BallChest") <= 0)
+      invoke(kNextSeasonDelay, [this] { NextSeason(); });
+    else
+      invoke(kChestPanelDelay, [this] { openChestPanel(); });
+    return;
+  }
+
+  generateAgent = true;
+  destroyTrail();
+  if (engine::RigidBody* b = body()) {
+    b->setVelocity(glm::vec3(0.0f));
+    b->setAngularVelocity(glm::vec3(0.0f));
+  }
+  ChangeBall();
+  lastShoot = false;
+  ShootForce = ShootForceStart;
+  UpForce = UpForceStart;
+
+  std::size_t start = Bonus ? 0 : static_cast<std::size_t>(std::max(0, MapNumber));
+  if (start < MapStartpos.size())
+    if (engine::Object* spot = MapStartpos[start].get()) {
+      glm::vec3 at = spot->transform().position();
+      if (engine::RigidBody* b = body())
+        b->setPosition(at);
+      else
+        transform().setPosition(at);
+    }
+  setCameraFollowSpeed(0.05f);
+  right = false;
+  invoke(kReadyDelay, [this] { Ready(); });
+}
+
+void FootBallHandler::Ready() {
+  auto& prefs = *world().services().prefs;
+  TempMapNumber = MapNumber;
+  if (prefs.getInt("BonusDaily") > 0) prefs.setInt("BonusDaily", 0);
+
+  setCameraFollow(true);
+  destroyTrail();
+  if (engine::Object* t = spawn(Trail, "Trail", transform().position(), &object())) CurrentTrail = t;
+  MapHandler();
+  setCameraFollowSpeed(0.1f);
+  hideUi(GoalUI);
+  hideUi(ShootMedalUI);
+  hideUi(ShootUI);
+
+  int best = prefs.getInt("BestLevel");
+  if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
+    int balls = prefs.getInt("Balls");
+    if (balls > 0 && prefs.getInt("SpecialBall02") != 2) writeBalls(balls - 1);
+    if (MainCanvasLink* c = canvas()) c->BallsCounterSet();
+  }
+
+  prefs.setInt("LostBall", 0);
+  GoalDone = LoseDone = endShooting = RePosCalled = generateAgent = false;
+
+  int balls = prefs.getInt("Balls");
+  if (balls <= 0) {
+    if (MapNumber > 0) {
+      if (MainCanvasLink* c = canvas()) c->OpenZeroBallsPanel();
+      prefs.setInt("ZeroBall", prefs.getInt("ZeroBall") + 1);
+    } else if (!noBallBuybool) {
+      if (MainCanvasLink* c = canvas()) c->OpenStartAgainPanel();
+    }
+  } else if (prefs.getInt("LossCountSkip") > 9 && best > 30) {
+    if (MainCanvasLink* c = canvas()) c->OpenSkipPanel();
+  }
+
+  if (levelIndex() >= best && !Bonus)
+    world().services().analytics->progressionEvent(platform::ProgressionStatus::Start,
+                                                   "Season " + std::to_string(prefs.getInt("Season")),
+                                                   "level " + std::to_string(best + 1));
+
+  if (MapNumber == 0 && prefs.getInt("Tutorial") == 0 && world().activeSceneName() != "Bonus")
+    if (MainCanvasLink* c = canvas()) {
+      c->setTutorialCounter(0);
+      c->TutorialPanelsOpen();
+    }
+
+  isReady = true;
+  if (!Bonus) {
+    if (MainCanvasLink* c = canvas()) {
+      c->SetInGameSpecialBtn();
+      c->ReadyCalledSpecialBalls();
+    }
+    return;
+  }
+  // Without the try panel the second attempt simply follows, so the level always comes to its end.
+  BonusTryLink* tryPanel = world().findComponent<BonusTryLink>();
+  if (BonusCounter == 1 && tryPanel) {
+    if (MainCanvasLink* c = canvas())
+      if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(false);
+    tryPanel->AfterFirstTry();
+  } else if (BonusCounter > 1) {
+    if (MainCanvasLink* c = canvas())
+      if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(false);
+    FinishBonusLevel();
+  }
+  ++BonusCounter;
+  hideUi(RewardBallUi);
+}
+
+// ---- goal
+
+void FootBallHandler::goalAction() {
+  auto& prefs = *world().services().prefs;
+  if (challengeRunning()) {
+    ChallengeLink* c = challenge();
+    c->ChallengeTypeCheck(4);
+    if (!c->Crash()) c->ChallengeTypeCheck(5);
+    c->setCrash(false);
+  }
+  prefs.setInt("LostBall", 0);
+  GoalDone = true;
+  ++MapNumber;
+  prefs.setInt("LossCountSkip", 0);
+
+  // A bonus-level goal never counts as a level passed: the bonus level lies outside the seasons.
+  bool passesFrontier = !Bonus && prefs.getInt("BestLevel") < levelIndex();
+  if (passesFrontier) {
+    for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"}) {
+      if (prefs.getInt(key) != 2) continue;
+      prefs.setInt(key, 3);
+      if (std::string_view(key) == "SpecialBall01") returnTimeScaleFromSlowMotion();
+      if (std::string_view(key) == "SpecialBall02")
+        if (MainCanvasLink* c = canvas()) c->setShieldTimes(0);
+    }
+    if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+    if (world().find("gamemanager")) {
+      invoke(kChestBallDelay, [this] { AddChestBall(); });
+      prefs.deleteKey("NextR");
+      prefs.deleteKey("ShowAdsCount");
+    }
+  }
+  if (MapNumber > 9 && !Bonus) SeasonEnd = true;
+
+  destroyTrail();
+  glm::vec3 at = transform().position();
+  spawn(GoalParticle, "GoalParticle", at);
+  if (GoalBallOff) {
+    CurrentBall.with([this](engine::Object& skin) { world().destroy(skin); });
+    CurrentBall.reset();
+  }
+  if (engine::Object* pos = WinParticlePos.get())
+    spawn(WinParticle, "WinParticle", pos->transform().position());
+
+  if (passesFrontier) {
+    writeBestLevel(levelIndex());
+    releaseBonus = true;
+    world().services().analytics->progressionEvent(platform::ProgressionStatus::Complete,
+                                                   "Season " + std::to_string(prefs.getInt("Season")),
+                                                   "level " + std::to_string(prefs.getInt("BestLevel")));
+  }
+  if (prefs.getInt("BestLevelBall") < prefs.getInt("BestLevel")) {
+    if (MainCanvasLink* c = canvas()) c->PlayNewBallCall();
+    prefs.setInt("BestLevelBall", prefs.getInt("BestLevel"));
+  }
+}
+
+// The trick medals are chosen by the medals feature; until it is there, every goal ends plainly.
+void FootBallHandler::MedalCheck() {
+  ReposTimer = DefaultTimer;
+  finishGoal(false);
+}
+
+void FootBallHandler::finishGoal(bool medalCounted) {
+  ReposTimer = DefaultTimer + (medalCounted ? MedalTimer : 0.0f);
+  showUi(GoalUI);
+  if (!RePosCalled) {
+    RePosCalled = true;
+    invoke(ReposTimer, [this] { RePosition(); });
+  }
+  invoke(ReposTimer + ProgressTimer, [this] { SeasonProgress(); });
+}
+
+void FootBallHandler::SeasonProgress() {
+  showUi(SeasonProgressUI);
+  if (auto* bar = linkOn<ProgressBarLink>(SeasonProgressUI.get())) bar->setProgress(MapNumber);
+}
+
+void FootBallHandler::GoalMedalUIPanel() {
+  showUi(ShootMedalUI);
+}
+
+void FootBallHandler::GoalBallUiCall() {
+  int best = prefInt("BestLevel");
+  if (levelIndex() == best && best != 0)
+    if (MainCanvasLink* c = canvas()) c->GoalBallUiOn();
+}
+
+void FootBallHandler::AddChestBall() {
+  setPrefInt("BallChest", prefInt("BallChest") + 1);
+  if (MainCanvasLink* c = canvas()) c->SetChest(1);
+}
+
+void FootBallHandler::GenerateMissedEffect() {
+  if (!GoalDone) spawn(MissedAudioEffect, "MissedAudioEffect", transform().position());
+}
+
+void FootBallHandler::ResumeTimeScale() {
+  world().setTimeScale(1.0);
+}
+
+// ---- crash and hazard
+
+void FootBallHandler::endAttemptByContact(const glm::vec4* tint) {
+  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  if (!lastShoot && CurrentBall.get()) {
+    glm::vec3 at = transform().position();
+    spawn(LoseSound, "LoseSound", at);
+    spawn(LoseBall, "LoseBall", at);
+    CurrentBall.with([this](engine::Object& skin) { world().destroy(skin); });
+    CurrentBall.reset();
+    destroyTrail();
+  }
+  returnTimeScaleFromSlowMotion();
+  LoseDone = true;
+  endShooting = true;
+  if (engine::Object* effect = spawn(CrashParticle, "CrashParticle", transform().position()); effect && tint)
+    if (effect->childCount())
+      if (auto* particles = effect->child(0)->get<engine::ParticleEmitter>())
+        particles->setStartColour(*tint);
+  destroyTrail();
+  if (!RePosCalled) {
+    RePosCalled = true;
+    invoke(kCrashReposDelay, [this] { RePosition(); });
+  }
+}
+
+void FootBallHandler::crash(engine::Object& hit) {
+  glm::vec4 tint(1.0f);
+  if (auto* mesh = hit.get<engine::MeshRenderer>())
+    tint = mesh->materialColour();
+  else if (hit.childCount())
+    if (auto* childMesh = hit.child(0)->get<engine::MeshRenderer>()) tint = childMesh->materialColour();
+  endAttemptByContact(&tint);
+  setPrefInt("LostBall", 1);
+  setPrefInt("LossCountSkip", prefInt("LossCountSkip") + 1);
+}
+
+void FootBallHandler::CollideAndDestroy() {
+  if (LoseDone) return;
+  endAttemptByContact(nullptr);
+  setPrefInt("LostBall", 1);
+}
+
+// ---- giving up, season end and next season
+
+void FootBallHandler::NoBallBuy() {
+  auto& prefs = *world().services().prefs;
+  noBallBuybool = true;
+  int best = prefs.getInt("BestLevel");
+  writeBestLevel(std::max((best / 10) * 10, 10 * prefs.getInt("Season") - 10));
+  for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
+    if (prefs.getInt(key) == 3) prefs.setInt(key, 1);
+  MapNumber = 0;
+  for (auto& map : Maps) hideUi(map);
+  MapHandler();
+  RePosition();
+  prefs.setInt("LoadLevelNumber", 0);
+  invoke(kReloadDelay, [this] { ReLoadScene(); });
+}
+
+void FootBallHandler::ReLoadScene() {
+  world().loadScene(prefInt("Season"));
+}
+
+void FootBallHandler::openChestPanel() {
+  MainCanvasLink* c = linkOn<MainCanvasLink>(world().find("UICanvas"));
+  // The chest panel calls NextSeason once the chest is taken or declined; with no chest panel in
+  // the scene the season goes on at once rather than stopping here.
+  if (!c || !c->OpenChestPanel()) NextSeason();
+}
+
+void FootBallHandler::NextSeason() {
+  auto& prefs = *world().services().prefs;
+  if (challengeRunning()) {
+    ChallengeLink* c = challenge();
+    if (c->ChallengePassCount() < c->ChallengeNumber())
+      if (MainCanvasLink* canvasLink = canvas()) canvasLink->ShowChallengeFailed();
+    return;
+  }
+  prefs.setInt("Season", prefs.getInt("Season") + 1);
+  if (prefs.getInt("Season") > prefs.getInt("MaxSeason")) {
+    if (MainCanvasLink* c = canvas()) {
+      c->OpenMainMenuPanelBtn();
+      c->OpenSeasonsMenuPanel();
+    }
+    invoke(kRestartDelay, [this] { GameFinishedRestart(); });
+    return;
+  }
+  prefs.setInt("LoadLevelNumber", 0);
+  if (!releaseBonus) {
+    world().loadScene(prefs.getInt("Season"));
+    return;
+  }
+  for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
+    if (prefs.getInt(key) == 3) prefs.setInt(key, 1);
+  world().loadScene("Bonus");
+}
+
+void FootBallHandler::GameFinishedRestart() {
+  setPrefInt("LoadLevelNumber", 0);
+  setPrefInt("Season", 1);
+  world().loadScene(1);
+}
+
+}  // namespace vandrel::game

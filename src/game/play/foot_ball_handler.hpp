@@ -1,0 +1,157 @@
+#pragma once
+// The main-mode ball controller on "Soccer Ball" in every season scene and in the bonus scene.
+// Its control half (foot_ball_control.cpp): taps, the diagonal kicks, the final kick, the balloon
+// kick, the ball skin, the per-frame checks and the contacts. Its flow half (foot_ball_flow.cpp,
+// foot_ball_bonus.cpp): scene start, maps, reposition, attempt start with the ball charge, goal,
+// crash, season end and the bonus level. Fields are public: the scene builders fill them.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/text_label.hpp"
+
+namespace vandrel::engine {
+class RigidBody;
+}
+
+namespace vandrel::game {
+
+class MainCanvasLink;
+class ChallengeLink;
+
+class FootBallHandler : public engine::Component {
+ public:
+  using ObjectRef = engine::Handle<engine::Object>;
+
+  // ---- fields, in declaration order
+  engine::Handle<engine::Component> ch;  // the running challenge, taken from "gamemanager"
+  bool Bonus = false;
+  bool BonusDaily = false;
+  int BonusCounter = 0;
+  ObjectRef ContinueBonusPanel, RatePanel;
+  ObjectRef RewardBallUi;
+  engine::Handle<engine::ui::TextLabel> RewardBallNumberText;
+  bool test = false;
+  int MapNumber = 0;
+  int TempMapNumber = -1;
+  float FinalForce = 30.0f;
+  float ShootForce = 15.0f;
+  float ShootForceStart = 15.0f;
+  float UpForce = 100.0f;
+  float FinalUpForce = 150.0f;
+  float UpForceStart = 100.0f;
+  std::vector<engine::Template> Ball;
+  ObjectRef CurrentBall;
+  int GoalRewardBalls = 0;
+  ObjectRef ShootUI, GoalUI, ShootMedalUI, EndSeasonUI, SeasonProgressUI;
+  ObjectRef MainMenu;
+  float DefaultTimer = 1.5f, MedalTimer = 1.0f, ProgressTimer = 0.3f;
+  float ReposTimer = 1.5f;
+  std::string BrantokKick, ZelvoKick, UpRightsKick, GKKick;
+  engine::Template TapSound;
+  engine::Template ZelvoSound, BrantokSound, UpRightsSound;
+  engine::Template LoseSound, LoseBall;
+  engine::Template GoalParticle, BrickParticle, CrashParticle;
+  bool GoalBallOff = false;
+  engine::Template NormalShootParticle;
+  engine::Template WinParticle;
+  engine::Template MissedAudioEffect;
+  ObjectRef WinParticlePos;
+  engine::Template Trail;
+  ObjectRef CurrentTrail;
+  std::vector<ObjectRef> MapStartpos;
+  std::vector<ObjectRef> Maps;
+  bool MedalDistanceCheck = false, MedalDistance = false, MedalEdge = false, MedalColumn = false,
+       MedalGoalerRage = false;
+  bool GoalDone = false;
+  bool LoseDone = false;
+  bool RePosCalled = false;
+  bool SeasonEnd = false;
+  bool right = false;
+  bool lastShoot = false;
+  bool endShooting = false;
+  bool releaseBonus = false;
+  bool ignoreUntagged = false;
+  bool BalloonMood = false;
+  bool isReady = false;
+  bool noBallBuybool = false;
+  bool generateAgent = false;
+
+  // ---- control half
+  void ShootTap();
+  void ShootLeft() { kick(+1.0f); }
+  void ShootRight() { kick(-1.0f); }
+  void EndShootForMulitTouch() { endShooting = false; }
+  void ReposIfNotGoaled();
+  void BalloonShoot();
+  void ChangeBall();
+
+  // ---- flow half
+  void MapHandler();
+  void RePosition();
+  void Ready();
+  void goalAction();
+  void MedalCheck();
+  void SeasonProgress();
+  void GoalMedalUIPanel();
+  void GoalBallUiCall();
+  void AddChestBall();
+  void openChestPanel();
+  void DelayCheckLose();
+  void GenerateMissedEffect();
+  void ResumeTimeScale();
+  void CollideAndDestroy();
+  void NoBallBuy();
+  void ReLoadScene();
+  void NextSeason();
+  void GameFinishedRestart();
+
+  // ---- bonus level
+  void FinishBonusLevel();
+  void FinishBonusAndContinue();
+  void BonusSetBalls();
+  void ContinueBonusVideo();
+  void ContinueBonusVideoResult();
+  void CommentBtn();
+  void CommentDone();
+
+  // ---- engine callbacks
+  void onStart() override;
+  void onUpdate() override;
+  void onTriggerEnter(engine::Object& other) override;
+  void onTriggerExit(engine::Object& other) override;
+  void onCollisionEnter(const engine::Collision& collision) override;
+
+  // The level index of the current attempt: MapNumber + 10 x ("Season" - 1).
+  int levelIndex() const;
+
+ private:
+  void kick(float side);
+  void crash(engine::Object& hit);
+  // The crash steps shared by a defender and a hazard; the effect tinted with `tint`.
+  void endAttemptByContact(const glm::vec4* tint);
+  void finishGoal(bool medalCounted);
+  void returnTimeScaleFromSlowMotion();
+  void setCameraFollow(bool follow);
+  void setCameraFollowSpeed(float speed);
+  void destroyTrail();
+  void hideUi(const ObjectRef& ui);
+  void showUi(const ObjectRef& ui);
+  engine::Object* spawn(const engine::Template& t, const std::string& name, const glm::vec3& at,
+                        engine::Object* parent = nullptr);
+
+  MainCanvasLink* canvas() const;
+  ChallengeLink* challenge() const;
+  bool challengeRunning() const;
+  engine::RigidBody* body() const;
+  int prefInt(const char* key) const;
+  void setPrefInt(const char* key, int value);
+  void writeBalls(int balls);
+  void writeBestLevel(int level);
+};
+
+}  // namespace vandrel::game

@@ -1,0 +1,87 @@
+#pragma once
+// The data of one season: its ten maps (start position, trigger volumes, goal frame, opponents
+// and obstacles) and the kick values of its scene, read from assets/levels/seasonN.json. The
+// format is described in docs/levels-format.md.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace vandrel::game {
+
+inline constexpr int kMapsPerSeason = 10;
+
+// An axis-aligned box in map coordinates (x across, y up, z toward the goal).
+struct Volume {
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+};
+
+struct GoalFrame {
+  glm::vec3 center{0.0f};  // middle of the goal line, on the ground
+  float width = 12.0f;     // between the posts
+  float height = 2.6f;     // to the crossbar
+};
+
+// An opponent placed on the map; its behaviour comes with the opponents' component. Kinds:
+// "defender" (stands in the way), "keeper" (guards the goal).
+struct Opponent {
+  std::string kind;
+  glm::vec3 position{0.0f};
+};
+
+// A fixed piece of the map. Kinds: "wall" (the ball bounces off), "brick" (a brick wall).
+struct Obstacle {
+  std::string kind;
+  Volume box;
+};
+
+struct MapData {
+  glm::vec3 start{0.0f};
+  Volume field;  // the ground the ball rolls on (its top face is the playing surface)
+  Volume finish;
+  Volume goal;
+  std::vector<Volume> edges;
+  std::vector<Volume> distanceMedals;
+  std::vector<Volume> tutorials;
+  GoalFrame upRights;
+  std::vector<Volume> defence;  // static blocks that end an attempt
+  std::vector<Opponent> opponents;
+  std::vector<Obstacle> obstacles;
+};
+
+struct KickValues {
+  float shootForce = 12.0f;
+  float upForce = 80.0f;
+  float finalForce = 25.0f;
+  float finalUpForce = 200.0f;
+};
+
+struct BallValues {
+  float mass = 1.0f;
+  float drag = 0.6f;
+  float radius = 0.3f;
+  float bounciness = 0.3f;
+};
+
+struct SeasonData {
+  int season = 1;
+  float mapSpacing = 60.0f;  // map i lies at z = i x mapSpacing
+  KickValues kick;
+  BallValues ball;
+  std::vector<MapData> maps;  // exactly kMapsPerSeason
+};
+
+// The season, or a message naming the file and what is wrong in it.
+std::variant<SeasonData, std::string> parseSeason(std::string_view json, const std::string& origin);
+std::variant<SeasonData, std::string> loadSeason(const std::filesystem::path& file);
+
+// assets/levels/ beside the binary (an installed game), else in the source tree.
+std::filesystem::path levelsDir();
+std::filesystem::path seasonFile(int season);
+
+}  // namespace vandrel::game

@@ -1,0 +1,27 @@
+// The camera and light of the play scenes (kept apart from the physics headers, whose ray type
+// shares its name with the camera's).
+
+#include "engine/scene3d/camera.hpp"
+#include "engine/scene3d/light.hpp"
+#include "scenes/play_scene_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+
+void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom) {
+  auto camera = world.createDetached("Main Camera");
+  camera->setTag(engine::Camera::kMainTag);
+  camera->add<engine::Camera>();
+  camera->transform().setPosition(lookFrom + glm::vec3(0.0f, 7.0f, -9.0f));
+  camera->transform().lookAt(lookFrom + glm::vec3(0.0f, 0.0f, 8.0f));
+  // The goal celebration bursts in front of the view.
+  camera->addChild("WinParticlePos").transform().setLocalPosition({0.0f, 0.0f, 6.0f});
+  world.adopt(std::move(camera));
+  Object& sun = world.create("Sun");
+  sun.add<engine::Light>(
+      engine::LightSettings{engine::LightType::Directional, glm::vec3(1.0f), 1.0f, 10.0f, 30.0f});
+  sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+}
+
+}  // namespace vandrel::scenes

@@ -1,0 +1,231 @@
+#include "scenes/play_scene_kit.hpp"
+
+#include <array>
+
+#include "engine/audio/sound_template.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/scene3d/mesh_renderer.hpp"
+#include "engine/scene3d/particle_emitter.hpp"
+#include "engine/scene3d/trail.hpp"
+#include "engine/ui/image.hpp"
+#include "game/play/kick_area.hpp"
+#include "scenes/ui_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+
+namespace {
+
+constexpr std::array<glm::vec4, kBallSkinCount> kSkinColours{{
+    {1.00f, 1.00f, 1.00f, 1},
+    {0.95f, 0.80f, 0.10f, 1},
+    {0.90f, 0.20f, 0.20f, 1},
+    {0.20f, 0.45f, 0.95f, 1},
+    {0.10f, 0.70f, 0.35f, 1},
+    {0.95f, 0.50f, 0.10f, 1},
+    {0.60f, 0.25f, 0.80f, 1},
+    {0.15f, 0.15f, 0.15f, 1},
+    {0.95f, 0.45f, 0.70f, 1},
+    {0.40f, 0.85f, 0.90f, 1},
+    {0.75f, 0.60f, 0.40f, 1},
+    {0.70f, 0.75f, 0.80f, 1},
+    {0.55f, 0.80f, 0.20f, 1},
+    {0.85f, 0.70f, 0.95f, 1},
+}};
+
+engine::Template skin(glm::vec4 colour, float radius) {
+  return [colour, radius](Object& root) {
+    root.add<engine::MeshRenderer>(
+        engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * radius), colour});
+  };
+}
+
+// A one-shot burst that removes itself when its particles are gone.
+engine::Template burst(glm::vec4 colour, int count, float speed, float size, float gravity = 0.0f) {
+  return [=](Object& root) {
+    engine::ParticleSettings s;
+    s.burstCount = count;
+    s.duration = 0.1f;
+    s.lifetime = 0.8f;
+    s.startSpeed = speed;
+    s.startSize = size;
+    s.startColour = colour;
+    s.coneAngle = 180.0f;
+    s.gravity = gravity;
+    s.destroyWhenDone = true;
+    root.add<engine::ParticleEmitter>(s);
+  };
+}
+
+// The crash effect keeps its particles on its first child, which the crash tints.
+engine::Template tintedBurst() {
+  return [](Object& root) {
+    Object& particles = root.addChild("Particles");
+    burst(glm::vec4(1.0f), 24, 4.0f, 0.15f, 1.0f)(particles);
+    // The root emits nothing; it outlives its child's particles, then removes the whole effect.
+    engine::ParticleSettings holder;
+    holder.duration = 0.9f;
+    holder.destroyWhenDone = true;
+    root.add<engine::ParticleEmitter>(holder);
+  };
+}
+
+engine::Template sound(const char* clip, float volume = 1.0f) {
+  engine::SoundTemplate t;
+  t.clipName = clip;
+  t.volume = volume;
+  return engine::makeSoundTemplate(t);
+}
+
+Object& caption(Object& canvas, const std::string& name, const std::string& text, glm::vec2 anchor,
+                float size) {
+  auto& label = ui_kit::label(canvas, name, text, size, anchor, {680.0f, size * 1.6f});
+  label.object().setActive(false);
+  return label.object();
+}
+
+}  // namespace
+
+game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
+                                 const game::BallValues& values) {
+  auto ball = world.createDetached("Soccer Ball");
+  ball->setTag("Player");
+  engine::RigidBodySettings body;
+  body.mass = values.mass;
+  body.drag = values.drag;
+  body.angularDrag = 0.2f;
+  ball->add<engine::RigidBody>(body);
+  engine::ColliderSettings shape = engine::Collider::sphere(values.radius);
+  shape.material.bounciness = values.bounciness;
+  ball->add<engine::Collider>(shape);
+  ball->add<engine::MeshRenderer>(
+      engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * values.radius), glm::vec4(1.0f)});
+
+  auto& h = ball->add<game::FootBallHandler>();
+  h.ShootForceStart = h.ShootForce = kick.shootForce;
+  h.UpForceStart = h.UpForce = kick.upForce;
+  h.FinalForce = kick.finalForce;
+  h.FinalUpForce = kick.finalUpForce;
+  h.DefaultTimer = 1.5f;
+  h.MedalTimer = 1.0f;
+  h.ProgressTimer = 0.3f;
+  for (const glm::vec4& c : kSkinColours) h.Ball.push_back(skin(c, values.radius * 1.02f));
+  h.ZelvoKick = "ضربه‌ی کناری";
+  h.BrantokKick = "ضربه از راه دور";
+  h.UpRightsKick = "ضربه به تیرک";
+  h.GKKick = "گل از دست دروازه‌بان";
+  h.TapSound = sound("kick");
+  h.ZelvoSound = sound("whistle");
+  h.BrantokSound = sound("whistle");
+  h.UpRightsSound = sound("tap");
+  h.LoseSound = sound("crash");
+  h.LoseBall = burst({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f, 0.12f, 1.0f);
+  h.GoalParticle = burst({1.0f, 0.9f, 0.3f, 1.0f}, 40, 6.0f, 0.2f);
+  h.BrickParticle = burst({0.7f, 0.35f, 0.2f, 1.0f}, 20, 4.0f, 0.15f, 1.0f);
+  h.CrashParticle = tintedBurst();
+  h.NormalShootParticle = burst({0.9f, 0.9f, 0.9f, 0.8f}, 8, 1.5f, 0.1f);
+  h.WinParticle = burst({0.3f, 0.9f, 1.0f, 1.0f}, 60, 8.0f, 0.25f, 0.5f);
+  h.MissedAudioEffect = sound("crowd", 0.6f);
+  h.Trail = [](Object& root) {
+    root.add<engine::Trail>(engine::TrailSettings{0.4f, 0.35f, 0.0f, glm::vec4(1.0f)});
+  };
+  h.ignoreUntagged = false;
+  world.adopt(std::move(ball));
+  return h;
+}
+
+Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball) {
+  Object& canvas = ui_kit::canvas(world, "UICanvas");
+  // The kick area covers the screen below the top bar; menus drawn later lie over it.
+  Object& shoot = canvas.addChild("ShootTouch");
+  auto& area = shoot.add<engine::ui::RectTransform>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 0.88f};
+  area.sizeDelta = {0.0f, 0.0f};
+  shoot.add<game::KickArea>();
+
+  ball.ShootUI = &caption(canvas, "ShootUI", "شوت کن!", {0.5f, 0.7f}, 72.0f);
+  ball.GoalUI = &caption(canvas, "GoalUI", "گل!", {0.5f, 0.62f}, 96.0f);
+  ball.ShootMedalUI = &caption(canvas, "ShootMedalUI", "", {0.5f, 0.52f}, 56.0f);
+  ball.EndSeasonUI = &caption(canvas, "EndSeasonUI", "پایان فصل", {0.5f, 0.6f}, 80.0f);
+  ball.SeasonProgressUI = &caption(canvas, "SeasonProgressUI", "پیشرفت فصل", {0.5f, 0.8f}, 44.0f);
+  Object& reward = ui_kit::box(canvas, "RewardBallUi", {0.5f, 0.75f}, {320.0f, 120.0f}, {0.0f, 0.0f},
+                               ui_kit::colours::kPanel);
+  reward.get<engine::ui::Image>()->raycastTarget = false;
+  ball.RewardBallNumberText =
+      &ui_kit::label(reward, "RewardBallNumberText", "", 64.0f, {0.5f, 0.5f}, {300.0f, 100.0f});
+  reward.setActive(false);
+  return canvas;
+}
+
+Object& solidBox(Object& parent, const std::string& name, const std::string& tag, const game::Volume& box,
+                 glm::vec4 colour) {
+  Object& o = parent.addChild(name);
+  o.setTag(tag);
+  o.transform().setLocalPosition(box.center);
+  o.add<engine::MeshRenderer>(engine::MeshSettings{engine::MeshShape::Box, box.size, colour});
+  o.add<engine::Collider>(engine::Collider::box(box.size));
+  return o;
+}
+
+Object& triggerBox(Object& parent, const std::string& name, const std::string& tag, const game::Volume& box) {
+  Object& o = parent.addChild(name);
+  o.setTag(tag);
+  o.transform().setLocalPosition(box.center);
+  o.add<engine::Collider>(engine::Collider::box(box.size, true));
+  return o;
+}
+
+Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin, const std::string& name) {
+  Object& root = world.create(name);
+  root.transform().setPosition(origin);
+  Object& start = root.addChild("StartPos");
+  start.transform().setLocalPosition(map.start);
+
+  solidBox(root, "Field", "Ground", map.field, ui_kit::colours::kPitch);
+  triggerBox(root, "Finish", "Finish", map.finish);
+  triggerBox(root, "Goal", "Goal", map.goal);
+  for (const auto& v : map.edges) triggerBox(root, "Edge", "Edge", v);
+  for (const auto& v : map.distanceMedals) triggerBox(root, "DistanceMedal", "DistanceMedal", v);
+  for (const auto& v : map.tutorials) triggerBox(root, "Tutorial", "Tutorial", v);
+
+  // The goal frame: two posts and a crossbar, and a net of plain walls that stops the ball.
+  const game::GoalFrame& f = map.upRights;
+  constexpr float kBar = 0.2f;
+  glm::vec4 white(0.95f, 0.95f, 0.95f, 1.0f);
+  for (float side : {-1.0f, 1.0f})
+    solidBox(
+        root, side < 0 ? "LeftPost" : "RightPost", "UpRights",
+        {f.center + glm::vec3(side * (f.width + kBar) / 2.0f, f.height / 2.0f, 0.0f), {kBar, f.height, kBar}},
+        white);
+  solidBox(root, "Crossbar", "UpRights",
+           {f.center + glm::vec3(0.0f, f.height + kBar / 2.0f, 0.0f), {f.width + 2 * kBar, kBar, kBar}},
+           white);
+  constexpr float kDepth = 3.5f;
+  glm::vec4 net(0.85f, 0.85f, 0.85f, 0.35f);
+  solidBox(root, "NetBack", "Untagged",
+           {f.center + glm::vec3(0.0f, f.height / 2.0f, kDepth), {f.width + 2 * kBar, f.height, 0.1f}}, net);
+  for (float side : {-1.0f, 1.0f})
+    solidBox(root, "NetSide", "Untagged",
+             {f.center + glm::vec3(side * (f.width / 2.0f + kBar), f.height / 2.0f, kDepth / 2.0f),
+              {0.1f, f.height, kDepth}},
+             net);
+
+  glm::vec4 red(0.85f, 0.18f, 0.16f, 1.0f);
+  for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, red);
+  for (const auto& o : map.obstacles)
+    if (o.kind == "brick")
+      solidBox(root, "BrickWall", "Brick", o.box, {0.7f, 0.35f, 0.2f, 1.0f});
+    else
+      solidBox(root, "Wall", "Wall", o.box, {0.6f, 0.6f, 0.65f, 1.0f});
+  // Where the opponents will stand; their figures and behaviour come with the opponents' components.
+  for (const auto& o : map.opponents) {
+    Object& spot = root.addChild(o.kind == "keeper" ? "KeeperSpot" : "DefenderSpot");
+    spot.transform().setLocalPosition(o.position);
+  }
+  return root;
+}
+
+}  // namespace vandrel::scenes

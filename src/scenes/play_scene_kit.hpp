@@ -1,0 +1,42 @@
+#pragma once
+// The parts every main-mode play scene shares: the ball with its controller, skins, effects and
+// sounds; the play canvas with its kick area and captions; the camera and the light; and the
+// pieces of a map (ground, trigger volumes, goal frame, defence blocks, obstacles).
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/play/level_data.hpp"
+
+namespace vandrel::scenes {
+
+inline constexpr int kBallSkinCount = 14;
+
+// "Soccer Ball" (tag "Player"): body, shape, hidden own mesh and its FootBallHandler with the
+// scene values and templates filled in.
+game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
+                                 const game::BallValues& ball);
+
+// "UICanvas" with the kick area "ShootTouch" and the captions the ball controller shows.
+engine::Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball);
+
+// "Main Camera" looking up the field from behind `lookFrom`, and the sun.
+void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom);
+
+// One map at `origin`: the root object named `name` with its ground, volumes, goal frame,
+// blocks, obstacles and opponent spots, and a child "StartPos".
+engine::Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin,
+                         const std::string& name);
+
+// A static box with a mesh and a solid shape, under parent.
+engine::Object& solidBox(engine::Object& parent, const std::string& name, const std::string& tag,
+                         const game::Volume& box, glm::vec4 colour);
+// A trigger volume with no mesh, under parent.
+engine::Object& triggerBox(engine::Object& parent, const std::string& name, const std::string& tag,
+                           const game::Volume& box);
+
+}  // namespace vandrel::scenes

@@ -1,0 +1,50 @@
+#include "scenes/season_scene.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/util/numbers.hpp"
+#include "platform/log.hpp"
+#include "scenes/coming_soon_scene.hpp"
+#include "scenes/play_scene_kit.hpp"
+
+namespace vandrel::scenes {
+
+namespace {
+
+// Level files are read once per run: a season is loaded again at every retry of a season.
+const std::variant<game::SeasonData, std::string>& seasonData(int season) {
+  static std::map<int, std::variant<game::SeasonData, std::string>> cache;
+  auto it = cache.find(season);
+  if (it == cache.end()) it = cache.emplace(season, game::loadSeason(game::seasonFile(season))).first;
+  return it->second;
+}
+
+}  // namespace
+
+void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
+  game::FootBallHandler& ball = buildBall(world, data.kick, data.ball);
+  for (std::size_t i = 0; i < data.maps.size(); ++i) {
+    glm::vec3 origin(0.0f, 0.0f, data.mapSpacing * static_cast<float>(i));
+    engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i));
+    ball.Maps.push_back(&map);
+    ball.MapStartpos.push_back(map.findChild("StartPos"));
+  }
+  buildPlayCanvas(world, ball);
+  buildCameraAndLight(world, data.maps.front().start);
+  ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
+}
+
+void buildSeasonScene(engine::World& world, int season) {
+  const auto& data = seasonData(season);
+  if (const auto* error = std::get_if<std::string>(&data)) {
+    platform::logError("levels", *error);
+    buildUnavailableScene(world, "فصل " + engine::persianDigits(std::to_string(season)),
+                          "پرونده‌ی این فصل خراب است");
+    return;
+  }
+  buildSeasonScene(world, std::get<game::SeasonData>(data));
+}
+
+}  // namespace vandrel::scenes

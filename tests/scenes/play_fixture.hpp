@@ -1,0 +1,82 @@
+#pragma once
+// A world with the game's build list on fake services, for driving the play scenes in-process.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/state/integrity.hpp"
+#include "platform/services.hpp"
+#include "scenes/build_list.hpp"
+
+namespace vandrel::playtest {
+
+class PlayWorld {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  PlayWorld() : services_(platform::Services::fakes()) {
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{&services_, 7});
+    scenes::registerBuildList(world_->scenes());
+    prefs().setInt("MaxSeason", scenes::kSeasonCount);
+    prefs().setInt("Season", 1);
+    prefs().setInt("Tutorial", 1);
+    setBalls(20);
+    setBestLevel(0);
+  }
+
+  engine::World& world() { return *world_; }
+  platform::Services& services() { return services_; }
+  platform::PrefsStore& prefs() { return *services_.prefs; }
+  int offset() const { return static_cast<int>(services_.settings->integer("integrity.offset")); }
+  void setBalls(int n) { game::writeBalls(prefs(), n, offset()); }
+  void setBestLevel(int n) { game::writeBestLevel(prefs(), n, offset()); }
+
+  // Loads a scene as the start-up does: season at a map.
+  void loadSeason(int season, int map) {
+    prefs().setInt("Season", season);
+    prefs().setInt("LoadLevelNumber", map);
+    world_->loadSceneNow(season);
+    run(0.6);  // scene start, then the first attempt start
+  }
+  void loadScene(const std::string& name) {
+    world_->loadSceneNow(world_->scenes().indexOf(name));
+    run(0.6);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world_->tick(kFrame);
+  }
+  void run(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  // A tap on the kick area through the input path, as a finger would.
+  void tap() {
+    glm::vec2 at = world_->subsystem<engine::ui::UiSystem>().tapPoint();
+    world_->input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
+    frames(1);
+    world_->input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
+  }
+
+  engine::Object* ballObject() const { return world_->find("Soccer Ball"); }
+  game::FootBallHandler& ball() const { return *ballObject()->get<game::FootBallHandler>(); }
+  engine::RigidBody& body() const { return *ballObject()->get<engine::RigidBody>(); }
+  glm::vec3 ballPosition() const { return ballObject()->transform().position(); }
+  // Moves the ball to a point of the current map (map coordinates), keeping it still.
+  void placeBall(glm::vec3 local) {
+    float z0 = 60.0f * static_cast<float>(ball().MapNumber);
+    body().setVelocity(glm::vec3(0.0f));
+    body().setPosition(local + glm::vec3(0.0f, 0.0f, z0));
+  }
+
+  int balls() const { return services_.prefs->getInt("Balls"); }
+  int bestLevel() const { return services_.prefs->getInt("BestLevel"); }
+  bool tagsMatch() const { return game::tagsMatch(*services_.prefs, offset()); }
+
+ private:
+  platform::Services services_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace vandrel::playtest
