@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/autoplay.hpp"
 #include "app/game_session.hpp"
 #include "app/report.hpp"
 #include "engine/ui/selectable.hpp"
@@ -69,6 +70,33 @@ bool HeadlessRunner::press(GameSession& session, const std::string& name) {
   return true;
 }
 
+// The bot plays after the script, until --seconds in total (kAutoplaySeconds without it) or until
+// it has nothing left to do.
+void HeadlessRunner::autoplay(GameSession& session) {
+  engine::Input& input = session.world().input();
+  bool fingerDown = false;
+  glm::vec2 downAt(0.0f);
+  Autoplay bot({[&] {
+                  downAt = session.world().subsystem<engine::ui::UiSystem>().tapPoint();
+                  input.queuePointer({0, engine::PointerEvent::Phase::Down, downAt});
+                  fingerDown = true;
+                },
+                [&](const std::string& name) { return press(session, name); }});
+  double seconds = options_.seconds > 0.0 ? options_.seconds : kAutoplaySeconds;
+  long long wanted = std::llround(seconds * kFramesPerSecond);
+  while (frames_ < wanted) {
+    if (fingerDown) {
+      input.queuePointer({0, engine::PointerEvent::Phase::Up, downAt});
+      fingerDown = false;
+    } else if (!bot.beforeFrame(session.world())) {
+      break;
+    }
+    step(session, 1);
+  }
+  std::printf("autoplay: %d levels passed, balls %d\n", bot.levelsPassed(),
+              session.world().services().prefs->getInt("Balls"));
+}
+
 int HeadlessRunner::run() {
   auto parsed = parseScript(options_.commands);
   if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -97,6 +125,7 @@ int HeadlessRunner::run() {
       break;
     }
   }
+  if (status == 0 && options_.autoplay) autoplay(*session);
   if (status == 0) {
     long long wanted = std::llround(options_.seconds * kFramesPerSecond);
     if (frames_ < wanted) step(*session, static_cast<int>(wanted - frames_));

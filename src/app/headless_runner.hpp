@@ -14,6 +14,8 @@ namespace vandrel::app {
 class HeadlessRunner {
  public:
   static constexpr int kFramesPerSecond = 60;
+  // How long --autoplay plays when --seconds does not say.
+  static constexpr double kAutoplaySeconds = 600.0;
 
   // Tests may bring a build list of their own (a tiny canvas); the game runs its real one.
   explicit HeadlessRunner(Options options, BuildList buildList = {})
@@ -25,6 +27,7 @@ class HeadlessRunner {
   void step(GameSession& session, int frames);
   bool execute(GameSession& session, const ScriptCommand& command);
   bool press(GameSession& session, const std::string& name);
+  void autoplay(GameSession& session);
 
   Options options_;
   BuildList buildList_;
