@@ -7,6 +7,7 @@
 #include "scenes/bonus_scene.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/season_scene.hpp"
+#include "scenes/startup_scene.hpp"
 
 namespace vandrel::scenes {
 
@@ -19,8 +20,7 @@ void addComingSoon(engine::SceneList& list, std::string name, std::string title)
 }  // namespace
 
 void registerBuildList(engine::SceneList& list) {
-  // The start-up scene holds only its root until the start-up sequence is built.
-  list.add("Startup", [](engine::World& world) { world.create("Startup"); });
+  list.add("Startup", buildStartupScene);
   // Season s is build index s; the number of seasons is the scene count minus the 11 others.
   for (int season = 1; season <= kSeasonCount; ++season)
     list.add(std::to_string(season), [season](engine::World& world) { buildSeasonScene(world, season); });

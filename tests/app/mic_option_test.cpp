@@ -12,25 +12,12 @@
 
 #include "engine/audio/sound_clip.hpp"
 #include "engine/audio/wav_file.hpp"
+#include "vandrel_process.hpp"
 
 namespace {
 
-struct ProgramRun {
-  int status;
-  std::string output;
-};
-
-ProgramRun runProgram(const std::string& args) {
-  std::string cmd = std::string(VANDREL_BINARY) + " " + args + " 2>&1";
-  ProgramRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using ProgramRun = vandrel::test::ProcessRun;
+ProgramRun runProgram(const std::string& args) { return vandrel::test::runVandrel(args); }
 
 std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   auto path =

@@ -2,52 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <nlohmann/json.hpp>
+#include "vandrel_process.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string output;
-};
+using Outcome = vandrel::test::ProcessRun;
 
-class PlatformRunnerTest : public ::testing::Test {
+class PlatformRunnerTest : public vandrel::test::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vandrel-platform-runner-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the binary with the data folder in the test's own folder; `env` goes before the command.
   Outcome run(const std::string& args, const std::string& env = "") const {
-    std::string cmd =
-        env + " " + VANDREL_BINARY + " --headless --data-dir " + path("data") + " " + args + " 2>&1";
-    Outcome r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return vandrel::test::runVandrel("--headless --data-dir " + path("data") + " " + args, env);
   }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  nlohmann::json report() const {
-    std::ifstream in(path("r.json"));
-    return nlohmann::json::parse(in);
-  }
-  fs::path dir_;
+  nlohmann::json report() const { return readJson(path("r.json")); }
 };
 
 const fs::path kSettings = fs::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";

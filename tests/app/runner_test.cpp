@@ -2,49 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-#include <sys/wait.h>
+#include "vandrel_process.hpp"
 
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
+using vandrel::test::runVandrel;
+using RunResult = vandrel::test::ProcessRun;
 
-RunResult runVandrel(const std::string& args) {
-  std::string cmd = std::string(VANDREL_BINARY) + " " + args + " 2>&1";
-  RunResult r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-class RunnerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vandrel-runner-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  nlohmann::json readJson(const std::string& file) const {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-  }
-  std::filesystem::path dir_;
-};
+class RunnerTest : public vandrel::test::TempFolderTest {};
 
 }  // namespace
 

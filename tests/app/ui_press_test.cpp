@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_runner.hpp"
+#include "vandrel_process.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -57,15 +58,8 @@ void tinyCanvas(engine::SceneList& list) {
   });
 }
 
-class UiPress : public ::testing::Test {
+class UiPress : public vandrel::test::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vandrel-press-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the script on the tiny canvas; the exit status, and the report in report_.
   int run(std::vector<std::string> commands) {
@@ -85,7 +79,6 @@ class UiPress : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir_;
   int runs_ = 0;
   nlohmann::json report_;
 };
@@ -125,14 +118,8 @@ TEST_F(UiPress, TapTouchesTheKickArea) {
 }
 
 TEST(UiPressBinary, APressThatFindsNoButtonEndsTheProgramWithStatusOneAndTheReason) {
-  std::string cmd = std::string(VANDREL_BINARY) + " --headless --do \"press MainMenuPanel\" 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) output += buf;
-  int raw = pclose(p);
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  auto run = vandrel::test::runVandrel("--headless --do \"press MainMenuPanel\"");
+  EXPECT_EQ(run.status, 1);
+  const std::string& output = run.output;
   EXPECT_NE(output.find("press MainMenuPanel: no button named MainMenuPanel"), std::string::npos) << output;
 }

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "engine/text/paragraph.hpp"
-#include "engine/text/utf8.hpp"
+#include "engine/util/utf8.hpp"
 #include "engine/util/numbers.hpp"
 #include "platform/log.hpp"
 
@@ -145,7 +145,7 @@ TextLayout TextShaper::shape(std::string_view utf8, const TextStyle& requested) 
 
   const VerticalMetrics metrics = verticalMetrics(fonts_, style.pixelSize);
   layout.lineHeight = metrics.ascent + metrics.descent + metrics.lineGap;
-  const DecodedText decoded = decodeUtf8(utf8);
+  const DecodedText decoded = decodeUtf8Lenient(utf8);
   const std::u32string_view all(decoded.codepoints);
 
   float widest = 0;

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/ui/utf8.hpp"
+#include "engine/util/utf8.hpp"
 
 namespace vandrel::engine::ui {
 

@@ -369,6 +369,8 @@ void FootBallHandler::SeasonProgress() {
   if (auto* bar = linkOn<ProgressBarLink>(SeasonProgressUI.get())) bar->setProgress(MapNumber);
 }
 
+bool FootBallHandler::goalCaptionShowing() const { return GoalUI.get() && GoalUI.get()->activeInHierarchy(); }
+
 void FootBallHandler::GoalMedalUIPanel() {
   showUi(ShootMedalUI);
 }

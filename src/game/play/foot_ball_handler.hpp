@@ -13,6 +13,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/play/ball_controller.hpp"
 
 namespace vandrel::engine {
 class RigidBody;
@@ -23,7 +24,9 @@ namespace vandrel::game {
 class MainCanvasLink;
 class ChallengeLink;
 
-class FootBallHandler : public engine::Component {
+// The flags opponents and obstacles read (generateAgent, RePosCalled, GoalDone, LoseDone,
+// endShooting, isReady, MapNumber) live in BallController.
+class FootBallHandler : public engine::Component, public BallController {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
 
@@ -36,7 +39,6 @@ class FootBallHandler : public engine::Component {
   ObjectRef RewardBallUi;
   engine::Handle<engine::ui::TextLabel> RewardBallNumberText;
   bool test = false;
-  int MapNumber = 0;
   int TempMapNumber = -1;
   float FinalForce = 30.0f;
   float ShootForce = 15.0f;
@@ -67,19 +69,13 @@ class FootBallHandler : public engine::Component {
   std::vector<ObjectRef> Maps;
   bool MedalDistanceCheck = false, MedalDistance = false, MedalEdge = false, MedalColumn = false,
        MedalGoalerRage = false;
-  bool GoalDone = false;
-  bool LoseDone = false;
-  bool RePosCalled = false;
   bool SeasonEnd = false;
   bool right = false;
   bool lastShoot = false;
-  bool endShooting = false;
   bool releaseBonus = false;
   bool ignoreUntagged = false;
   bool BalloonMood = false;
-  bool isReady = false;
   bool noBallBuybool = false;
-  bool generateAgent = false;
 
   // ---- control half
   void ShootTap();
@@ -104,7 +100,7 @@ class FootBallHandler : public engine::Component {
   void DelayCheckLose();
   void GenerateMissedEffect();
   void ResumeTimeScale();
-  void CollideAndDestroy();
+  void CollideAndDestroy() override;
   void NoBallBuy();
   void ReLoadScene();
   void NextSeason();
@@ -120,6 +116,7 @@ class FootBallHandler : public engine::Component {
   void CommentDone();
 
   // ---- engine callbacks
+  bool goalCaptionShowing() const override;
   void onStart() override;
   void onUpdate() override;
   void onTriggerEnter(engine::Object& other) override;

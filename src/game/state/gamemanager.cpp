@@ -3,12 +3,16 @@
 #include <sstream>
 
 #include "engine/core/world.hpp"
+#include "platform/notifications.hpp"
 #include "game/state/avatar_catalogue.hpp"
 #include "game/state/integrity.hpp"
 
 namespace vandrel::game {
 
-void gamemanager::onCreate() { world().markPersistent(object()); }
+void gamemanager::onCreate() {
+  world().markPersistent(object());
+  if (auto& notifications = world().services().notifications) notifications->cancelAllDisplayed();
+}
 
 platform::PrefsStore& gamemanager::prefs() const { return *object().world().services().prefs; }
 

@@ -4,11 +4,13 @@
 // "gamemanager" object made by the start-up scene.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/ui/picture.hpp"
 #include "game/state/player_keys.hpp"
 #include "platform/prefs_store.hpp"
 
@@ -34,6 +36,9 @@ class gamemanager : public engine::Component {
 
   std::vector<friend_gift> friends_gifts;
   Snapshot snapshot;
+  // Downloaded banners (main menu, in play), kept so that each is fetched once per run.
+  std::shared_ptr<const engine::ui::Picture> sprite;
+  std::shared_ptr<const engine::ui::Picture> sprite3;
   // The integrity offset shared by every build that reads the same stored state (a setting).
   std::int32_t integrityOffset = 0;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <map>
 #include <string_view>
 
@@ -49,9 +48,9 @@ const std::map<std::string, std::string, std::less<>> kCityNames = {{"Tehran", "
                                                                      {"Yangon", "Myanmar (Burma)"}};
 
 // Steps 3 to 5 of the look-up, shared by the device path and the runtime fallback.
-std::string guessFromTables(TimeZonePlatform& platform, const DeviceTimeZone& zone) {
+std::string guessFromTables(const platform::DeviceServices& device, const platform::TimeZoneInfo& zone) {
   if (!zone.id.empty() && zone.id.find('/') != std::string::npos)
-    if (auto byId = TimeZoneCountryDetector::GuessCountryFromIanaId(platform, zone.id); byId && !byId->empty())
+    if (auto byId = TimeZoneCountryDetector::GuessCountryFromIanaId(device, zone.id); byId && !byId->empty())
       return *byId;
   int offsetMinutes = static_cast<int>(zone.rawOffsetMs / 60000);  // truncated toward zero
   if (auto byOffset = TimeZoneCountryDetector::GuessCountryFromOffset(offsetMinutes); byOffset && !byOffset->empty())
@@ -61,43 +60,33 @@ std::string guessFromTables(TimeZonePlatform& platform, const DeviceTimeZone& zo
 
 }  // namespace
 
-std::string TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(TimeZonePlatform& platform) {
-  try {
-    DeviceTimeZone zone = platform.defaultZone();
-    if (auto viaIcu = TryGetCountryViaIcu(platform, zone.id); viaIcu && !viaIcu->empty()) return *viaIcu;
-    return guessFromTables(platform, zone);
-  } catch (const std::exception& e) {
-    platform::logError("country", std::string("TimeZoneCountryDetector failed: ") + e.what());
-  } catch (...) {
-    platform::logError("country", "TimeZoneCountryDetector failed: unknown error");
+std::string TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(const platform::DeviceServices& device) {
+  if (auto zone = device.defaultTimeZone()) {
+    if (auto viaIcu = TryGetCountryViaIcu(device, zone->id); viaIcu && !viaIcu->empty()) return *viaIcu;
+    return guessFromTables(device, *zone);
   }
-  try {
-    return guessFromTables(platform, platform.runtimeLocalZone());
-  } catch (...) {
-    return "Unknown";
-  }
+  // The device's zone service failed: the process's own zone is the fallback.
+  platform::logError("country", "TimeZoneCountryDetector failed: the device gave no time zone");
+  if (auto runtime = device.runtimeTimeZone()) return guessFromTables(device, *runtime);
+  return "Unknown";
 }
 
-std::optional<std::string> TimeZoneCountryDetector::TryGetCountryViaIcu(TimeZonePlatform& platform,
+std::optional<std::string> TimeZoneCountryDetector::TryGetCountryViaIcu(const platform::DeviceServices& device,
                                                                         const std::string& tzId) {
   if (tzId.empty()) return std::nullopt;
-  try {
-    std::string canonical = platform.canonicalId(tzId);
-    if (canonical.empty()) canonical = tzId;
-    std::string region = platform.region(canonical);
-    if (region.empty()) return std::nullopt;
-    std::string name = platform.englishCountryName(region);
-    return name.empty() ? region : name;
-  } catch (...) {
-    return std::nullopt;
-  }
+  std::string canonical = device.canonicalTimeZoneId(tzId).value_or("");
+  if (canonical.empty()) canonical = tzId;
+  std::string region = device.timeZoneRegion(canonical).value_or("");
+  if (region.empty()) return std::nullopt;
+  std::string name = device.englishCountryName(region).value_or("");
+  return name.empty() ? region : name;
 }
 
-std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromIanaId(TimeZonePlatform& platform,
+std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromIanaId(const platform::DeviceServices& device,
                                                                            const std::string& tzId) {
   if (tzId.empty()) return std::nullopt;
   if (auto it = ianaToIso().find(lower(tzId)); it != ianaToIso().end())
-    return IsoToEnglishCountryName(platform, it->second);
+    return IsoToEnglishCountryName(device, it->second);
   std::string_view city = tzId;
   if (auto slash = city.find('/'); slash != std::string_view::npos) city = city.substr(slash + 1);
   if (auto it = kCityNames.find(city); it != kCityNames.end()) return it->second;
@@ -116,13 +105,9 @@ std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromOffset(int o
   }
 }
 
-std::string TimeZoneCountryDetector::IsoToEnglishCountryName(TimeZonePlatform& platform, const std::string& iso) {
-  try {
-    std::string name = platform.englishCountryName(iso);
-    if (!name.empty()) return name;
-  } catch (...) {
-    // fall through to the fallback names
-  }
+std::string TimeZoneCountryDetector::IsoToEnglishCountryName(const platform::DeviceServices& device,
+                                                             const std::string& iso) {
+  if (auto name = device.englishCountryName(iso); name && !name->empty()) return *name;
   if (auto it = kFallbackNames.find(upper(iso)); it != kFallbackNames.end()) return it->second;
   return iso;
 }

@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "game/state/time_zone_platform.hpp"
+#include "platform/device_services.hpp"
 
 namespace vandrel::game {
 
 class TimeZoneCountryDetector {
  public:
-  static std::string GetCountryFromPhoneTimeZone(TimeZonePlatform& platform);
-  static std::optional<std::string> TryGetCountryViaIcu(TimeZonePlatform& platform, const std::string& tzId);
-  static std::optional<std::string> GuessCountryFromIanaId(TimeZonePlatform& platform, const std::string& tzId);
+  static std::string GetCountryFromPhoneTimeZone(const platform::DeviceServices& device);
+  static std::optional<std::string> TryGetCountryViaIcu(const platform::DeviceServices& device, const std::string& tzId);
+  static std::optional<std::string> GuessCountryFromIanaId(const platform::DeviceServices& device, const std::string& tzId);
   static std::optional<std::string> GuessCountryFromOffset(int offsetMinutes);
-  static std::string IsoToEnglishCountryName(TimeZonePlatform& platform, const std::string& iso);
+  static std::string IsoToEnglishCountryName(const platform::DeviceServices& device, const std::string& iso);
 };
 
 }  // namespace vandrel::game

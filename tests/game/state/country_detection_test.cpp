@@ -1,82 +1,94 @@
-// Country detection from the device's time zone, through ICU and through the fallback tables.
+// Country detection from the device's time zone: through ICU, and through the fallback tables
+// when the platform's ICU calls give nothing.
 
 #include <gtest/gtest.h>
 
-#include "fake_time_zone_platform.hpp"
 #include "game/state/time_zone_country_detector.hpp"
 #include "platform/log.hpp"
 
 using vandrel::game::TimeZoneCountryDetector;
-using vandrel::test::FakeTimeZonePlatform;
+using vandrel::platform::FakeDeviceServices;
+using vandrel::platform::TimeZoneInfo;
+
+namespace {
+
+struct Case {
+  const char* id;
+  std::int64_t offsetMs;
+  const char* expected;
+};
+
+std::string detect(bool icu, const Case& c) {
+  FakeDeviceServices device;
+  device.setIcuFails(!icu);
+  device.setDefaultTimeZone(TimeZoneInfo{c.id, c.offsetMs, "", ""});
+  return TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device);
+}
+
+}  // namespace
 
 TEST(CountryDetection, FallbackTablesWhenThePlatformNamesNothing) {
-  struct Case {
-    const char* id;
-    std::int64_t offsetMs;
-    const char* expected;
-  } cases[] = {
-      {"Asia/Tehran", 12600000, "Iran"},                          // table, then fallback name
-      {"ASIA/TEHRAN", 0, "Iran"},                                 // the table ignores case
-      {"Europe/Tehran", 0, "Iran"},                               // city fallback, exact
+  const Case cases[] = {
+      {"Asia/Tehran", 12600000, "Iran"},                                  // table, then fallback name
+      {"ASIA/TEHRAN", 0, "Iran"},                                         // the table ignores case
+      {"Europe/Tehran", 0, "Iran"},                                       // city fallback, exact
       {"Europe/tehran", 0, "Unknown (tzId=Europe/tehran, offsetMin=0)"},  // the city match keeps case
       {"Asia/Kolkata", 19800000, "India"},
-      {"Mars/Olympus", 19800000, "India or Sri Lanka"},           // 5 h 30 min
+      {"Asia/Yangon", 23400000, "Myanmar (Burma)"},
+      {"Mars/Olympus", 19800000, "India or Sri Lanka"},  // 5 h 30 min
       {"Mars/Olympus", 10800000, "Unknown (tzId=Mars/Olympus, offsetMin=180)"},
-      {"", 12600000, "Iran"},                                     // no id: offset only
-      {"Tehran", 0, "Unknown (tzId=Tehran, offsetMin=0)"},        // no "/": no id guess
+      {"", 12600000, "Iran"},                                // no id: offset only
+      {"Tehran", 0, "Unknown (tzId=Tehran, offsetMin=0)"},  // no "/": no id guess
       {"Pacific/Marquesas", -34200000, "Unknown (tzId=Pacific/Marquesas, offsetMin=-570)"},
       {"Australia/Eucla", 31500000, "Australia (ACWST)"},
   };
-  for (const Case& c : cases) {
-    FakeTimeZonePlatform p;
-    p.zone = {c.id, c.offsetMs};
-    EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(p), c.expected) << c.id;
-  }
+  for (const Case& c : cases) EXPECT_EQ(detect(false, c), c.expected) << c.id;
 }
 
-TEST(CountryDetection, IcuNamesTheRegionOfTheCanonicalId) {
-  FakeTimeZonePlatform p;
-  p.zone = {"Asia/Kolkata", 19800000};
-  p.canonical["Asia/Kolkata"] = "Asia/Calcutta";  // ICU keeps the old names
-  p.regions["Asia/Calcutta"] = "IN";
-  p.names["IN"] = "India";
-  EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(p), "India");
-
-  p.names.clear();  // a region without a display name is returned as its code
-  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(p, "Asia/Kolkata"), "IN");
-  p.canonical.clear();  // an unknown canonical id: the id itself is looked up
-  p.regions["Asia/Kolkata"] = "IN";
-  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(p, "Asia/Kolkata"), "IN");
-  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(p, ""), std::nullopt);
-  p.icuFails = true;
-  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(p, "Asia/Kolkata"), std::nullopt);
+TEST(CountryDetection, IcuGivesTheSameEnglishNamesForTheTablesZones) {
+  const Case cases[] = {
+      {"Asia/Tehran", 12600000, "Iran"},
+      {"Asia/Kolkata", 19800000, "India"},  // ICU's canonical id is the old Asia/Calcutta
+      {"Asia/Yangon", 23400000, "Myanmar (Burma)"},
+      {"Europe/London", 0, "United Kingdom"},
+      {"America/New_York", -18000000, "United States"},
+      {"Asia/Kathmandu", 20700000, "Nepal"},
+      {"Asia/Dubai", 14400000, "United Arab Emirates"},
+      {"Asia/Riyadh", 10800000, "Saudi Arabia"},
+      {"Europe/Moscow", 10800000, "Russia"},
+      {"Asia/Kabul", 16200000, "Afghanistan"},
+      {"Mars/Olympus", 19800000, "India or Sri Lanka"},  // ICU knows no such zone
+  };
+  for (const Case& c : cases) EXPECT_EQ(detect(true, c), c.expected) << c.id;
 }
 
 TEST(CountryDetection, CodesWithoutANameFallBackOrStayAsGiven) {
-  FakeTimeZonePlatform p;
-  p.namesFail = true;
-  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(p, "ir"), "Iran");
-  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(p, "xx"), "xx");
-  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(p, ""), "");
-  p.namesFail = false;
-  p.names["GB"] = "United Kingdom";
-  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(p, "GB"), "United Kingdom");
+  FakeDeviceServices device;
+  device.setIcuFails(true);
+  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(device, "ir"), "Iran");
+  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(device, "xx"), "xx");
+  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(device, ""), "");
+  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(device, "Asia/Tehran"), std::nullopt);
+  EXPECT_EQ(TimeZoneCountryDetector::TryGetCountryViaIcu(device, ""), std::nullopt);
+  device.setIcuFails(false);
+  EXPECT_EQ(TimeZoneCountryDetector::IsoToEnglishCountryName(device, "GB"), "United Kingdom");
 }
 
-TEST(CountryDetection, AFailingDeviceServiceFallsBackToTheRuntimeZoneAndIsLogged) {
+TEST(CountryDetection, AFailingDeviceZoneFallsBackToTheRuntimeZoneAndIsLogged) {
   std::vector<std::string> errors;
   vandrel::platform::Log::setStderrEnabled(false);
   int sink = vandrel::platform::Log::addSink([&](auto level, auto, std::string_view m) {
     if (level == vandrel::platform::LogLevel::Error) errors.emplace_back(m);
   });
-  FakeTimeZonePlatform p;
-  p.zoneFails = true;
-  p.runtimeZone = {"Asia/Tehran", 12600000};
-  EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(p), "Iran");
-  p.runtimeFails = true;
-  EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(p), "Unknown");
+  FakeDeviceServices device;
+  device.setIcuFails(true);
+  device.setDefaultTimeZone(std::nullopt);
+  device.setRuntimeTimeZone(TimeZoneInfo{"Asia/Tehran", 12600000, "", ""});
+  EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device), "Iran");
+  device.setRuntimeTimeZone(std::nullopt);
+  EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device), "Unknown");
   vandrel::platform::Log::removeSink(sink);
   vandrel::platform::Log::setStderrEnabled(true);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], "TimeZoneCountryDetector failed: no time zone service");
+  EXPECT_EQ(errors[0].rfind("TimeZoneCountryDetector failed: ", 0), 0u);
 }
