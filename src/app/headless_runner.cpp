@@ -105,9 +105,10 @@ int HeadlessRunner::run() {
   }
   auto commands = std::get<std::vector<ScriptCommand>>(std::move(parsed));
 
-  int sink = platform::Log::addSink([this](platform::LogLevel level, std::string_view area, std::string_view msg) {
-    logLines_.push_back(platform::formatLogLine(level, area, msg));
-  });
+  int sink =
+      platform::Log::addSink([this](platform::LogLevel level, std::string_view area, std::string_view msg) {
+        logLines_.push_back(platform::formatLogLine(level, area, msg));
+      });
   auto opened = GameSession::open(options_, buildList_);
   if (auto* error = std::get_if<std::string>(&opened)) {
     platform::Log::removeSink(sink);
@@ -132,8 +133,8 @@ int HeadlessRunner::run() {
   }
 
   if (!options_.reportPath.empty()) {
-    auto report = buildReport({session->world(), logLines_, frames_,
-                               static_cast<double>(frames_) / kFramesPerSecond});
+    auto report =
+        buildReport({session->world(), logLines_, frames_, static_cast<double>(frames_) / kFramesPerSecond});
     std::ofstream out(options_.reportPath);
     out << report.dump(2) << '\n';
     if (!out) {

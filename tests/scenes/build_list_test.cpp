@@ -15,8 +15,8 @@ TEST(BuildList, StartupThenSeasonsThenTheTenOtherScenes) {
   EXPECT_EQ(list.count() - 11, 8);
   EXPECT_EQ(list.at(0)->name, "Startup");
   for (int s = 1; s <= 8; ++s) EXPECT_EQ(list.indexOf(std::to_string(s)), s);
-  for (const char* name : {"Bonus", "RecordMap01", "RecordCup", "ProMapMain", "ProMap01", "ProMap02", "ProMap03",
-                           "ProMap04", "VoiceMode"})
+  for (const char* name : {"Bonus", "RecordMap01", "RecordCup", "ProMapMain", "ProMap01", "ProMap02",
+                           "ProMap03", "ProMap04", "VoiceMode"})
     EXPECT_GT(list.indexOf(name), 8) << name;
 }
 

@@ -1,18 +1,57 @@
 #pragma once
 // A world with the game's build list on fake services, for driving the play scenes in-process.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
+#include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
 
 namespace vandrel::playtest {
+
+// Stands in for the main canvas controller: records which of its operations the ball called.
+class RecordingCanvas : public engine::Component, public game::MainCanvasLink {
+ public:
+  std::vector<std::string> calls;
+  int count(const std::string& name) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+  }
+
+  void SetCameraEffectsOn() override { calls.push_back("SetCameraEffectsOn"); }
+  void TurnOffUiEffects() override {}
+  void BallsCounterSet() override { calls.push_back("BallsCounterSet"); }
+  void OpenZeroBallsPanel() override { calls.push_back("OpenZeroBallsPanel"); }
+  void OpenStartAgainPanel() override { calls.push_back("OpenStartAgainPanel"); }
+  void OpenSkipPanel() override { calls.push_back("OpenSkipPanel"); }
+  void TutorialPanelsOpen() override { calls.push_back("TutorialPanelsOpen"); }
+  void TutorialPanelContinueBtn() override { calls.push_back("TutorialPanelContinueBtn"); }
+  void setTutorialCounter(int) override {}
+  void SetInGameSpecialBtn() override {}
+  void ReadyCalledSpecialBalls() override {}
+  void hideInGameSpecial() override {}
+  void setShieldTimes(int) override { calls.push_back("setShieldTimes"); }
+  void PlayNewBallCall() override { calls.push_back("PlayNewBallCall"); }
+  void GoalBallUiOn() override {}
+  void SetChest(int) override { calls.push_back("SetChest"); }
+  bool OpenChestPanel() override {
+    calls.push_back("OpenChestPanel");
+    return true;
+  }
+  void OpenMainMenuPanelBtn() override { calls.push_back("OpenMainMenuPanelBtn"); }
+  void OpenSeasonsMenuPanel() override { calls.push_back("OpenSeasonsMenuPanel"); }
+  void ShowChallengeFailed() override { calls.push_back("ShowChallengeFailed"); }
+  engine::Object* ShootTouch() override { return world().find("UICanvas/ShootTouch"); }
+};
 
 class PlayWorld {
  public:
@@ -68,6 +107,31 @@ class PlayWorld {
     float z0 = 60.0f * static_cast<float>(ball().MapNumber);
     body().setVelocity(glm::vec3(0.0f));
     body().setPosition(local + glm::vec3(0.0f, 0.0f, z0));
+  }
+
+  // A defender block right on the first kick's diagonal (the first kick goes toward -x).
+  void blockFirstKick() {
+    glm::vec3 start =
+        ball().MapStartpos[static_cast<std::size_t>(ball().MapNumber)].get()->transform().position();
+    engine::Object& block = world_->create("TestDefence");
+    block.setTag("Defence");
+    block.transform().setPosition(start + glm::vec3(-1.4f, 0.6f, 1.4f));
+    block.add<engine::Collider>(engine::Collider::box({1.6f, 1.2f, 0.4f}));
+  }
+  // Kicks into the block; returns once the next attempt has started.
+  void crashIntoBlock() {
+    blockFirstKick();
+    tap();
+    run(2.0);  // the crash's reposition after 1.2 s, then the attempt start 0.5 s later
+  }
+  RecordingCanvas& recordCanvas() { return world_->find("UICanvas")->add<RecordingCanvas>(); }
+
+  // The colour of skin i, read from the ball's own skin templates.
+  glm::vec4 skinColour(int i) {
+    engine::Object& probe = world_->instantiate(ball().Ball.at(static_cast<std::size_t>(i)), "Probe");
+    glm::vec4 colour = probe.get<engine::MeshRenderer>()->materialColour();
+    world_->destroy(probe);
+    return colour;
   }
 
   int balls() const { return services_.prefs->getInt("Balls"); }
