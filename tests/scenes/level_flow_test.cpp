@@ -1,0 +1,218 @@
+// Attempts, ball charges, goals, giving up and the season end, on the real season scenes.
+
+#include <gtest/gtest.h>
+
+#include "play_fixture.hpp"
+
+using namespace vandrel;
+
+namespace {
+
+class LevelFlow : public ::testing::Test {
+ protected:
+  // The player stands at best level `best` and plays `map` of `season`.
+  void play(int best, int season, int map, int balls) {
+    w.setBestLevel(best);
+    w.setBalls(balls);
+    w.loadSeason(season, map);
+  }
+  // Drops the ball into the current map's goal.
+  void score() {
+    w.placeBall({0.0f, 0.5f, 49.5f});
+    w.frames(2);
+  }
+  std::vector<std::string> progression() {
+    std::vector<std::string> out;
+    for (const auto& e : w.services().analyticsJournal->events())
+      if (e.kind == "progression") out.push_back(e.id);
+    return out;
+  }
+  playtest::PlayWorld w;
+};
+
+}  // namespace
+
+TEST_F(LevelFlow, AFailedAttemptCostsABallAtTheNextStartOnlyAtTheFrontier) {
+  struct Case {
+    const char* what;
+    int best, season, map;
+    int shield;  // "SpecialBall02"
+    int ballsAfter;
+  } cases[] = {
+      {"at the frontier", 37, 4, 7, 0, 2},
+      {"below the frontier", 37, 4, 5, 0, 3},
+      {"at best level 0", 0, 1, 0, 0, 3},
+      {"with the shield active", 37, 4, 7, 2, 3},
+  };
+  for (const Case& c : cases) {
+    w.prefs().setInt("SpecialBall02", c.shield);
+    play(c.best, c.season, c.map, 3);
+    w.crashIntoBlock();
+    EXPECT_TRUE(w.ball().isReady) << c.what << ": the next attempt has started";
+    EXPECT_EQ(w.balls(), c.ballsAfter) << c.what;
+    EXPECT_EQ(w.prefs().getInt("LostBall"), 0) << c.what;
+    EXPECT_TRUE(w.tagsMatch()) << c.what;
+  }
+}
+
+TEST_F(LevelFlow, ACrashEndsTheAttemptBurstsTheBallAndCountsForTheSkipOffer) {
+  play(37, 4, 7, 3);
+  w.blockFirstKick();
+  w.tap();
+  w.run(0.5);
+  EXPECT_TRUE(w.ball().LoseDone);
+  EXPECT_TRUE(w.ball().endShooting);
+  EXPECT_FALSE(w.ball().CurrentBall.get()) << "the skin burst";
+  EXPECT_EQ(w.prefs().getInt("LostBall"), 1);
+  EXPECT_EQ(w.prefs().getInt("LossCountSkip"), 1);
+  w.tap();  // a tap during the crash is ignored
+  EXPECT_TRUE(w.ball().LoseDone);
+  w.run(1.6);
+  EXPECT_FALSE(w.ball().LoseDone);
+  EXPECT_TRUE(w.ball().CurrentBall.get()) << "a new skin for the new attempt";
+}
+
+TEST_F(LevelFlow, TheLastBallAtAMapAboveZeroOpensTheOutOfBallsPath) {
+  play(33, 4, 3, 1);
+  auto& canvas = w.recordCanvas();
+  int zeroBall = w.prefs().getInt("ZeroBall");
+  w.crashIntoBlock();
+  EXPECT_EQ(w.balls(), 0);
+  EXPECT_EQ(canvas.count("OpenZeroBallsPanel"), 1);
+  EXPECT_EQ(w.prefs().getInt("ZeroBall"), zeroBall + 1);
+  EXPECT_TRUE(w.tagsMatch());
+}
+
+TEST_F(LevelFlow, NoBallsAtMapZeroOffersAStartAgainUnlessThePlayerJustGaveUp) {
+  play(30, 4, 0, 0);
+  auto& canvas = w.recordCanvas();
+  w.ball().RePosition();
+  w.run(0.6);
+  EXPECT_EQ(canvas.count("OpenStartAgainPanel"), 1);
+  w.ball().NoBallBuy();
+  w.run(0.6);
+  EXPECT_EQ(canvas.count("OpenStartAgainPanel"), 1) << "not again before the reload";
+}
+
+TEST_F(LevelFlow, TenCrashesAtAHighLevelOfferTheSkip) {
+  play(31, 4, 1, 5);
+  auto& canvas = w.recordCanvas();
+  w.prefs().setInt("LossCountSkip", 9);
+  w.crashIntoBlock();
+  EXPECT_EQ(w.prefs().getInt("LossCountSkip"), 10);
+  EXPECT_EQ(canvas.count("OpenSkipPanel"), 1);
+}
+
+TEST_F(LevelFlow, GivingUpSendsTheBestLevelToTheSeasonStartAndReloadsIt) {
+  play(37, 4, 7, 0);
+  engine::Object& marker = w.world().create("BeforeReload");
+  w.ball().NoBallBuy();
+  EXPECT_EQ(w.bestLevel(), 30);
+  EXPECT_EQ(w.prefs().getInt("LoadLevelNumber"), 0);
+  EXPECT_EQ(w.ball().MapNumber, 0);
+  EXPECT_TRUE(w.tagsMatch());
+  w.run(2.2);
+  EXPECT_TRUE(w.world().find("BeforeReload")) << "still the same scene visit";
+  w.run(0.2);
+  EXPECT_FALSE(w.world().find("BeforeReload"));
+  EXPECT_EQ(w.world().activeSceneName(), "4");
+  EXPECT_EQ(w.ball().MapNumber, 0);
+  (void)marker;
+}
+
+TEST_F(LevelFlow, GivingUpNeverTakesMoreThanTheFrontierSeason) {
+  struct Case {
+    int best, season, after;
+  } cases[] = {{37, 4, 30}, {30, 4, 30}, {52, 4, 50}, {9, 1, 0}};
+  for (const Case& c : cases) {
+    play(c.best, c.season, 0, 0);
+    w.ball().NoBallBuy();
+    EXPECT_EQ(w.bestLevel(), c.after) << c.best;
+  }
+}
+
+TEST_F(LevelFlow, AGoalAtTheFrontierRaisesTheBestLevelAndMovesToTheNextMap) {
+  play(2, 1, 2, 5);
+  EXPECT_EQ(progression(), (std::vector<std::string>{"Start:Season 1:level 3"}));
+  score();
+  EXPECT_TRUE(w.ball().GoalDone);
+  EXPECT_EQ(w.ball().MapNumber, 3);
+  EXPECT_EQ(w.bestLevel(), 3);
+  EXPECT_TRUE(w.tagsMatch());
+  EXPECT_TRUE(w.ball().releaseBonus);
+  EXPECT_EQ(progression().back(), "Complete:Season 1:level 3");
+  EXPECT_FALSE(w.world().find("UICanvas/GoalUI"));
+  w.run(0.2);
+  EXPECT_TRUE(w.world().find("UICanvas/GoalUI")) << "the goal caption shows after the medal check";
+  w.run(1.5);
+  EXPECT_NEAR(w.ballPosition().z, 3 * 60.0f, 0.01f) << "at the next map's start";
+  w.run(0.5);
+  EXPECT_TRUE(w.ball().isReady);
+  EXPECT_EQ(w.balls(), 5) << "a goal costs nothing";
+  EXPECT_TRUE(w.ball().Maps[3].get()->activeSelf());
+  EXPECT_TRUE(w.ball().Maps[4].get()->activeSelf()) << "the next map shows ahead";
+  EXPECT_FALSE(w.ball().Maps[2].get()->activeSelf());
+}
+
+TEST_F(LevelFlow, AGoalBelowTheFrontierLeavesTheBestLevel) {
+  play(25, 1, 4, 5);
+  EXPECT_TRUE(progression().empty()) << "replays send no progression";
+  score();
+  EXPECT_EQ(w.ball().MapNumber, 5);
+  EXPECT_EQ(w.bestLevel(), 25);
+  EXPECT_FALSE(w.ball().releaseBonus);
+}
+
+TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
+  struct Case {
+    int best;
+    const char* next;
+  } cases[] = {{9, "Bonus"}, {15, "2"}};
+  for (const Case& c : cases) {
+    play(c.best, 1, 9, 5);
+    score();
+    EXPECT_TRUE(w.ball().SeasonEnd);
+    w.run(1.7);  // the goal delays, then the reposition shows the season end
+    EXPECT_TRUE(w.world().find("UICanvas/EndSeasonUI")) << c.best;
+    w.run(2.4);
+    EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits 2.7 s";
+    w.run(0.4);
+    EXPECT_EQ(w.world().activeSceneName(), c.next);
+    EXPECT_EQ(w.prefs().getInt("Season"), 2);
+    EXPECT_EQ(w.prefs().getInt("LoadLevelNumber"), 0);
+  }
+}
+
+TEST_F(LevelFlow, ChestBallsOpenTheChestPanelWhichLeadsOn) {
+  play(15, 1, 9, 5);
+  auto& canvas = w.recordCanvas();
+  w.prefs().setInt("BallChest", 2);
+  score();
+  w.run(1.7 + 1.6);
+  EXPECT_EQ(canvas.count("OpenChestPanel"), 1);
+  EXPECT_EQ(w.world().activeSceneName(), "1") << "the chest panel calls NextSeason";
+}
+
+TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
+  play(75, 8, 9, 5);
+  auto& canvas = w.recordCanvas();
+  score();
+  w.run(1.7 + 2.8);
+  EXPECT_EQ(canvas.count("OpenSeasonsMenuPanel"), 1);
+  EXPECT_EQ(w.world().activeSceneName(), "8");
+  w.run(4.1);
+  EXPECT_EQ(w.world().activeSceneName(), "1");
+  EXPECT_EQ(w.prefs().getInt("Season"), 1);
+  EXPECT_EQ(w.prefs().getInt("LoadLevelNumber"), 0);
+}
+
+TEST_F(LevelFlow, TheSceneStartsAtTheStoredMapAndCountsTheStart) {
+  w.prefs().setInt("FirstStart", 0);
+  play(14, 2, 4, 5);
+  EXPECT_EQ(w.ball().MapNumber, 4);
+  EXPECT_EQ(w.ball().TempMapNumber, 4);
+  EXPECT_NEAR(w.ballPosition().z, 4 * 60.0f, 0.01f);
+  EXPECT_EQ(w.prefs().getInt("FirstStart"), 1);
+  EXPECT_TRUE(w.prefs().hasKey("LossCountSkip"));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(w.ball().Maps[i].get()->activeSelf(), i == 4 || i == 5) << i;
+}
