@@ -157,6 +157,7 @@ Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball) {
   ball.RewardBallNumberText =
       &ui_kit::label(reward, "RewardBallNumberText", "", 64.0f, {0.5f, 0.5f}, {300.0f, 100.0f});
   reward.setActive(false);
+  ball.RewardBallUi = &reward;
   return canvas;
 }
 
