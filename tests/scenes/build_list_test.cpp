@@ -4,6 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/play/foot_ball_handler.hpp"
 #include "scenes/build_list.hpp"
 
 using namespace vandrel;
@@ -35,4 +36,20 @@ TEST(BuildList, AComingSoonSceneSaysSoAndLeadsBackToTheStart) {
   world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
   world.tick(1.0 / 60);
   EXPECT_EQ(world.activeSceneIndex(), 0);
+}
+
+TEST(BuildList, SeasonsAndTheBonusAreRealPlayScenes) {
+  engine::World world;
+  scenes::registerBuildList(world.scenes());
+  for (const char* name : {"1", "5", "8", "Bonus"}) {
+    world.loadSceneNow(world.scenes().indexOf(name));
+    engine::Object* ball = world.find("Soccer Ball");
+    ASSERT_NE(ball, nullptr) << name;
+    EXPECT_EQ(ball->tag(), "Player");
+    auto* handler = ball->get<game::FootBallHandler>();
+    ASSERT_NE(handler, nullptr) << name;
+    EXPECT_EQ(handler->Bonus, std::string(name) == "Bonus");
+    EXPECT_EQ(handler->Maps.size(), std::string(name) == "Bonus" ? 0u : 10u) << name;
+    EXPECT_TRUE(world.find("UICanvas/ShootTouch")) << name;
+  }
 }
