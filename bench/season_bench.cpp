@@ -1,0 +1,75 @@
+// Cost of one simulated frame of a season scene with its ten maps built (the current and the next
+// map shown, as in play, and all ten shown as the worst case), and the speed of a scripted map:
+// simulated seconds per wall-clock second while a steady tapper dribbles through map 0 of season 1.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/world.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/state/integrity.hpp"
+#include "platform/services.hpp"
+#include "scenes/build_list.hpp"
+
+using namespace vandrel;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFramesBetweenTaps = 27;  // a tap every 0.45 s
+
+struct SeasonRun {
+  explicit SeasonRun(int season, int map) : services(platform::Services::fakes()) {
+    world = std::make_unique<engine::World>(engine::WorldOptions{&services, 3});
+    scenes::registerBuildList(world->scenes());
+    auto& prefs = *services.prefs;
+    prefs.setInt("MaxSeason", scenes::kSeasonCount);
+    prefs.setInt("Season", season);
+    prefs.setInt("LoadLevelNumber", map);
+    prefs.setInt("Tutorial", 1);
+    game::writeBalls(prefs, 1000, static_cast<int>(services.settings->integer("integrity.offset")));
+    game::writeBestLevel(prefs, (season - 1) * 10 + map,
+                         static_cast<int>(services.settings->integer("integrity.offset")));
+    world->loadSceneNow(season);
+    for (int i = 0; i < 40; ++i) world->tick(kFrame);
+  }
+  game::FootBallHandler* ball() {
+    engine::Object* o = world->find("Soccer Ball");
+    return o ? o->get<game::FootBallHandler>() : nullptr;
+  }
+  // One frame, with a tap every kFramesBetweenTaps frames.
+  void frame() {
+    if (++frames % kFramesBetweenTaps == 0)
+      if (auto* b = ball()) b->ShootTap();
+    world->tick(kFrame);
+  }
+  platform::Services services;
+  std::unique_ptr<engine::World> world;
+  long long frames = 0;
+};
+
+void BM_SeasonFrame(benchmark::State& state) {
+  SeasonRun run(4, 3);
+  if (state.range(0))
+    for (auto& map : run.ball()->Maps) map.get()->setActive(true);
+  for (auto _ : state) run.frame();
+  state.SetLabel(state.range(0) ? "all ten maps shown" : "current and next map shown");
+}
+BENCHMARK(BM_SeasonFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ScriptedMap(benchmark::State& state) {
+  constexpr int kSimulatedSeconds = 30;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SeasonRun run(1, 0);
+    state.ResumeTiming();
+    for (int i = 0; i < kSimulatedSeconds * 60; ++i) run.frame();
+  }
+  state.counters["simulated_s_per_wall_s"] =
+      benchmark::Counter(static_cast<double>(kSimulatedSeconds) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScriptedMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
