@@ -56,3 +56,32 @@ TEST_F(KickRunner, TheTenthGoalLeadsThroughTheBonusLevelToTheNextSeason) {
   EXPECT_EQ(report["prefs"]["Season"], 2);
   EXPECT_GE(report["prefs"]["BestLevel"].get<int>(), 10);
 }
+
+// A steady tapper at map 3 of season 4, the frontier: every attempt ends in a crash or a missed
+// shot, each costs one ball at the next start, and every start without balls at a map above 0
+// opens the out-of-balls path and counts in "ZeroBall".
+TEST_F(KickRunner, FailuresAtTheFrontierSpendTheBallsThenOpenTheOutOfBallsPath) {
+  std::string script = "wait 3";
+  for (int i = 0; i < 70; ++i) script += "; tap; wait 0.45";
+  struct Case {
+    int balls;
+  } cases[] = {{1}, {3}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(path("data"));
+    auto r = run("--set BestLevel=33 --set Balls=" + std::to_string(c.balls) + " --do \"" + script + "\"");
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto report = readJson(path("report.json"));
+    EXPECT_EQ(report["scene"]["name"], "4");
+    int starts = 0;
+    for (const auto& e : report["events"])
+      if (e["kind"] == "progression") {
+        EXPECT_EQ(e["id"], "Start:Season 4:level 34");
+        ++starts;
+      }
+    ASSERT_GE(starts, c.balls + 1) << "the script runs past the last ball";
+    int failures = starts - 1;
+    EXPECT_EQ(report["prefs"]["Balls"], 0);
+    EXPECT_EQ(report["prefs"]["ZeroBall"], failures - c.balls + 1) << "from the start that found no balls on";
+    EXPECT_EQ(report["prefs"]["BestLevel"], 33);
+  }
+}
