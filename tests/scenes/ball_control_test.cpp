@@ -144,3 +144,24 @@ TEST_F(BallControl, WhileTheMainMenuShowsTapsDoNothing) {
   w.frames(2);
   EXPECT_FALSE(w.ball().isReady);
 }
+
+TEST(MainMenuGreeting, TheMenuGreetsOnlyAtTheFirstPlaySceneAfterTheTutorial) {
+  struct Case {
+    int firstStart, tutorial;
+    bool shown;
+  } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    playtest::PlayWorld w;
+    w.prefs().setInt("FirstStart", c.firstStart);
+    w.prefs().setInt("Tutorial", c.tutorial);
+    w.world().loadSceneNow(1);
+    engine::Object& menu = w.world().find("UICanvas")->addChild("MainMenuPanel");
+    menu.setActive(!c.shown);  // the scene start decides either way
+    w.run(0.6);
+    EXPECT_EQ(menu.activeSelf(), c.shown) << c.firstStart << " " << c.tutorial;
+    EXPECT_EQ(w.prefs().getInt("FirstStart"), c.firstStart + 1);
+    w.tap();
+    w.frames(2);
+    EXPECT_EQ(w.ball().isReady, c.shown) << "taps kick only while the menu is away";
+  }
+}

@@ -141,7 +141,14 @@ void FootBallHandler::onStart() {
   releaseBonus = LoseDone = RePosCalled = SeasonEnd = noBallBuybool = generateAgent = false;
   GoalDone = true;  // the first attempt start charges nothing
 
-  MainMenu = world().find("MainMenuPanel");
+  // The menu panel may be built hidden; it is found either way.
+  MainMenu.reset();
+  world().visit(
+      [this](engine::Object& o) {
+        if (o.name() == "MainMenuPanel") MainMenu = &o;
+        return MainMenu.empty();
+      },
+      true);
   bool greet = prefs.getInt("FirstStart") == 0 && prefs.getInt("Tutorial") != 0 && !Bonus;
   if (engine::Object* menu = MainMenu.get()) {
     menu->setActive(greet);
@@ -369,7 +376,9 @@ void FootBallHandler::SeasonProgress() {
   if (auto* bar = linkOn<ProgressBarLink>(SeasonProgressUI.get())) bar->setProgress(MapNumber);
 }
 
-bool FootBallHandler::goalCaptionShowing() const { return GoalUI.get() && GoalUI.get()->activeInHierarchy(); }
+bool FootBallHandler::goalCaptionShowing() const {
+  return GoalUI.get() && GoalUI.get()->activeInHierarchy();
+}
 
 void FootBallHandler::GoalMedalUIPanel() {
   showUi(ShootMedalUI);
