@@ -3,23 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
+#include "game/play/wheel_glass_manager.hpp"
 
 namespace vandrel::app {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kKickInterval = 0.45;  // the rhythm of a steady dribble
-constexpr double kLongestWait = 1.4;    // never hold a kick back longer than this
-constexpr float kSafeSide = 5.0f;       // beyond this |x| a ball running outward is kicked back
-constexpr float kLookAhead = 4.0f;      // how far the next kick's path is checked for defenders
-constexpr float kAimInside = 4.0f;      // the final kick must cross the goal line this close to the middle
+constexpr double kKickInterval = 0.45;   // the rhythm of a steady dribble
+constexpr double kLongestWait = 1.4;     // never hold a kick back longer than this
+constexpr float kSafeSide = 5.0f;        // beyond this |x| a ball running outward is kicked back
+constexpr float kLookAhead = 4.0f;       // how far the next kick's path is checked for defenders
+constexpr float kLaneLookAhead = 12.0f;  // defenders this far ahead choose the lane
+constexpr double kShortestInterval = 0.2;
+constexpr float kBallRadius = 0.3f;
+constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the rating prompt's "later" and the way back of a stand-in.
 constexpr std::array<const char*, 2> kObviousButtons{"RateLaterBtn", "BackBtn"};
 
@@ -34,6 +39,60 @@ std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) 
   return best;
 }
 
+// The lane (an x across the field) that keeps farthest from the defenders of the next metres.
+float laneAwayFromDefenders(engine::World& world, const glm::vec3& ball) {
+  struct Block {
+    float x, half;
+  };
+  std::vector<Block> ahead;
+  for (engine::Object* d : world.findAllWithTag("Defence")) {
+    glm::vec3 p = d->transform().position();
+    if (p.z < ball.z - 1.0f || p.z > ball.z + kLaneLookAhead) continue;
+    auto* shape = d->get<engine::Collider>();
+    ahead.push_back({p.x, shape ? shape->settings().size.x / 2.0f : 0.5f});
+  }
+  if (ahead.empty()) return 0.0f;
+  float best = 0.0f, bestScore = -1e9f;
+  for (float x = -kSafeSide; x <= kSafeSide; x += 0.25f) {
+    float clearance = 1e9f;
+    for (const Block& b : ahead) clearance = std::min(clearance, std::abs(x - b.x) - b.half);
+    float score = std::min(clearance, 3.0f) - 0.1f * std::abs(x) - 0.05f * std::abs(x - ball.x);
+    if (score > bestScore) bestScore = score, best = x;
+  }
+  return best;
+}
+
+// In the bonus level: whether the final kick from here would cross the row of unbroken glass
+// panels through one of them.
+bool aimsAtAPanel(engine::World& world, const glm::vec3& ball) {
+  float side = ball.x < 0.0f ? 1.0f : -1.0f;
+  for (auto* panel : world.findComponents<game::WheelGlassManager>()) {
+    if (panel->broken()) continue;
+    glm::vec3 p = panel->transform().position();
+    if (p.z < ball.z) continue;
+    float crossing = ball.x + side * (p.z - ball.z);
+    if (std::abs(crossing - p.x) < 0.9f) return true;
+  }
+  return false;
+}
+
+// Whether a ball rolling from `at` along `direction` meets a defender within `reach`, checked along
+// the middle and both sides of the ball.
+bool defenderOnPath(engine::World& world, const glm::vec3& at, glm::vec3 direction, float reach) {
+  if (glm::length(direction) < 1e-3f) return false;
+  direction = glm::normalize(direction);
+  glm::vec3 side = glm::normalize(glm::cross(direction, glm::vec3(0.0f, 1.0f, 0.0f))) * kBallRadius;
+  engine::RaycastQuery query;
+  query.maxDistance = reach;
+  query.hitTriggers = false;
+  auto& physics = world.subsystem<engine::PhysicsWorld>();
+  for (glm::vec3 offset : {glm::vec3(0.0f), side, -side}) {
+    auto hit = physics.raycast({at + offset, direction}, query);
+    if (hit && hit->object && hit->object->compareTag("Defence")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Autoplay::shouldKick(engine::World& world) {
@@ -43,27 +102,32 @@ bool Autoplay::shouldKick(engine::World& world) {
   if (!ball || !body || ball->endShooting || ball->LoseDone || ball->RePosCalled) return false;
   glm::vec3 at = ballObject->transform().position();
   glm::vec3 v = body->velocity();
-  float speed = glm::length(glm::vec2(v.x, v.z));
+  glm::vec3 flat(v.x, 0.0f, v.z);
+  float speed = glm::length(flat);
 
   if (ball->lastShoot) {
     auto line = goalLineAhead(world, at);
-    if (!line) return sinceKick_ > 0.3;  // the bonus level: shoot at the panels
+    if (!line) return aimsAtAPanel(world, at) || speed < 0.3f || sinceKick_ > 2.5;  // the bonus level
     float side = at.x < 0.0f ? 1.0f : -1.0f;
     float crossing = at.x + side * std::max(0.0f, *line - at.z);
     return std::abs(crossing) < kAimInside || *line - at.z < 1.5f || speed < 0.3f || sinceKick_ > 2.5;
   }
   if (ball->isReady) return true;  // the first kick of an attempt
-  if (sinceKick_ < kKickInterval) return false;
+  if (sinceKick_ < kShortestInterval) return false;
+  if (speed < 0.4f || sinceKick_ > kLongestWait) return true;
   // Near an edge and running outward: kick now, the next diagonal leads back in.
   if (std::abs(at.x) > kSafeSide && at.x * v.x > 0.0f) return true;
-  if (sinceKick_ > kLongestWait || speed < 0.4f) return true;
-  // Hold the kick while its diagonal would run into a defender; the ball rolls on meanwhile.
-  float s = ball->right ? 1.0f : -1.0f;
-  engine::RaycastQuery query;
-  query.maxDistance = kLookAhead;
-  query.hitTriggers = false;
-  auto hit = world.subsystem<engine::PhysicsWorld>().raycast({at, glm::vec3(s, 0.0f, 1.0f)}, query);
-  return !(hit && hit->object && hit->object->compareTag("Defence"));
+
+  glm::vec3 next(ball->right ? 1.0f : -1.0f, 0.0f, 1.0f);
+  bool blockedNow = defenderOnPath(world, at, flat, speed * 0.8f + 0.5f);
+  bool blockedNext = defenderOnPath(world, at, next, kLookAhead);
+  if (blockedNow != blockedNext) return blockedNow;  // take the diagonal that is free
+
+  // Steer the zig-zag: ride a diagonal that leads toward the free lane, leave one that does not.
+  float lane = laneAwayFromDefenders(world, at);
+  bool towardLane = (lane - at.x) * v.x > 0.0f && std::abs(lane - at.x) > 0.6f;
+  if (towardLane) return false;
+  return sinceKick_ >= (std::abs(lane - at.x) > 0.6f ? kShortestInterval : kKickInterval);
 }
 
 void Autoplay::watchProgress(engine::World& world) {

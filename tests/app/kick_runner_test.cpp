@@ -30,7 +30,7 @@ TEST_F(KickRunner, AutoplayPassesTheFirstMapOfSeasonOneFromAFreshInstall) {
 // Every attempt at the frontier level sends one start event; every one after the first at the same
 // level followed a failure there, and each such failure cost exactly one ball.
 TEST_F(KickRunner, EveryFailedFrontierAttemptCostsExactlyOneBall) {
-  auto r = run("--set BestLevel=4 --set Balls=20 --autoplay --seconds 90");
+  auto r = run("--set BestLevel=75 --set Balls=20 --autoplay --seconds 90");
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = readJson(path("report.json"));
   std::map<std::string, int> starts;
@@ -39,6 +39,7 @@ TEST_F(KickRunner, EveryFailedFrontierAttemptCostsExactlyOneBall) {
   ASSERT_FALSE(starts.empty());
   int failures = 0;
   for (auto& [id, n] : starts) failures += n - 1;
+  ASSERT_GT(failures, 0) << "season 8 is hard enough that the bot fails some attempts\n" << r.output;
   int balls = report["prefs"]["Balls"].get<int>();
   // A failure at the end of the run, not yet followed by an attempt start, is not charged yet.
   EXPECT_EQ(balls, 20 - failures) << r.output;

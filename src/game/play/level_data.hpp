@@ -54,16 +54,17 @@ struct MapData {
   std::vector<Obstacle> obstacles;
 };
 
+// The defaults are the tuned values of the shipped seasons (docs/levels-format.md, "Tuning").
 struct KickValues {
-  float shootForce = 12.0f;
-  float upForce = 80.0f;
-  float finalForce = 25.0f;
-  float finalUpForce = 200.0f;
+  float shootForce = 22.0f;
+  float upForce = 90.0f;
+  float finalForce = 40.0f;
+  float finalUpForce = 250.0f;
 };
 
 struct BallValues {
   float mass = 1.0f;
-  float drag = 0.6f;
+  float drag = 0.5f;
   float radius = 0.3f;
   float bounciness = 0.3f;
 };
