@@ -20,7 +20,7 @@ std::string usageText() {
          "  --settings FILE       settings file in place of assets/settings.json\n"
          "  --mic-wav FILE        use a WAV file as the microphone\n"
          "  --seed N              seed of the random numbers\n"
-         "  --autoplay            let a bot play\n"
+         "  --autoplay            let a bot play; it prints each level passed and the balls left\n"
          "  --stats               print frame-time figures and peak memory at exit\n";
 }
 
