@@ -216,3 +216,14 @@ TEST_F(LevelFlow, TheSceneStartsAtTheStoredMapAndCountsTheStart) {
   EXPECT_TRUE(w.prefs().hasKey("LossCountSkip"));
   for (int i = 0; i < 10; ++i) EXPECT_EQ(w.ball().Maps[i].get()->activeSelf(), i == 4 || i == 5) << i;
 }
+
+TEST_F(LevelFlow, AStoredMapOutsideTheSeasonStartsAtTheNearestMap) {
+  struct Case {
+    int stored, map;
+  } cases[] = {{-3, 0}, {15, 9}};
+  for (const Case& c : cases) {
+    play(0, 1, c.stored, 5);
+    EXPECT_EQ(w.ball().MapNumber, c.map) << c.stored;
+    EXPECT_NEAR(w.ballPosition().z, 60.0f * static_cast<float>(c.map), 0.01f);
+  }
+}
