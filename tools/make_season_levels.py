@@ -51,7 +51,10 @@ def make_map(season, index, rng):
         side = rng.choice((-1, 1))
         m["obstacles"].append({"kind": "wall", **box((side * 6.5, 0.6, rng.uniform(14, 30)), (1, 1.2, 6))})
     if season >= 3 and index % 4 == 2:
-        m["obstacles"].append({"kind": "brick", **box((rng.uniform(-3, 3), 0.5, 37), (3, 1, 0.5))})
+        # A brick wall at one side of the way into the final-kick zone, never across the middle.
+        x = rng.uniform(-3, 3)
+        x += 2.0 if x >= 0 else -2.0
+        m["obstacles"].append({"kind": "brick", **box((x, 0.5, 37), (2, 1, 0.5))})
     return m
 
 
