@@ -1,0 +1,26 @@
+#pragma once
+// Keeps an intact brick wall at its place: the wall is built again at every attempt start.
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/object.hpp"
+
+namespace vandrel::game::play {
+
+class BrickHandler : public engine::Component {
+ public:
+  std::string BrickWall;  // template
+
+  void onStart() override;
+  void onUpdate() override;
+
+  engine::Object* wall() const { return wall_.get(); }
+
+ private:
+  void build();
+  engine::Handle<engine::Object> wall_;
+};
+
+}  // namespace vandrel::game::play
