@@ -34,7 +34,12 @@ void GateButtonManager::onUpdate() {
   a->setEnabled(true);
   a->restartFromDefault();
   engine::Handle<engine::Animator> held = a;
-  invoke(kShutDelay, [held] { held.with([](engine::Animator& an) { an.setEnabled(false); }); });
+  invoke(kShutDelay, [held] {
+    held.with([](engine::Animator& an) {
+      an.restartFromDefault();  // exactly the first pose, not 0.05 s into the opening
+      an.setEnabled(false);
+    });
+  });
 }
 
 void GateHelperHandler::onStart() {
