@@ -108,7 +108,7 @@ void StarsInMapHandler::onEnable() {
 }
 
 void StarsInMapHandler::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (controller && controller->generateAgent) showStars();
 }
 

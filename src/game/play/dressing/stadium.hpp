@@ -12,6 +12,7 @@
 #include "engine/core/object.hpp"
 #include "engine/scene3d/world_text.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -73,6 +74,7 @@ class StarsInMapHandler : public engine::Component {
   void onUpdate() override;
 
  private:
+  BallLink ballLink_;
   void showStars();
 };
 

@@ -10,7 +10,7 @@ void BrickHandler::onStart() {
 }
 
 void BrickHandler::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (controller && controller->generateAgent) build();
 }
 

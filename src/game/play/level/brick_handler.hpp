@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -19,6 +20,7 @@ class BrickHandler : public engine::Component {
   engine::Object* wall() const { return wall_.get(); }
 
  private:
+  BallLink ballLink_;
   void build();
   engine::Handle<engine::Object> wall_;
 };

@@ -25,7 +25,7 @@ void GateButtonManager::onTriggerEnter(engine::Object& other) {
 }
 
 void GateButtonManager::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (!opened_ || !controller || !controller->generateAgent) return;
   opened_ = false;
   engine::Animator* a = gateAnimator(Gate.get());

@@ -10,6 +10,7 @@
 #include "engine/core/object.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/ui/image.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -31,6 +32,7 @@ class GateButtonManager : public engine::Component {
   void onTriggerEnter(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   bool opened_ = false;
 };
 

@@ -38,7 +38,7 @@ void FallingObstacleManager::onStart() {
 void FallingObstacleManager::onUpdate() {
   float turn = rotateSpeed * float(world().time().deltaTime);
   transform().rotate({turn, turn, 0.0f});
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   engine::Object* b = ball.get();
   if ((controller && controller->RePosCalled) || (b && b->transform().position().z == kBallSpotZ))
     destroySelf();
@@ -83,7 +83,7 @@ void particleCollision::onParticleCollision(engine::Object& other) {
 
 void particleCollision::onUpdate() {
   if (reposSeen_) return;
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (controller && controller->RePosCalled) {
     reposSeen_ = true;
     clearDebrisLater(kClearAfterAttempt);

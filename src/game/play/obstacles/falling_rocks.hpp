@@ -8,6 +8,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/colliding_particles.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -42,6 +43,7 @@ class FallingObstacleManager : public engine::Component {
   void onCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  BallLink ballLink_;
   void destroySelf();
 };
 
@@ -56,6 +58,7 @@ class particleCollision : public engine::Component, public engine::ParticleColli
   void onParticleCollision(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   void clearDebrisLater(double seconds);
   bool hitBall_ = false;
   bool reposSeen_ = false;

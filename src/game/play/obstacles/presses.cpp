@@ -38,7 +38,7 @@ void PressTrigger::onTriggerEnter(engine::Object& other) {
 }
 
 void PressTrigger::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   float dt = float(world().time().deltaTime);
   if (controller && controller->RePosCalled && activated) {
     forwardSpeed = startForwardSpeed_;
@@ -78,7 +78,7 @@ void MovingTrigger::onStart() {
 
 void MovingTrigger::onUpdate() {
   if (move) transform().translate({0, 0, speed * float(world().time().deltaTime)});
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (controller && (controller->RePosCalled || (controller->LoseDone && !stopped))) {
     move = false;
     transform().setPosition(start_);

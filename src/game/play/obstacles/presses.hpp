@@ -5,6 +5,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -26,6 +27,7 @@ class PressTrigger : public engine::Component {
   void onTriggerEnter(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   void setWallsMoving(bool moving);
   engine::Object* wall(std::size_t i) const;
 
@@ -45,6 +47,7 @@ class MovingTrigger : public engine::Component {
   void onUpdate() override;
 
  private:
+  BallLink ballLink_;
   glm::vec3 start_{0.0f};
 };
 

@@ -63,7 +63,7 @@ void RisingObstaclesMain::onTriggerEnter(engine::Object& other) {
 }
 
 void RisingObstaclesMain::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   engine::Object* block = obstacle.get();
   float dt = float(world().time().deltaTime);
   float y = block ? block->transform().position().y : originalY;
@@ -123,7 +123,7 @@ void ColliderBridgeMain::onTriggerEnter(engine::Object& other) {
 }
 
 void ColliderBridgeMain::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   RisingObstaclesMain* r = rising();
   bool lost = controller && controller->LoseDone;
   if (lost || (r && r->goalKick && activated)) {

@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -40,6 +41,7 @@ class RisingObstaclesMain : public engine::Component {
   void onTriggerEnter(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   void setMoverActive(bool active);
   void setChild0Shown(bool shown);
   void moveBlockTo(float y);
@@ -61,6 +63,7 @@ class ColliderBridgeMain : public engine::Component {
   void onTriggerEnter(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   RisingObstaclesMain* rising() const;
 };
 

@@ -70,7 +70,7 @@ void AiBox::restoreGlass() {
 }
 
 void AiBox::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   bool reposCalled = controller && controller->RePosCalled;
   // The attempt ended: forget the draw and the figure.
   if (reposCalled && !reposed) {

@@ -10,6 +10,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/collider.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -45,6 +46,7 @@ class AiBox : public engine::Component {
   void onTriggerEnter(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   void draw();
   void createFigure();
   void restoreGlass();

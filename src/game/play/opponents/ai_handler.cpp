@@ -34,7 +34,7 @@ void AiHandler::setAgentAnimator(bool enabled) {
 }
 
 void AiHandler::onUpdate() {
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (!controller) return;
   // Every attempt starts with a fresh defender at the spawner.
   if (controller->generateAgent) createAgent();
@@ -69,7 +69,7 @@ void AiHandler::onFixedUpdate() {
   engine::Object* ball = Ball.get();
   engine::Object* agent = CurrentAiAgent.get();
   if (!stay || !ball || !agent) return;
-  BallController* controller = findBallController(world());
+  BallController* controller = ballLink_.controller(world());
   if (controller && controller->goalCaptionShowing()) return;
   engine::Transform& t = agent->transform();
   glm::vec3 ballPos = ball->transform().position();

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/play/ball_link.hpp"
 
 namespace vandrel::game::play {
 
@@ -28,6 +29,7 @@ class AiHandler : public engine::Component {
   void onTriggerExit(engine::Object& other) override;
 
  private:
+  BallLink ballLink_;
   void createAgent();
   void setAgentAnimator(bool enabled);
 };
