@@ -72,3 +72,40 @@ TEST_F(FollowerScene, AShakeMovesTheCameraAndEndsWithoutLeavingAnOffset) {
   EXPECT_FALSE(effect.shaking());
   EXPECT_LT(glm::length(cameraAt() - rest), 1e-4f);
 }
+
+TEST_F(FollowerScene, FollowAndLookTurnsTowardTheBallAndClosesOnItsPlaceBehindIt) {
+  follower.FollowPosition = false;
+  follower.FollowAndLook = true;
+  follower.FollowSpeed = 5.0f;  // a tenth of the gap a step
+  follower.LookSpeed = 50.0f;   // the whole turn in one step
+  moveBall({0, 0.5f, 20});
+  frames(1);
+  glm::vec3 toBall = glm::normalize(ball.transform().position() - cameraAt());
+  EXPECT_GT(glm::dot(follower.transform().forward(), toBall), 0.99f);
+  // The point behind the ball: its position less the offset along the ball's own axes.
+  glm::vec3 goal = glm::vec3(0, 0.5f, 20) - follower.Offset.z * glm::vec3(0, 0, 1) -
+                   follower.Offset.y * glm::vec3(0, 1, 0);
+  float gap = glm::length(goal - cameraAt());
+  frames(1);
+  EXPECT_NEAR(glm::length(goal - cameraAt()), gap * 0.9f, 1e-3);
+}
+
+TEST_F(FollowerScene, TheDevelopmentCameraOrbitsOnlyWhileItsKeyIsHeld) {
+  follower.FollowPosition = false;
+  auto& dev = follower.object().add<game::play::CameraHandlerHandler>();
+  dev.Player = &ball;
+  dev.JustLook = &ball;
+  dev.radius = glm::length(ball.transform().position() - cameraAt());
+  frames(2);
+  glm::vec3 rest = cameraAt();
+  EXPECT_GT(glm::dot(follower.transform().forward(), glm::normalize(ball.transform().position() - rest)),
+            0.999f);
+  dev.orbitKeyHeld = true;
+  seconds(1);
+  EXPECT_GT(glm::length(cameraAt() - rest), 0.5f);
+  EXPECT_NEAR(glm::length(cameraAt() - ball.transform().position()), dev.radius, 0.05f);
+  dev.orbitKeyHeld = false;
+  glm::vec3 held = cameraAt();
+  seconds(0.5);
+  EXPECT_EQ(cameraAt(), held);
+}
