@@ -37,7 +37,11 @@ void AiHandler::onUpdate() {
   BallController* controller = ballLink_.controller(world());
   if (!controller) return;
   // Every attempt starts with a fresh defender at the spawner.
-  if (controller->generateAgent) createAgent();
+  if (controller->generateAgent) {
+    createAgent();
+    // A fresh defender stands still, as the first one does, until the ball comes near.
+    if (!spider && !stay) setAgentAnimator(false);
+  }
   if (controller->goalCaptionShowing()) {
     if (!spider) setAgentAnimator(false);
     stay = false;

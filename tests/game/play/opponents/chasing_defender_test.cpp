@@ -86,6 +86,7 @@ TEST_F(DefenderScene, IsRecreatedAtTheSpawnerAtEveryAttemptStart) {
     ASSERT_TRUE(h.CurrentAiAgent);
     EXPECT_EQ(h.CurrentAiAgent.get()->transform().position(), glm::vec3(0, 0, 20));
     EXPECT_EQ(h.object().childCount(), 1u);
+    EXPECT_FALSE(modelAnimator(h)->enabled());
     moveBall({2, 0.5f, 16});
     seconds(0.5);
   }
