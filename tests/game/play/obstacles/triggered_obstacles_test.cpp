@@ -209,3 +209,68 @@ TEST_F(TriggeredScene, AMovingTriggerTravelsUntilStoppedAndReturnsForTheNextAtte
   EXPECT_EQ(mover.transform().position(), glm::vec3(0, 0, 10));
   EXPECT_TRUE(mt.stopped);
 }
+
+TEST_F(TriggeredScene, ATravellingPressClosesAtItsGateAndSpeedsUpAtAnAccelerator) {
+  engine::Object& press = make("Press", {0, 0, 20}, [](engine::Object& p) {
+    p.add<engine::Collider>(engine::Collider::box({6, 4, 3}, true));
+    for (float x : {-2.0f, 2.0f}) {
+      engine::Object& w = p.addChild(x < 0 ? "Left" : "Right");
+      w.setTag("Wall");
+      w.transform().setLocalPosition({x, 0, 0});
+      w.add<engine::RigidBody>(engine::RigidBodySettings{.useGravity = false, .isKinematic = true});
+      w.add<engine::Collider>(engine::Collider::box({0.5f, 2, 2}));
+      w.add<ObstacleManager>();
+    }
+    engine::Object& boost = p.addChild("Boost");
+    boost.add<engine::Collider>(engine::Collider::box({2, 2, 2}, true));
+    boost.add<CloseGate>().accelerator = true;
+    auto& t = p.add<PressTrigger>();
+    t.isMoving = true;
+    t.forwardSpeed = 2.0f;
+  });
+  auto& trigger = *press.get<PressTrigger>();
+  make("Gate", {6, 0, 20}, [](engine::Object& g) {
+    g.add<engine::Collider>(engine::Collider::box({1, 4, 4}, true));
+    g.add<CloseGate>();
+  });
+  frames(1);
+  moveBall({0, 0.5f, 20});
+  frames(2);
+  EXPECT_TRUE(trigger.move);
+  EXPECT_FLOAT_EQ(trigger.forwardSpeed, 3.0f);  // the ball passed the accelerator
+  seconds(2);
+  EXPECT_TRUE(trigger.gateClosing);  // the right wall reached the gate
+  EXPECT_FALSE(trigger.move);
+  controller.RePosCalled = true;
+  frames(1);
+  EXPECT_FLOAT_EQ(trigger.forwardSpeed, 2.0f);
+  EXPECT_FALSE(trigger.close);
+}
+
+TEST_F(TriggeredScene, TheProTwinsWorkWithAnyBallController) {
+  // Another mode's controller on the ball: the obstacles read the same flags.
+  struct ProController : engine::Component, game::BallController {};
+  world.destroy(ball);
+  frames(1);
+  engine::Object& proBall = world.create(game::kBallObjectName);
+  proBall.add<engine::RigidBody>(engine::RigidBodySettings{.useGravity = false, .isKinematic = true});
+  proBall.add<engine::Collider>(engine::Collider::sphere(0.5f));
+  auto& pro = proBall.add<ProController>();
+  engine::Object& o = make("Rising", {0, -2, 20}, [](engine::Object& r) {
+    r.add<engine::Collider>(engine::Collider::box({4, 6, 2}, true));
+    auto& ro = r.add<RisingObstacle>();
+    ro.obstacleTemplate = "Block";
+    ro.obstaclePos = 0.0f;
+    ro.reposDelay = 0.2f;
+  });
+  auto& rising = *o.get<RisingObstacle>();
+  frames(1);
+  proBall.transform().setPosition({0, 0.5f, 20});
+  seconds(1);
+  EXPECT_TRUE(rising.hasRisen);
+  proBall.transform().setPosition({0, 0.5f, -50});
+  pro.LoseDone = true;
+  seconds(1.5);
+  EXPECT_FALSE(rising.activated);
+  EXPECT_FLOAT_EQ(rising.obstacle.get()->transform().position().y, -2.0f);
+}
