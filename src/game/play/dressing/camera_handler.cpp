@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.hpp"
+#include "game/play/dressing/camera_shake.hpp"
 
 namespace vandrel::game::play {
 
@@ -24,7 +25,10 @@ void CameraHandler::onFixedUpdate() {
 }
 
 void CameraHandler::followPosition(const engine::Object& player) {
-  glm::vec3 camera = transform().position();
+  // A running shake's offset is the effect's own: follow from the camera's place without it.
+  auto* shake = object().get<CameraShakeEffect>();
+  glm::vec3 shaken = shake ? shake->offset() : glm::vec3(0.0f);
+  glm::vec3 camera = transform().position() - shaken;
   glm::vec3 target = player.transform().position() - Offset;
   glm::vec3 c = Lerp ? camera + (target - camera) * std::clamp(LerpSpeed, 0.0f, 1.0f) : target;
   glm::vec3 p = camera;
@@ -49,7 +53,7 @@ void CameraHandler::followPosition(const engine::Object& player) {
       p = {x, c.y, c.z};
       break;
   }
-  transform().setPosition(p);
+  transform().setPosition(p + shaken);
 }
 
 void CameraHandler::followAndLook(const engine::Object& player, float dt) {

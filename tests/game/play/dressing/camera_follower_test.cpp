@@ -109,3 +109,18 @@ TEST_F(FollowerScene, TheDevelopmentCameraOrbitsOnlyWhileItsKeyIsHeld) {
   seconds(0.5);
   EXPECT_EQ(cameraAt(), held);
 }
+
+TEST_F(FollowerScene, AShakeWhileFollowingLeavesTheCameraOnItsFollowedPlace) {
+  follower.Lerp = true;
+  follower.LerpSpeed = 0.1f;
+  auto& effect = follower.object().add<game::play::CameraShakeEffect>();
+  effect.shakeOnce(0.5f, 30.0f, {0.5f, 0.5f, 0.5f});
+  moveBall({1, 0.5f, 10});
+  seconds(1);
+  EXPECT_FALSE(effect.shaking());
+  // The same place as an unshaken follower after the same steps.
+  glm::vec3 expected(0, 5.5f, -10);
+  glm::vec3 target = glm::vec3(1, 0.5f, 10) - follower.Offset;
+  for (int i = 0; i < 50; ++i) expected += (target - expected) * 0.1f;
+  EXPECT_LT(glm::length(cameraAt() - expected), 1e-3f);
+}
