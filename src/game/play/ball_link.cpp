@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/play/ball_controller.hpp"
+#include "game/play/play_objects.hpp"
 
 namespace vandrel::game {
 
@@ -11,11 +12,7 @@ engine::Object* BallLink::ball(const engine::World& world) {
 }
 
 BallController* BallLink::controller(const engine::World& world) {
-  engine::Object* b = ball(world);
-  if (!b) return nullptr;
-  for (auto& c : b->components())
-    if (auto* found = dynamic_cast<BallController*>(c.get())) return found;
-  return nullptr;
+  return play::controllerOn(ball(world));
 }
 
 }  // namespace vandrel::game
