@@ -1,0 +1,12 @@
+#pragma once
+// A main camera for play-scene tests. Kept in its own file: the camera's header and the physics
+// headers both declare an engine::Ray, so one test file cannot include both.
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+
+namespace vandrel::test {
+
+engine::Object& makeMainCamera(engine::World& world, const glm::vec3& position = {0, 5, -10});
+
+}  // namespace vandrel::test
