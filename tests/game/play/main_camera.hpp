@@ -1,6 +1,5 @@
 #pragma once
-// A main camera for play-scene tests. Kept in its own file: the camera's header and the physics
-// headers both declare an engine::Ray, so one test file cannot include both.
+// A main camera for play-scene tests.
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
