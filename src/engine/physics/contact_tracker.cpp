@@ -193,9 +193,9 @@ void ContactTracker::deliverSide(Collider& self, Object& otherObject, const Pair
       Component* component = ch.get();
       Object* other = otherHandle.get();
       Collider* me = selfHandle.get();
-      if (!other || !me || !live(me)) return;
-      // A switched-off component hears nothing, but the ones after it on the object still do.
-      if (!component || !component->isActiveAndEnabled()) continue;
+      // A switched-off component (a second shape kept off, say) hears nothing; the rest still do.
+      if (component && !component->isActiveAndEnabled()) continue;
+      if (!component || !other || !me || !live(me)) return;
       if (other->destroyQueued() || (phase != Phase::Exit && !other->activeInHierarchy())) return;
       if (pair.trigger) {
         switch (phase) {

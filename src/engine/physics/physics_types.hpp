@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/util/ray.hpp"
+
 namespace vandrel::engine {
 
 class Object;
@@ -22,11 +24,6 @@ enum class ShapeKind { Box, Sphere, Capsule, Cylinder };
 // Every layer bit set: a mask that lets everything through.
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 inline constexpr int kLayerCount = 32;
-
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // need not be unit length; casts normalise it
-};
 
 struct RaycastQuery {
   float maxDistance = std::numeric_limits<float>::infinity();

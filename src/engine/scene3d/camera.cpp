@@ -51,13 +51,8 @@ glm::mat4 Camera::viewProjection(const glm::vec2& screenSize) const {
 
 Ray Camera::screenPointToRay(const glm::vec2& screenPoint, const glm::vec2& screenSize) const {
   glm::vec2 size = glm::max(screenSize, glm::vec2(1.0f));
-  glm::vec2 ndc(2.0f * screenPoint.x / size.x - 1.0f, 1.0f - 2.0f * screenPoint.y / size.y);
-  glm::mat4 inv = glm::inverse(viewProjection(size));
-  glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
-  glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
-  glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
-  glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
-  return Ray{a, glm::normalize(b - a)};
+  float aspect = size.x / size.y;
+  return engine::screenPointToRay(viewMatrix(), projectionMatrix(aspect), screenPoint, size);
 }
 
 std::optional<glm::vec3> Camera::worldToScreenPoint(const glm::vec3& world,

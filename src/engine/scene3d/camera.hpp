@@ -9,16 +9,11 @@
 
 #include "engine/anim/animated_properties.hpp"
 #include "engine/core/component.hpp"
+#include "engine/util/ray.hpp"
 
 namespace vandrel::engine {
 
 class World;
-
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-  glm::vec3 at(float distance) const { return origin + direction * distance; }
-};
 
 struct CameraSettings {
   float fieldOfView = 60.0f;  // vertical, degrees

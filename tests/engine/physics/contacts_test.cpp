@@ -288,3 +288,15 @@ TEST(Contacts, AHardKickDoesNotPassThroughAThinWall) {
   EXPECT_LT(ball.transform().position().z, 10.0f);
   EXPECT_EQ(log.count("collision-enter:Board"), 1);
 }
+
+TEST_F(RollingBall, ASwitchedOffShapeOnTheObjectDoesNotSilenceItsOtherComponents) {
+  // A glass box: a trigger sphere, and a solid box kept off until the ball touches it.
+  Object& box = world.create("Box");
+  box.transform().setPosition({4, 1, 0});
+  box.add<Collider>(Collider::sphere(1.2f, true));
+  box.add<Collider>(Collider::box({2, 2, 2})).setEnabled(false);
+  ContactLog& boxLog = box.add<ContactLog>();
+  roll();
+  steps(world, 60);
+  EXPECT_EQ(boxLog.count("trigger-enter:Soccer Ball"), 1);
+}

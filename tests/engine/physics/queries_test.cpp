@@ -4,7 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/colliding_particles.hpp"
-#include "engine/physics/screen_ray.hpp"
+#include "engine/util/ray.hpp"
 #include "physics_fixture.hpp"
 
 using namespace vandrel;

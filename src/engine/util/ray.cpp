@@ -1,4 +1,4 @@
-#include "engine/physics/screen_ray.hpp"
+#include "engine/util/ray.hpp"
 
 namespace vandrel::engine {
 
