@@ -3,6 +3,7 @@
 
 #include "engine/scene3d/camera.hpp"
 #include "engine/scene3d/light.hpp"
+#include "game/play/dressing/camera_handler.hpp"
 #include "scenes/play_scene_kit.hpp"
 
 namespace vandrel::scenes {
@@ -17,6 +18,9 @@ void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom) {
   camera->transform().lookAt(lookFrom + glm::vec3(0.0f, 0.0f, 8.0f));
   // The goal celebration bursts in front of the view.
   camera->addChild("WinParticlePos").transform().setLocalPosition({0.0f, 0.0f, 6.0f});
+  // It follows the ball from where it stands now; the ball controller eases the follow.
+  auto& follow = camera->add<game::play::CameraHandler>();
+  follow.Xoffset = 0.6f;
   world.adopt(std::move(camera));
   Object& sun = world.create("Sun");
   sun.add<engine::Light>(

@@ -1,5 +1,6 @@
 #include "scenes/season_scene.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +33,10 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
     ball.MapStartpos.push_back(map.findChild("StartPos"));
   }
   buildPlayCanvas(world, ball);
-  buildCameraAndLight(world, data.maps.front().start);
+  // The camera starts behind the map the scene opens at, and follows the ball from there.
+  int first = std::clamp(world.services().prefs->getInt("LoadLevelNumber"), 0,
+                         static_cast<int>(data.maps.size()) - 1);
+  buildCameraAndLight(world, ball.MapStartpos[static_cast<std::size_t>(first)].get()->transform().position());
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
 }
 

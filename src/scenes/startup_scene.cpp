@@ -51,7 +51,8 @@ void buildStartupScene(engine::World& world) {
   load.SceneLoadTimer = static_cast<float>(settings.number("startup.scene_load_timer"));
 
   engine::Object& error = messagePanel(canvas, "errorpanel", "خطا در اطلاعات بازی",
-                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست و بازی نمی‌تواند ادامه "
+                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست و بازی نمی‌تواند "
+                                       "ادامه "
                                        "دهد. لطفاً این شناسه را برای "
                                        "پشتیبانی بفرستید:");
   load.errorpanel = &error;
@@ -71,9 +72,10 @@ void buildStartupScene(engine::World& world) {
                             {300.0f, 96.0f}, {0.0f, 90.0f});
   retry.onClick.add(load, [&load] { load.LoadSceneDaily(); });
 
-  engine::Object& update = messagePanel(canvas, "UpdatePanel", "نسخه‌ی تازه",
-                                        "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز "
-                                        "کنید.");
+  engine::Object& update = messagePanel(
+      canvas, "UpdatePanel", "نسخه‌ی تازه",
+      "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز "
+      "کنید.");
   load.UpdatePanel = &update;
   auto& updateBtn = kit::button(*update.child(0), "UpdateBtn", "به‌روزرسانی", {0.5f, 0.0f},
                                 {260.0f, 96.0f}, {-140.0f, 90.0f});

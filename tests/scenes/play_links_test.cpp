@@ -5,6 +5,7 @@
 
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
+#include "game/play/dressing/camera_handler.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -109,4 +110,22 @@ TEST(PlayLinks, TheCrashEffectTakesTheColourOfWhatWasHit) {
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->child(0)->get<engine::ParticleEmitter>()->settings().startColour,
             glm::vec4(0.1f, 0.2f, 0.9f, 1));
+}
+
+TEST(PlayLinks, TheCameraFollowsTheBallEasingAsTheAttemptGoes) {
+  playtest::PlayWorld w;
+  w.loadSeason(2, 4);
+  engine::Object* camera = w.world().findWithTag("MainCamera");
+  auto* follow = camera->get<game::play::CameraHandler>();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_TRUE(follow->Lerp) << "on since the attempt start";
+  EXPECT_FLOAT_EQ(follow->LerpSpeed, 0.1f);
+  EXPECT_NEAR(camera->transform().position().z, w.ballPosition().z - 9.0f, 0.5f) << "behind the ball's map";
+  w.placeBall({2.0f, 0.3f, 42.0f});
+  w.frames(2);
+  w.tap();
+  w.frames(1);
+  EXPECT_FLOAT_EQ(follow->LerpSpeed, 0.015f) << "the final kick flies off on a slow follow";
+  w.run(2.0);
+  EXPECT_GT(camera->transform().position().z, 4 * 60.0f + 20.0f) << "the camera went up the field";
 }

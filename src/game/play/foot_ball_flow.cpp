@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
+#include "game/play/dressing/camera_handler.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
@@ -89,11 +90,15 @@ void FootBallHandler::returnTimeScaleFromSlowMotion() {
   if (slowMotionScale(world().timeScale())) world().setTimeScale(1.0);
 }
 
+static play::CameraHandler* follower(engine::World& world) {
+  engine::Object* camera = world.findWithTag("MainCamera");
+  return camera ? camera->get<play::CameraHandler>() : nullptr;
+}
 void FootBallHandler::setCameraFollow(bool follow) {
-  if (auto* cam = linkOn<CameraFollowLink>(world().findWithTag("MainCamera"))) cam->setLerp(follow);
+  if (auto* cam = follower(world())) cam->Lerp = follow;
 }
 void FootBallHandler::setCameraFollowSpeed(float speed) {
-  if (auto* cam = linkOn<CameraFollowLink>(world().findWithTag("MainCamera"))) cam->setLerpSpeed(speed);
+  if (auto* cam = follower(world())) cam->LerpSpeed = speed;
 }
 
 void FootBallHandler::destroyTrail() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the ball controller asks of components that other parts of the game provide: the main
-// canvas, the running challenge, the server client, the video router, the camera follower, the
-// bonus try panel and the season progress bar. Each is found at the moment of use; while no
+// canvas, the running challenge, the server client, the video router, the bonus try panel and
+// the season progress bar. Each is found at the moment of use; while no
 // component implements the link, the call has no effect.
 
 #include <string_view>
@@ -70,14 +70,6 @@ class RewardedVideoLink {
  public:
   virtual ~RewardedVideoLink() = default;
   virtual void showVideo(std::string_view rewardKind) = 0;
-};
-
-// The camera follower (on the main camera).
-class CameraFollowLink {
- public:
-  virtual ~CameraFollowLink() = default;
-  virtual void setLerp(bool follow) = 0;
-  virtual void setLerpSpeed(float speed) = 0;
 };
 
 // The bonus level's try panel, which offers the second attempt.
