@@ -45,7 +45,13 @@ TEST_F(Contacts, TrickVolumesSetTheirFlagsAndTheTutorialAdvances) {
   EXPECT_FALSE(w.ball().MedalDistanceCheck) << "cleared on leaving the long-distance zone";
   w.placeBall({0.0f, 0.3f, 6.0f});
   w.frames(2);
-  EXPECT_EQ(canvas.count("TutorialPanelContinueBtn"), 1);
+  EXPECT_EQ(canvas.count("TutorialPanelContinueBtn"), 0) << "the tutorial is done";
+  w.prefs().setInt("Tutorial", 0);
+  w.placeBall({0.0f, 0.3f, 2.0f});
+  w.frames(2);
+  w.placeBall({0.0f, 0.3f, 6.0f});
+  w.frames(2);
+  EXPECT_EQ(canvas.count("TutorialPanelContinueBtn"), 1) << "during the tutorial the volume turns the page";
 }
 
 TEST_F(Contacts, TheGoalFrameTheBrickAndTheKeeperEachHaveTheirEffect) {

@@ -121,7 +121,8 @@ void FootBallHandler::onTriggerEnter(engine::Object& other) {
     goalAction();
     invoke(0.1, [this] { MedalCheck(); });
   }
-  if (tag == "Tutorial")
+  // Once the tutorial is done its volumes turn the page no more.
+  if (tag == "Tutorial" && prefInt("Tutorial") == 0)
     if (MainCanvasLink* c = canvas()) c->TutorialPanelContinueBtn();
 }
 
