@@ -96,7 +96,7 @@ void main() {
   vec4 c = vColour;
   if (uMode == 1) {
     float r = length(vUv * 2.0 - 1.0);
-    c.a *= smoothstep(1.0, 0.55, r);
+    c.a *= 1.0 - smoothstep(0.55, 1.0, r);
   } else if (uMode == 2) {
     c.a *= texture(uTexture, vUv / uAtlasSize).r;
   } else if (uMode == 3) {

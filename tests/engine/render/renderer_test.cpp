@@ -170,5 +170,33 @@ TEST_F(RenderTest, AHeldButtonLooksPressed) {
   EXPECT_EQ(frame().at(kWidth / 2 - 140, kHeight - 130), idle);
 }
 
+// Effects over the meshes: a burst of particles and the trail of a moving object show in the frame.
+TEST_F(RenderTest, ParticlesAndTrailsAreDrawn) {
+  Object& cameraObject = world_.create("Main Camera");
+  cameraObject.setTag(Camera::kMainTag);
+  cameraObject.add<Camera>(CameraSettings{60.0f, 0.3f, 100.0f, {0, 0, 0, 1}});
+  Object& sparks = world_.create("Sparks");
+  ParticleSettings burst;
+  burst.burstCount = 200;
+  burst.startSpeed = 0.0f;
+  burst.startSize = 0.5f;
+  burst.lifetime = 5.0f;
+  burst.startColour = {1, 0.2f, 0.1f, 1};
+  sparks.transform().setLocalPosition({-1.5f, 0, 6});
+  sparks.add<ParticleEmitter>(burst);
+  Object& ball = world_.create("Ball");
+  ball.add<Trail>(TrailSettings{2.0f, 0.5f, 0.1f, {0.2f, 0.4f, 1, 1}, 0.05f});
+  for (int i = 0; i <= 10; ++i) {
+    ball.transform().setLocalPosition({0.5f + 0.2f * static_cast<float>(i), -1.0f + 0.2f * static_cast<float>(i), 6});
+    frame();
+  }
+  const Image image = frame("effects.png");
+  EXPECT_GT(renderer_->lastFrame().particles, 100u);
+  auto isRed = [](Rgba8 c) { return c.r > 120 && c.g < 100 && c.b < 100; };
+  auto isBlue = [](Rgba8 c) { return c.b > 120 && c.r < 100; };
+  EXPECT_GT(share(image, 0, 0, kWidth / 2, kHeight, isRed), 0.002) << "no particles on the left";
+  EXPECT_GT(share(image, kWidth / 2, 0, kWidth, kHeight, isBlue), 0.002) << "no trail on the right";
+}
+
 }  // namespace
 }  // namespace vandrel::engine::render
