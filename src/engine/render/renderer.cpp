@@ -307,7 +307,7 @@ void Renderer::applyEffects(const Camera&, gfx::GlContext& context, float blurPi
     const GLuint program = programs_.blur.get();
     glUseProgram(program);
     glUniform1i(uniform(program, "uSource"), 0);
-    const float spread = std::clamp(blurPixels / 2.0f / 2.0f, 0.5f, 8.0f);  // taps are half-size texels
+    const float spread = std::clamp(blurPixels / 4.0f, 0.35f, 4.0f);  // taps are quarter-size texels
     GLuint input = *source;
     // Two rounds of horizontal and vertical passes widen the blur without more taps.
     for (int round = 0; round < 2; ++round) {

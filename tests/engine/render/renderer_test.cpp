@@ -187,7 +187,8 @@ TEST_F(RenderTest, ParticlesAndTrailsAreDrawn) {
   Object& ball = world_.create("Ball");
   ball.add<Trail>(TrailSettings{2.0f, 0.5f, 0.1f, {0.2f, 0.4f, 1, 1}, 0.05f});
   for (int i = 0; i <= 10; ++i) {
-    ball.transform().setLocalPosition({0.5f + 0.2f * static_cast<float>(i), -1.0f + 0.2f * static_cast<float>(i), 6});
+    ball.transform().setLocalPosition(
+        {0.5f + 0.2f * static_cast<float>(i), -1.0f + 0.2f * static_cast<float>(i), 6});
     frame();
   }
   const Image image = frame("effects.png");
