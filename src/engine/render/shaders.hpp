@@ -68,12 +68,18 @@ inline constexpr const char* kBatchVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aRounding;
+layout(location = 4) in float aRadius;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColour;
 out vec3 vWorld;
+out vec4 vRounding;
+out float vRadius;
 void main() {
   vUv = aUv;
+  vRounding = aRounding;
+  vRadius = aRadius;
   vColour = aColour;
   vWorld = aPosition;
   gl_Position = uTransform * vec4(aPosition, 1.0);
@@ -84,6 +90,8 @@ inline constexpr const char* kBatchFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
 in vec3 vWorld;
+in vec4 vRounding;
+in float vRadius;
 uniform int uMode;
 uniform sampler2D uTexture;
 uniform vec2 uAtlasSize;
@@ -101,6 +109,12 @@ void main() {
     c.a *= texture(uTexture, vUv / uAtlasSize).r;
   } else if (uMode == 3) {
     c *= texture(uTexture, vUv);
+  }
+  if (vRadius > 0.0) {
+    // Distance to a rounded rectangle, one pixel of soft edge.
+    vec2 q = abs(vRounding.xy) - (vRounding.zw - vec2(vRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
   }
   if (uFog == 1) {
     float distance = length(vWorld - uCameraPosition);

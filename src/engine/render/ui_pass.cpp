@@ -28,11 +28,24 @@ struct Quad {
   glm::vec2 uvMin, uvMax;  // uv at min and max
 };
 
-void addRect(VertexBatch& batch, const Quad& q, glm::vec4 colour) {
-  batch.addQuad({{q.min.x, q.min.y, 0}, {q.uvMin.x, q.uvMin.y}, colour},
-                {{q.max.x, q.min.y, 0}, {q.uvMax.x, q.uvMin.y}, colour},
-                {{q.max.x, q.max.y, 0}, {q.uvMax.x, q.uvMax.y}, colour},
-                {{q.min.x, q.max.y, 0}, {q.uvMin.x, q.uvMax.y}, colour});
+// The rounded rectangle a quad is cut from (a fill keeps its outer corners round).
+struct Rounding {
+  glm::vec2 centre{0.0f}, half{0.0f};
+  float radius = 0.0f;
+};
+
+void addRect(VertexBatch& batch, const Quad& q, glm::vec4 colour, const Rounding& round = {}) {
+  auto vertex = [&](float x, float y, float u, float v) {
+    BatchVertex out{{x, y, 0}, {u, v}, colour};
+    if (round.radius > 0.0f) {
+      out.rounding = glm::vec4(glm::vec2(x, y) - round.centre, round.half);
+      out.radius = round.radius;
+    }
+    return out;
+  };
+  batch.addQuad(
+      vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y), vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y),
+      vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y), vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y));
 }
 
 // A radial fill: a fan from the centre, clockwise from the top, covering amount of the turn.
@@ -159,7 +172,14 @@ void Renderer::drawUi(World& world, gfx::FrameSize frame) {
             q.min.y = glm::mix(q.max.y, q.min.y, amount);
             q.uvMin.y = 1.0f - amount;
           }
-          addRect(uiBatch_, q, colour);
+          Rounding round;
+          if (image->cornerRadius > 0.0f) {
+            round.centre = (box.min + box.max) * 0.5f;
+            round.half = (box.max - box.min) * 0.5f;
+            round.radius =
+                std::min({image->cornerRadius * canvasScaleOf(o) * toFrame.x, round.half.x, round.half.y});
+          }
+          addRect(uiBatch_, q, colour, round);
         }
         command(first, mode, texture, clip);
         ++counts_.uiQuads;

@@ -14,6 +14,10 @@ struct BatchVertex {
   glm::vec3 position;
   glm::vec2 uv;
   glm::vec4 colour;
+  // Rounded UI rectangles: the point from the rectangle's centre and its half size (pixels), and
+  // the corner radius; 0 for everything square.
+  glm::vec4 rounding{0.0f};
+  float radius = 0.0f;
 };
 
 class VertexBatch {

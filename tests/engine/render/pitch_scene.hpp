@@ -133,7 +133,9 @@ inline PitchScene buildPitchScene(engine::World& world) {
   text.fontSize = 44;
   s.button = &world.create("PlayBtn", s.canvas);
   s.button->add<engine::ui::RectTransform>().place({0.5f, 0.0f}, {320, 110}, {0, 120});
-  s.button->add<engine::ui::Image>().colour = {0.97f, 0.71f, 0.11f, 1};
+  auto& buttonImage = s.button->add<engine::ui::Image>();
+  buttonImage.colour = {0.97f, 0.71f, 0.11f, 1};
+  buttonImage.cornerRadius = 24;
   s.button->add<engine::ui::Button>();
   auto& caption = world.create("PlayBtnText", s.button);
   caption.add<engine::ui::RectTransform>().stretch();

@@ -113,6 +113,7 @@ TEST_F(RenderTest, StartOfASeasonIsDrawn) {
   EXPECT_GT(button.r, 200);
   EXPECT_GT(button.g, 140);
   EXPECT_LT(button.b, 80);
+  EXPECT_TRUE(isGrass(image.at(201, kHeight - 120 - 109))) << "the button's corner is rounded off";
   EXPECT_GT(renderer_->lastFrame().meshes, 40u);
   EXPECT_GT(renderer_->lastFrame().glyphs, 10u);
 }
