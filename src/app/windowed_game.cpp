@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/focus_pause.hpp"
 #include "app/frame_stats.hpp"
 #include "app/report.hpp"
 #include "app/script_player.hpp"
+#include "app/sdl_input.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/sdl_audio_output.hpp"
 #include "engine/audio/sdl_microphone.hpp"
@@ -29,8 +29,6 @@ namespace vandrel::app {
 
 namespace {
 
-using engine::PointerEvent;
-
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // A portrait window as tall as the desktop comfortably allows, in the phone's 9:16 shape.
@@ -47,12 +45,10 @@ engine::gfx::FrameSize windowSizeFor(double aspect) {
 
 // Everything the loop keeps from frame to frame.
 struct Loop {
-  Loop(engine::World& w, engine::gfx::WindowContext& c) : world(w), window(c) {}
+  Loop(engine::World& w, engine::gfx::WindowContext& c) : world(w), window(c), input(w) {}
   engine::World& world;
   engine::gfx::WindowContext& window;
-  FocusPause focus;
-  bool quit = false;
-  bool mouseHeld = false;
+  SdlInput input;
   bool textInputOn = false;
   glm::ivec2 appliedRequest{0, 0};
   bool toldFullScreen = false;
@@ -64,79 +60,11 @@ struct Loop {
             std::round(WindowedGame::kLogicalWidth * static_cast<float>(frame.height) /
                        static_cast<float>(frame.width))};
   }
-  // Window coordinates (SDL's points) to the logical 720-wide screen.
-  glm::vec2 toLogical(float x, float y) const {
+  // In SDL's window coordinates, which pointer events come in.
+  glm::vec2 windowSize() const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window.window(), &w, &h);
-    const glm::vec2 logical = logicalSize();
-    return {x * logical.x / static_cast<float>(std::max(w, 1)),
-            y * logical.y / static_cast<float>(std::max(h, 1))};
-  }
-
-  void handle(const SDL_Event& e) {
-    engine::Input& input = world.input();
-    auto& ui = world.subsystem<engine::ui::UiSystem>();
-    switch (e.type) {
-      case SDL_QUIT:
-        quit = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-          focus.focusLost(world);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-          focus.focusGained(world);
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        focus.focusLost(world);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        focus.focusGained(world);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        // Touches come as finger events; SDL's mouse copies of them would tap twice.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-        input.queuePointer({0, mouseHeld ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                            toLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
-        input.queuePointer({0, PointerEvent::Phase::Move,
-                            toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        const glm::vec2 logical = logicalSize();
-        const PointerEvent::Phase phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
-                                          : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
-                                                                   : PointerEvent::Phase::Move;
-        // Finger ids start at 1: 0 is the mouse.
-        input.queuePointer({static_cast<int>(e.tfinger.fingerId % 1000000) + 1,
-                            phase,
-                            {e.tfinger.x * logical.x, e.tfinger.y * logical.y}});
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        const bool down = e.type == SDL_KEYDOWN;
-        const SDL_Keycode key = e.key.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-          if (!e.key.repeat) input.queueBack(down);
-        } else if (down && key == SDLK_BACKSPACE) {
-          ui.eraseText();
-        } else if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
-          ui.submitText();
-        }
-        break;
-      }
-      case SDL_TEXTINPUT:
-        ui.typeText(e.text.text);
-        break;
-      default:
-        break;
-    }
+    return {static_cast<float>(w), static_cast<float>(h)};
   }
 
   // The on-screen keyboard (and SDL's text events) only while an entry has the focus.
@@ -234,9 +162,9 @@ int WindowedGame::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0.0;
   int status = 0;
-  while (!loop.quit) {
+  while (!loop.input.quitRequested()) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) loop.handle(event);
+    while (SDL_PollEvent(&event)) loop.input.handle(event, loop.windowSize(), loop.logicalSize());
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / ticksPerSecond;
     last = now;
@@ -269,7 +197,7 @@ int WindowedGame::run() {
   // The last frame is still in the back buffer: it has not been presented.
   if (!options_.screenshotPath.empty()) {
     std::string error;
-    if (loop.quit) renderer->render(world, *window);
+    if (loop.input.quitRequested()) renderer->render(world, *window);
     if (!engine::gfx::saveScreenshot(*window, options_.screenshotPath, error)) {
       std::fprintf(stderr, "vandrel: --screenshot: %s\n", error.c_str());
       status = status ? status : 1;
