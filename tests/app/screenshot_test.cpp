@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 
 #include "app/headless_runner.hpp"
+#include "app/windowed_game.hpp"
 #include "engine/gfx/png.hpp"
+#include "engine/render/pitch_scene.hpp"
 #include "platform/log.hpp"
 #include "scenes/coming_soon_scene.hpp"
 
@@ -121,6 +123,42 @@ TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
   const auto& image = std::get<engine::gfx::Image>(read);
   EXPECT_GT(image.width(), 100);
   EXPECT_GT(image.height(), image.width()) << "a portrait window";
+}
+
+// In-process, so it can bring a 3D scene. Without a display the test runs itself again under
+// xvfb-run, where there is one.
+TEST(WindowedGame, DrawsAPitchInTheWindowAndPressesItsButton) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (runShell("command -v xvfb-run").status != 0) GTEST_SKIP() << "no display and no xvfb-run";
+    const ShellRun r = runShell("xvfb-run -a " + fs::read_symlink("/proc/self/exe").string() +
+                                " --gtest_filter=WindowedGame.DrawsAPitchInTheWindowAndPressesItsButton");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+    return;
+  }
+  const fs::path picture = scratch("window_pitch.png");
+  Options options;
+  options.dataDir = scratch("pitch-data").string();
+  options.commands = {"wait 0.3", "press PlayBtn", "wait 0.2"};
+  options.screenshotPath = picture.string();
+  platform::Log::setStderrEnabled(false);
+  const int status = WindowedGame(options, [](engine::SceneList& list) {
+                       list.add("1", [](engine::World& world) { test::buildPitchScene(world); });
+                     }).run();
+  platform::Log::setStderrEnabled(true);
+  ASSERT_EQ(status, 0);
+  auto read = engine::gfx::readPng(picture.string());
+  ASSERT_TRUE(std::holds_alternative<engine::gfx::Image>(read));
+  keepCopy(picture);
+  const auto& image = std::get<engine::gfx::Image>(read);
+  long grass = 0;
+  for (int y = image.height() / 2; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      auto c = image.at(x, y);
+      grass += (c.g > c.r + 30 && c.g > c.b + 30) ? 1 : 0;
+    }
+  EXPECT_GT(grass, static_cast<long>(image.width()) * image.height() / 4);
 }
 
 }  // namespace
