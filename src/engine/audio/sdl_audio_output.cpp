@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_audio_output.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -8,7 +9,29 @@
 
 namespace vandrel::engine {
 
+namespace {
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+// ALSA writes its own lines to stderr when it finds no sound card; the game says it once, in its
+// log. SDL loads ALSA at run time, so its message handler is reached the same way.
+void quietSoundLibraryMessages() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);  // kept loaded: SDL uses the same library
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(ignoreAlsaMessage);
+    return true;
+  }();
+  (void)done;
+}
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate) {
+  quietSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::logInfo("audio", "no sound device (" + std::string(SDL_GetError()) + "); playing silently");
     return nullptr;

@@ -31,4 +31,7 @@ class SdlAudioOutput : public AudioOutput {
   std::size_t dropped_ = 0;
 };
 
+// Keeps the system's sound library from writing to stderr on its own (the microphone uses it too).
+void quietSoundLibraryMessages();
+
 }  // namespace vandrel::engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/sdl_audio_output.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::engine {
@@ -15,6 +16,7 @@ SdlMicrophone::~SdlMicrophone() {
 
 bool SdlMicrophone::open(int sampleRate) {
   close();
+  quietSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::logWarning("audio", "no microphone: " + std::string(SDL_GetError()));
     return false;
