@@ -85,6 +85,12 @@ TEST(HeadlessScreenshot, SeasonOneSceneThroughTheRunner) {
   EXPECT_GT(inkShare(image, 0.45, 0.51), 0.005);
 }
 
+// xvfb-run -a looks for a free display from a starting number; two runs starting together at the
+// same number can both take it, so each test process starts from its own.
+std::string xvfbRun() {
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " ";
+}
+
 struct ShellRun {
   int status = -1;
   std::string output;
@@ -106,7 +112,7 @@ TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     if (runShell("command -v xvfb-run").status != 0) GTEST_SKIP() << "no display and no xvfb-run";
-    prefix = "xvfb-run -a ";
+    prefix = xvfbRun();
   }
   const fs::path picture = scratch("window.png");
   fs::remove(picture);
@@ -131,7 +137,7 @@ TEST(WindowedGame, DrawsAPitchInTheWindowAndPressesItsButton) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     if (runShell("command -v xvfb-run").status != 0) GTEST_SKIP() << "no display and no xvfb-run";
-    const ShellRun r = runShell("xvfb-run -a " + fs::read_symlink("/proc/self/exe").string() +
+    const ShellRun r = runShell(xvfbRun() + fs::read_symlink("/proc/self/exe").string() +
                                 " --gtest_filter=WindowedGame.DrawsAPitchInTheWindowAndPressesItsButton");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
