@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -22,6 +23,11 @@ namespace vandrel::engine::render {
 namespace {
 
 constexpr int kColour = 0, kAtlas = 2, kPicture = 3;
+constexpr float kInputFontSize = 36.0f;  // canvas units
+
+struct TextBox {
+  float inkLeft, inkRight;  // frame pixels of the last line's ink
+};
 
 struct Quad {
   glm::vec2 min, max;      // frame pixels
@@ -141,6 +147,42 @@ void Renderer::drawUi(World& world, gfx::FrameSize frame) {
     uiCommands_.push_back({first, uiBatch_.size() - first, mode, texture, clip});
   };
 
+  // Shapes a text into the box (frame pixels) and queues its glyphs; returns where its ink went.
+  auto drawText = [&](const std::string& utf8, float pixelSize, ui::TextAlignment alignment, bool rtl,
+                      glm::vec4 colour, glm::vec2 boxMin, glm::vec2 boxMax, const ui::UiRect& clip) {
+    TextBox placed{boxMin.x, boxMin.x};
+    if (utf8.empty() || !text_->hasFonts() || !(pixelSize >= 1.0f) || boxMax.x <= boxMin.x) return placed;
+    text::TextStyle style;
+    style.pixelSize = pixelSize;
+    style.maxWidth = std::floor(boxMax.x - boxMin.x);
+    style.alignment = horizontalOf(alignment);
+    style.direction = rtl ? text::BaseDirection::Rtl : text::BaseDirection::Ltr;
+    auto layout = text_->shaper().layout(utf8, style);
+    const int vertical = verticalOf(alignment);
+    const float height = boxMax.y - boxMin.y;
+    const float top = boxMin.y + (vertical == 0   ? 0.0f
+                                  : vertical == 1 ? (height - layout->height) * 0.5f
+                                                  : height - layout->height);
+    if (!layout->lines.empty()) {
+      placed.inkLeft = boxMin.x + layout->lines.back().x;
+      placed.inkRight = placed.inkLeft + layout->lines.back().width;
+    }
+    const std::size_t first = uiBatch_.size();
+    for (const text::PlacedGlyph& glyph : layout->glyphs) {
+      const text::AtlasGlyph* g = text_->atlas().glyph(glyph.font, glyph.glyph, style.pixelSize);
+      if (!g || g->width == 0) continue;
+      // Whole-pixel origins keep the hinted stems sharp.
+      const float x = std::round(boxMin.x + glyph.x) + static_cast<float>(g->left);
+      const float y = std::round(top + glyph.baseline) - static_cast<float>(g->top);
+      const glm::vec2 uv0(static_cast<float>(g->x), static_cast<float>(g->y));
+      const glm::vec2 size(static_cast<float>(g->width), static_cast<float>(g->height));
+      addRect(uiBatch_, Quad{{x, y}, glm::vec2(x, y) + size, uv0, uv0 + size}, colour);
+      ++counts_.glyphs;
+    }
+    command(first, kAtlas, 0, clip);
+    return placed;
+  };
+
   for (const ui::DrawEntry& entry : ui->drawList()) {
     const Object& o = *entry.object;
     const ui::UiRect clip{entry.clip.min * toFrame, entry.clip.max * toFrame};
@@ -194,32 +236,36 @@ void Renderer::drawUi(World& world, gfx::FrameSize frame) {
         command(first, kPicture, textures_.texture(raw->picture).get(), clip);
         ++counts_.uiQuads;
       } else if (auto* label = dynamic_cast<const ui::TextLabel*>(component.get())) {
-        if (label->text.empty() || label->colour.a <= 0.0f || !text_->hasFonts()) continue;
-        text::TextStyle style;
-        style.pixelSize = label->fontSize * canvasScaleOf(o) * toFrame.x;
-        if (!(style.pixelSize >= 1.0f)) continue;
-        style.maxWidth = std::floor(box.max.x - box.min.x);
-        style.alignment = horizontalOf(label->alignment);
-        style.direction = label->isRightToLeft() ? text::BaseDirection::Rtl : text::BaseDirection::Ltr;
-        auto layout = text_->shaper().layout(label->text, style);
-        const int vertical = verticalOf(label->alignment);
-        const float height = box.max.y - box.min.y;
-        const float top = box.min.y + (vertical == 0   ? 0.0f
-                                       : vertical == 1 ? (height - layout->height) * 0.5f
-                                                       : height - layout->height);
-        const std::size_t first = uiBatch_.size();
-        for (const text::PlacedGlyph& placed : layout->glyphs) {
-          const text::AtlasGlyph* g = text_->atlas().glyph(placed.font, placed.glyph, style.pixelSize);
-          if (!g || g->width == 0) continue;
-          // Whole-pixel origins keep the hinted stems sharp.
-          const float x = std::round(box.min.x + placed.x) + static_cast<float>(g->left);
-          const float y = std::round(top + placed.baseline) - static_cast<float>(g->top);
-          const glm::vec2 uv0(static_cast<float>(g->x), static_cast<float>(g->y));
-          const glm::vec2 size(static_cast<float>(g->width), static_cast<float>(g->height));
-          addRect(uiBatch_, Quad{{x, y}, glm::vec2(x, y) + size, uv0, uv0 + size}, label->colour);
-          ++counts_.glyphs;
+        if (label->text.empty() || label->colour.a <= 0.0f) continue;
+        drawText(label->text, label->fontSize * canvasScaleOf(o) * toFrame.x, label->alignment,
+                 label->isRightToLeft(), label->colour, box.min, box.max, clip);
+      } else if (auto* input = dynamic_cast<const ui::TextInput*>(component.get())) {
+        // An entry shows its own text, inset a little, and a blinking caret while it has the focus.
+        const float pixels = kInputFontSize * canvasScaleOf(o) * toFrame.x;
+        const float inset = std::min(pixels * 0.4f, (box.max.x - box.min.x) * 0.25f);
+        const bool rtl = input->text().empty() ? true : ui::startsRightToLeft(input->text());
+        const ui::Image* background = o.get<ui::Image>();
+        const float light =
+            background ? glm::dot(glm::vec3(background->colour), glm::vec3(0.299f, 0.587f, 0.114f)) : 0.0f;
+        const glm::vec4 ink = light > 0.6f ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : glm::vec4(1.0f);
+        const glm::vec2 from = box.min + glm::vec2(inset, 0.0f), to = box.max - glm::vec2(inset, 0.0f);
+        const TextBox placed = drawText(input->text(), pixels,
+                                        rtl ? ui::TextAlignment::MiddleRight : ui::TextAlignment::MiddleLeft,
+                                        rtl, ink, from, to, clip);
+        const bool blinkOn = std::fmod(world.time().realtime, 1.0) < 0.6;
+        if (input->focused() && blinkOn) {
+          const float x = input->text().empty() ? (rtl ? to.x - 2.0f : from.x)
+                                                : (rtl ? placed.inkLeft - 7.0f : placed.inkRight + 4.0f);
+          const float middle = (box.min.y + box.max.y) * 0.5f;
+          const std::size_t first = uiBatch_.size();
+          addRect(uiBatch_,
+                  Quad{{x, middle - pixels * 0.6f},
+                       {x + std::max(2.0f, pixels * 0.06f), middle + pixels * 0.6f},
+                       {0, 0},
+                       {1, 1}},
+                  ink);
+          command(first, kColour, white_.get(), clip);
         }
-        command(first, kAtlas, 0, clip);
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/offscreen_context.hpp"
 #include "engine/gfx/png.hpp"
+#include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "pitch_scene.hpp"
 #include "platform/log.hpp"
@@ -169,6 +170,29 @@ TEST_F(RenderTest, AHeldButtonLooksPressed) {
   EXPECT_LT(held.r + held.g + held.b, (idle.r + idle.g + idle.b) * 0.85);
   world_.input().queuePointer({0, PointerEvent::Phase::Up, centre});
   EXPECT_EQ(frame().at(kWidth / 2 - 140, kHeight - 130), idle);
+}
+
+// An entry shows what was typed into it, with a caret while it has the focus.
+TEST_F(RenderTest, TextEntryShowsItsTextAndCaret) {
+  Object& canvas = world_.create("UICanvas");
+  canvas.add<ui::Canvas>();
+  Object& field = world_.create("NameInput", &canvas);
+  field.add<ui::RectTransform>().place({0.5f, 0.5f}, {500, 90});
+  field.add<ui::Image>().colour = {1, 1, 1, 1};
+  auto& entry = field.add<ui::TextInput>();
+  world_.tick(1.0 / 60.0);
+  auto& ui = world_.subsystem<ui::UiSystem>();
+  ui.focus(&entry);
+  const int left = (kWidth - 500) / 2, top = kHeight / 2 - 45;
+  auto dark = [](Rgba8 c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+  const double caretOnly = share(frame(), left, top, left + 500, top + 90, dark);
+  EXPECT_GT(caretOnly, 0.0) << "no caret in the empty, focused entry";
+  ASSERT_TRUE(ui.typeText("علی ۱۲"));
+  const double typed = share(frame("text_entry.png"), left, top, left + 500, top + 90, dark);
+  EXPECT_GT(typed, caretOnly * 3);
+  ui.blur();
+  world_.tick(1.0);  // well past the caret's blink
+  EXPECT_LT(share(frame(), left, top, left + 500, top + 90, dark), typed);
 }
 
 // Effects over the meshes: a burst of particles and the trail of a moving object show in the frame.
