@@ -26,7 +26,7 @@ long peakMemoryKib() {
 std::string statsLine(const std::string& what, const FrameStats& stats) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "%s: frames %zu, frame time median %.2f ms, 99th percentile %.2f ms, peak memory %.1f MiB",
+                "%s: frames %zu, frame time median %.3f ms, 99th percentile %.3f ms, peak memory %.1f MiB",
                 what.c_str(), stats.count(), stats.median() * 1000.0, stats.percentile(99.0) * 1000.0,
                 static_cast<double>(peakMemoryKib()) / 1024.0);
   return line;

@@ -21,7 +21,7 @@ class FrameStats {
 // The peak resident memory of this process so far, in kibibytes (getrusage).
 long peakMemoryKib();
 
-// "frames 600, frame time median 4.12 ms, 99th percentile 9.80 ms, peak memory 182.3 MiB"
+// "frames 600, frame time median 4.120 ms, 99th percentile 9.800 ms, peak memory 182.3 MiB"
 std::string statsLine(const std::string& what, const FrameStats& stats);
 
 }  // namespace vandrel::app

@@ -53,7 +53,7 @@ TEST(FrameStats, NearestRankPercentiles) {
   EXPECT_DOUBLE_EQ(stats.percentile(100), 0.100);
   EXPECT_DOUBLE_EQ(stats.percentile(0), 0.001);
   EXPECT_GT(peakMemoryKib(), 0);
-  EXPECT_NE(statsLine("x", stats).find("median 50.00 ms, 99th percentile 99.00 ms"), std::string::npos);
+  EXPECT_NE(statsLine("x", stats).find("median 50.000 ms, 99th percentile 99.000 ms"), std::string::npos);
 }
 
 TEST(ScriptPlayer, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
