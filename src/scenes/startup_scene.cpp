@@ -26,7 +26,7 @@ engine::Object& messagePanel(engine::Object& canvas, const char* name, const cha
   engine::Object& box = *panel.child(0);
   kit::label(box, std::string(name) + "Title", title, 46.0f, {0.5f, 1.0f}, {560.0f, 90.0f}, {0.0f, -70.0f},
              kit::colours::kButton);
-  kit::label(box, std::string(name) + "Message", message, 32.0f, {0.5f, 0.55f}, {560.0f, 200.0f});
+  kit::label(box, std::string(name) + "Message", message, 32.0f, {0.5f, 0.6f}, {560.0f, 160.0f});
   panel.setActive(false);
   return panel;
 }
@@ -50,19 +50,18 @@ void buildStartupScene(engine::World& world) {
 
   engine::Object& error =
       messagePanel(canvas, "errorpanel", "خطا در اطلاعات بازی",
-                   "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست و بازی نمی‌تواند ادامه دهد. لطفاً این شناسه را برای "
-                   "پشتیبانی بفرستید:");
+                   "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه را برای پشتیبانی بفرستید:");
   load.errorpanel = &error;
   load.username = &kit::label(*error.child(0), "username", "", 34.0f, {0.5f, 0.2f}, {560.0f, 70.0f});
 
   engine::Object& location = messagePanel(canvas, "CanvasLocation", "در دسترس نیست",
-                                          "این نسخه‌ی بازی فقط برای بازیکنان ایران است.");
+                                          "این نسخه فقط برای بازیکنان ایران است.");
   load.CanvasLocation = &location;
   auto& retryLocation = kit::button(*location.child(0), "LocationRetryBtn", "تلاش دوباره", {0.5f, 0.0f},
                                     {300.0f, 96.0f}, {0.0f, 90.0f});
   retryLocation.onClick.add(load, [&load] { load.reload(); });
 
-  engine::Object& offline = messagePanel(canvas, "NoInternet", "اینترنت", "لطفا به اینترنت وصل شین ");
+  engine::Object& offline = messagePanel(canvas, "NoInternet", "اتصال به اینترنت", "لطفا به اینترنت وصل شین ");
   load.NoInternet = &offline;
   auto& retry = kit::button(*offline.child(0), "NoInternetRetryBtn", "تلاش دوباره", {0.5f, 0.0f}, {300.0f, 96.0f},
                             {0.0f, 90.0f});
@@ -71,11 +70,12 @@ void buildStartupScene(engine::World& world) {
   engine::Object& update = messagePanel(canvas, "UpdatePanel", "نسخه‌ی تازه",
                                         "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز کنید.");
   load.UpdatePanel = &update;
-  auto& updateBtn = kit::button(*update.child(0), "UpdateBtn", "به‌روزرسانی", {0.5f, 0.0f}, {260.0f, 96.0f},
-                                {-140.0f, 90.0f});
+  auto& updateBtn = kit::button(*update.child(0), "UpdateBtn", "به‌روزرسانی", {0.5f, 0.0f}, {300.0f, 96.0f},
+                                {0.0f, 90.0f});
   updateBtn.onClick.add(load, [&load] { load.UpdateBtn(); });
-  auto& skip = kit::button(*update.child(0), "DontUpdateBtn", "بعداً", {0.5f, 0.0f}, {220.0f, 96.0f},
-                           {150.0f, 90.0f}, kit::colours::kButtonQuiet, kit::colours::kText);
+  // The skip button sits above the update button; it is hidden whenever the update is required.
+  auto& skip = kit::button(*update.child(0), "DontUpdateBtn", "بعداً", {0.5f, 0.0f}, {220.0f, 72.0f},
+                           {0.0f, 185.0f}, kit::colours::kButtonQuiet, kit::colours::kText);
   skip.onClick.add(load, [&load] { load.CancelUpdateBtn(); });
   load.DontUpdateBtn = &skip.object();
 }
