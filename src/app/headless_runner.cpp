@@ -1,11 +1,14 @@
 #include "app/headless_runner.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "app/autoplay.hpp"
+#include "app/frame_stats.hpp"
 #include "app/game_session.hpp"
+#include "app/offscreen_frame.hpp"
 #include "app/report.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -15,7 +18,9 @@ namespace vandrel::app {
 
 void HeadlessRunner::step(GameSession& session, int frames) {
   for (int i = 0; i < frames; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
     session.frame(1.0 / kFramesPerSecond);
+    frameTimes_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     ++frames_;
   }
 }
@@ -132,6 +137,13 @@ int HeadlessRunner::run() {
     if (frames_ < wanted) step(*session, static_cast<int>(wanted - frames_));
   }
 
+  // Only a screenshot draws anything: the runner has no renderer frame by frame.
+  if (!options_.screenshotPath.empty()) {
+    if (auto error = writeOffscreenScreenshot(session->world(), options_.screenshotPath)) {
+      std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+      status = status ? status : 1;
+    }
+  }
   if (!options_.reportPath.empty()) {
     auto report =
         buildReport({session->world(), logLines_, frames_, static_cast<double>(frames_) / kFramesPerSecond});
@@ -142,6 +154,7 @@ int HeadlessRunner::run() {
       status = status ? status : 2;
     }
   }
+  if (options_.stats) std::printf("%s\n", statsLine("headless frame", frameTimes_).c_str());
   platform::Log::removeSink(sink);
   return status;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_stats.hpp"
 #include "app/game_session.hpp"
 #include "app/options.hpp"
 #include "app/script.hpp"
@@ -32,6 +33,7 @@ class HeadlessRunner {
   Options options_;
   BuildList buildList_;
   long long frames_ = 0;
+  FrameStats frameTimes_;  // CPU time of each simulated frame
   std::vector<std::string> logLines_;
 };
 

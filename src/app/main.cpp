@@ -6,6 +6,13 @@
 
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
+#include "app/windowed_game.hpp"
+
+// A leak inside a system library that a sanitised build cannot avoid: SDL's video start-up opens a
+// D-Bus connection that libdbus never frees in full.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
   using namespace vandrel::app;
@@ -21,7 +28,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.headless) return HeadlessRunner(std::move(options)).run();
-  std::fprintf(stderr,
-               "vandrel: this build has no window yet; run it with --headless (see --help)\n");
-  return 1;
+  return WindowedGame(std::move(options)).run();
 }

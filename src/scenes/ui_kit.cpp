@@ -1,5 +1,7 @@
 #include "scenes/ui_kit.hpp"
 
+#include <algorithm>
+
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -8,6 +10,12 @@ namespace vandrel::scenes::ui_kit {
 
 using engine::Object;
 namespace ui = engine::ui;
+
+namespace {
+// Soft corners read as buttons and cards on a phone; square ones as bare rectangles.
+constexpr float kButtonCornerRadius = 24.0f;
+constexpr float kPanelCornerRadius = 28.0f;
+}  // namespace
 
 Object& canvas(engine::World& world, std::string name, int sortOrder) {
   auto root = world.createDetached(std::move(name));
@@ -30,7 +38,8 @@ Object& modalPanel(Object& parent, std::string name, glm::vec2 boxSize, glm::vec
   Object& layer = parent.addChild(std::move(name));
   layer.add<ui::RectTransform>().stretch();
   layer.add<ui::Image>().colour = colours::kDim;  // blocks taps to what lies behind
-  box(layer, std::move(boxName), {0.5f, 0.5f}, boxSize, {0.0f, 0.0f}, boxColour);
+  Object& panel = box(layer, std::move(boxName), {0.5f, 0.5f}, boxSize, {0.0f, 0.0f}, boxColour);
+  panel.get<ui::Image>()->cornerRadius = kPanelCornerRadius;
   return layer;
 }
 
@@ -49,6 +58,7 @@ ui::Button& button(Object& parent, std::string name, std::string caption, glm::v
                    glm::vec2 position, glm::vec4 colour, glm::vec4 textColour) {
   std::string captionName = name + "Text";
   Object& o = box(parent, std::move(name), anchor, size, position, colour);
+  o.get<ui::Image>()->cornerRadius = std::min(kButtonCornerRadius, size.y * 0.5f);
   auto& b = o.add<ui::Button>();
   auto& text = label(o, std::move(captionName), std::move(caption), size.y * 0.42f, {0.5f, 0.5f}, size);
   text.colour = textColour;

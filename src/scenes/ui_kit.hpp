@@ -15,7 +15,7 @@ namespace vandrel::scenes::ui_kit {
 
 namespace colours {
 inline constexpr glm::vec4 kPitch{0.09f, 0.42f, 0.20f, 1.0f};
-inline constexpr glm::vec4 kPanel{0.06f, 0.10f, 0.16f, 0.94f};
+inline constexpr glm::vec4 kPanel{0.06f, 0.10f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec4 kButton{0.97f, 0.71f, 0.11f, 1.0f};
 inline constexpr glm::vec4 kButtonQuiet{0.30f, 0.36f, 0.45f, 1.0f};

@@ -24,6 +24,8 @@ class Image : public Graphic {
   std::shared_ptr<const Picture> picture;  // none: the colour alone
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
+  // Rounds the rectangle's corners (canvas units), for buttons and panels; 0 keeps them square.
+  float cornerRadius = 0.0f;
 
   float fillAmount() const { return fillAmount_; }
   // Kept within 0..1; a value that is not a number counts as 0.

@@ -98,6 +98,12 @@ bool UiSystem::routePointer(const PointerEvent& e) {
   return false;
 }
 
+bool UiSystem::isPressed(const Selectable& widget) const {
+  for (const auto& [id, gesture] : gestures_)
+    if (gesture.pressed.get() == &widget) return true;
+  return false;
+}
+
 bool UiSystem::pointerDown(const PointerEvent& e) {
   HitResult h = hitTest(e.position);
   Gesture g;

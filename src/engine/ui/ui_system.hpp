@@ -62,6 +62,9 @@ class UiSystem : public Subsystem, public PointerRouter {
   std::vector<DrawEntry> drawList() const;
   HitResult hitTest(glm::vec2 screenPoint) const;
 
+  // True while a pointer that went down on this widget is still held (its pressed look).
+  bool isPressed(const Selectable& widget) const;
+
   // ---- keyboard focus and typed text
   TextInput* focusedInput() const;
   void focus(TextInput* input);

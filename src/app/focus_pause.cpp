@@ -1,0 +1,28 @@
+#include "app/focus_pause.hpp"
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/world.hpp"
+#include "platform/log.hpp"
+
+namespace vandrel::app {
+
+void FocusPause::focusLost(engine::World& world) {
+  if (paused_) return;  // a second loss must not save the paused values
+  auto& audio = world.subsystem<engine::AudioSystem>();
+  timeScale_ = world.timeScale();
+  audioPaused_ = audio.paused();
+  world.setTimeScale(0.0);
+  audio.setPaused(true);
+  paused_ = true;
+  platform::logInfo("app", "window in the background: game paused");
+}
+
+void FocusPause::focusGained(engine::World& world) {
+  if (!paused_) return;
+  world.setTimeScale(timeScale_);
+  world.subsystem<engine::AudioSystem>().setPaused(audioPaused_);
+  paused_ = false;
+  platform::logInfo("app", "window in front again: game resumed");
+}
+
+}  // namespace vandrel::app

@@ -1,0 +1,23 @@
+#pragma once
+// The game stops while its window is in the background: losing the focus sets the time scale to
+// 0 and pauses the audio listener; regaining it puts both back exactly as they were.
+
+namespace vandrel::engine {
+class World;
+}
+
+namespace vandrel::app {
+
+class FocusPause {
+ public:
+  void focusLost(engine::World& world);
+  void focusGained(engine::World& world);
+  bool paused() const { return paused_; }
+
+ private:
+  bool paused_ = false;
+  double timeScale_ = 1.0;
+  bool audioPaused_ = false;
+};
+
+}  // namespace vandrel::app

@@ -1,0 +1,89 @@
+// The windowed game's parts that need no window: the focus pause, frame statistics and the
+// script player.
+
+#include <gtest/gtest.h>
+
+#include "app/focus_pause.hpp"
+#include "app/frame_stats.hpp"
+#include "app/script_player.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "platform/log.hpp"
+
+namespace vandrel::app {
+namespace {
+
+TEST(FocusPause, StopsTheGameAndPutsItBackAsItWas) {
+  platform::Log::setStderrEnabled(false);
+  engine::World world;
+  auto& audio = world.subsystem<engine::AudioSystem>();
+  world.setTimeScale(0.6);  // a slow-motion ball was running
+  FocusPause focus;
+  focus.focusLost(world);
+  EXPECT_EQ(world.timeScale(), 0.0);
+  EXPECT_TRUE(audio.paused());
+  focus.focusLost(world);  // a second loss keeps the values of the first
+  focus.focusGained(world);
+  EXPECT_EQ(world.timeScale(), 0.6);
+  EXPECT_FALSE(audio.paused());
+
+  // A menu had the listener paused already: it stays paused after the focus returns.
+  audio.setPaused(true);
+  world.setTimeScale(0.0);
+  focus.focusLost(world);
+  focus.focusGained(world);
+  EXPECT_TRUE(audio.paused());
+  EXPECT_EQ(world.timeScale(), 0.0);
+  focus.focusGained(world);  // without a loss, nothing changes
+  EXPECT_TRUE(audio.paused());
+  platform::Log::setStderrEnabled(true);
+}
+
+TEST(FrameStats, NearestRankPercentiles) {
+  FrameStats none;
+  EXPECT_EQ(none.median(), 0.0);
+  FrameStats stats;
+  for (int i = 100; i >= 1; --i) stats.add(i / 1000.0);  // 1 to 100 ms, out of order
+  EXPECT_DOUBLE_EQ(stats.median(), 0.050);
+  EXPECT_DOUBLE_EQ(stats.percentile(99), 0.099);
+  EXPECT_DOUBLE_EQ(stats.percentile(100), 0.100);
+  EXPECT_DOUBLE_EQ(stats.percentile(0), 0.001);
+  EXPECT_GT(peakMemoryKib(), 0);
+  EXPECT_NE(statsLine("x", stats).find("median 50.000 ms, 99th percentile 99.000 ms"), std::string::npos);
+}
+
+TEST(ScriptPlayer, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
+  platform::Log::setStderrEnabled(false);
+  engine::World world;
+  engine::Object& canvas = world.create("UICanvas");
+  canvas.add<engine::ui::Canvas>();
+  engine::Object& play = world.create("PlayBtn", &canvas);
+  play.add<engine::ui::RectTransform>().place({0.5f, 0.5f}, {200, 100});
+  play.add<engine::ui::Image>();
+  int clicks = 0;
+  auto& button = play.add<engine::ui::Button>();
+  button.onClick.add(button, [&] { ++clicks; });
+
+  auto parsed = parseScript({"wait 0.1", "press PlayBtn", "back", "press Missing", "wait 5"});
+  ScriptPlayer player(std::get<std::vector<ScriptCommand>>(parsed));
+  int frames = 0;
+  while (player.state() == ScriptPlayer::State::Running && frames < 100) {
+    player.beforeFrame(world, 1.0 / 60.0);
+    world.tick(1.0 / 60.0);
+    player.afterFrame(world);
+    ++frames;
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(player.state(), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player.failedCommand(), "press Missing");
+  // 6 frames of waiting, 1 for the press, 2 for the Back key, then the failing press.
+  EXPECT_EQ(frames, 10);
+  platform::Log::setStderrEnabled(true);
+}
+
+}  // namespace
+}  // namespace vandrel::app
