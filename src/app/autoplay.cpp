@@ -25,8 +25,9 @@ constexpr float kLaneLookAhead = 12.0f;  // defenders this far ahead choose the 
 constexpr double kShortestInterval = 0.2;
 constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
-// Buttons a player presses to go on: the rating prompt's "later" and the way back of a stand-in.
-constexpr std::array<const char*, 2> kObviousButtons{"RateLaterBtn", "BackBtn"};
+// Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
+// the way back of a stand-in.
+constexpr std::array<const char*, 3> kObviousButtons{"PlayBtn", "RateLaterBtn", "BackBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {

@@ -162,7 +162,7 @@ int WindowedGame::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   double elapsed = 0.0;
   int status = 0;
-  while (!loop.input.quitRequested()) {
+  while (!loop.input.quitRequested() && !world.quitRequested()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) loop.input.handle(event, loop.windowSize(), loop.logicalSize());
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -9,7 +9,7 @@
 #include "engine/scene3d/particle_emitter.hpp"
 #include "engine/scene3d/trail.hpp"
 #include "engine/ui/image.hpp"
-#include "game/play/kick_area.hpp"
+#include "scenes/main_canvas.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -88,6 +88,10 @@ Object& caption(Object& canvas, const std::string& name, const std::string& text
 
 }  // namespace
 
+glm::vec4 ballSkinColour(int i) {
+  return i >= 0 && i < kBallSkinCount ? kSkinColours[static_cast<std::size_t>(i)] : kSkinColours[0];
+}
+
 game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
                                  const game::BallValues& values) {
   auto ball = world.createDetached("Soccer Ball");
@@ -137,28 +141,20 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
 }
 
 Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball) {
-  Object& canvas = ui_kit::canvas(world, "UICanvas");
-  // The kick area covers the screen below the top bar; menus drawn later lie over it.
-  Object& shoot = canvas.addChild("ShootTouch");
-  auto& area = shoot.add<engine::ui::RectTransform>();
-  area.anchorMin = {0.0f, 0.0f};
-  area.anchorMax = {1.0f, 0.88f};
-  area.sizeDelta = {0.0f, 0.0f};
-  shoot.add<game::KickArea>();
-
-  ball.ShootUI = &caption(canvas, "ShootUI", "شوت کن!", {0.5f, 0.7f}, 72.0f);
-  ball.GoalUI = &caption(canvas, "GoalUI", "گل!", {0.5f, 0.62f}, 96.0f);
-  ball.ShootMedalUI = &caption(canvas, "ShootMedalUI", "", {0.5f, 0.52f}, 56.0f);
-  ball.EndSeasonUI = &caption(canvas, "EndSeasonUI", "پایان فصل", {0.5f, 0.6f}, 80.0f);
-  ball.SeasonProgressUI = &caption(canvas, "SeasonProgressUI", "پیشرفت فصل", {0.5f, 0.8f}, 44.0f);
-  Object& reward = ui_kit::box(canvas, "RewardBallUi", {0.5f, 0.75f}, {320.0f, 120.0f}, {0.0f, 0.0f},
-                               ui_kit::colours::kPanel);
-  reward.get<engine::ui::Image>()->raycastTarget = false;
-  ball.RewardBallNumberText =
-      &ui_kit::label(reward, "RewardBallNumberText", "", 64.0f, {0.5f, 0.5f}, {300.0f, 100.0f});
-  reward.setActive(false);
-  ball.RewardBallUi = &reward;
-  return canvas;
+  return buildMainCanvas(world, ball, [&ball](Object& canvas) {
+    ball.ShootUI = &caption(canvas, "ShootUI", "شوت کن!", {0.5f, 0.7f}, 72.0f);
+    ball.GoalUI = &caption(canvas, "GoalUI", "گل!", {0.5f, 0.62f}, 96.0f);
+    ball.ShootMedalUI = &caption(canvas, "ShootMedalUI", "", {0.5f, 0.52f}, 56.0f);
+    ball.EndSeasonUI = &caption(canvas, "EndSeasonUI", "پایان فصل", {0.5f, 0.6f}, 80.0f);
+    ball.SeasonProgressUI = &caption(canvas, "SeasonProgressUI", "پیشرفت فصل", {0.5f, 0.8f}, 44.0f);
+    Object& reward = ui_kit::box(canvas, "RewardBallUi", {0.5f, 0.75f}, {320.0f, 120.0f}, {0.0f, 0.0f},
+                                 ui_kit::colours::kPanel);
+    reward.get<engine::ui::Image>()->raycastTarget = false;
+    ball.RewardBallNumberText =
+        &ui_kit::label(reward, "RewardBallNumberText", "", 64.0f, {0.5f, 0.5f}, {300.0f, 100.0f});
+    reward.setActive(false);
+    ball.RewardBallUi = &reward;
+  });
 }
 
 Object& solidBox(Object& parent, const std::string& name, const std::string& tag, const game::Volume& box,

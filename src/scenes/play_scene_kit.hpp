@@ -15,6 +15,8 @@
 namespace vandrel::scenes {
 
 inline constexpr int kBallSkinCount = 14;
+// The colour of ball skin i (0 to kBallSkinCount - 1), for the skin chooser.
+glm::vec4 ballSkinColour(int i);
 
 // "Soccer Ball" (tag "Player"): body, shape, hidden own mesh and its FootBallHandler with the
 // scene values and templates filled in.

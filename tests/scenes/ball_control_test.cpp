@@ -155,13 +155,14 @@ TEST(MainMenuGreeting, TheMenuGreetsOnlyAtTheFirstPlaySceneAfterTheTutorial) {
     w.prefs().setInt("FirstStart", c.firstStart);
     w.prefs().setInt("Tutorial", c.tutorial);
     w.world().loadSceneNow(1);
-    engine::Object& menu = w.world().find("UICanvas")->addChild("MainMenuPanel");
+    engine::Object& menu = *w.world().find("UICanvas")->findChild("MainMenuPanel");
     menu.setActive(!c.shown);  // the scene start decides either way
     w.run(0.6);
     EXPECT_EQ(menu.activeSelf(), c.shown) << c.firstStart << " " << c.tutorial;
     EXPECT_EQ(w.prefs().getInt("FirstStart"), c.firstStart + 1);
+    EXPECT_EQ(w.world().timeScale(), c.shown ? 0.0 : 1.0) << "the greeting holds the pitch still";
     w.tap();
     w.frames(2);
-    EXPECT_EQ(w.ball().isReady, c.shown) << "taps kick only while the menu is away";
+    EXPECT_EQ(glm::length(w.body().velocity()) < 0.01f, c.shown) << "taps kick only while the menu is away";
   }
 }

@@ -45,8 +45,8 @@ TEST_F(LevelFlow, AFailedAttemptCostsABallAtTheNextStartOnlyAtTheFrontier) {
       {"with the shield active", 37, 4, 7, 2, 3},
   };
   for (const Case& c : cases) {
-    w.prefs().setInt("SpecialBall02", c.shield);
     play(c.best, c.season, c.map, 3);
+    w.prefs().setInt("SpecialBall02", c.shield);  // a shield left active at the scene start is spent
     w.crashIntoBlock();
     EXPECT_TRUE(w.ball().isReady) << c.what << ": the next attempt has started";
     EXPECT_EQ(w.balls(), c.ballsAfter) << c.what;
@@ -86,8 +86,7 @@ TEST_F(LevelFlow, TheLastBallAtAMapAboveZeroOpensTheOutOfBallsPath) {
 TEST_F(LevelFlow, NoBallsAtMapZeroOffersAStartAgainUnlessThePlayerJustGaveUp) {
   play(30, 4, 0, 0);
   auto& canvas = w.recordCanvas();
-  w.ball().RePosition();
-  w.run(0.6);
+  w.run(0.6);  // the attempt start that the frozen out-of-balls panel held back
   EXPECT_EQ(canvas.count("OpenStartAgainPanel"), 1);
   w.ball().NoBallBuy();
   w.run(0.6);
@@ -106,6 +105,7 @@ TEST_F(LevelFlow, TenCrashesAtAHighLevelOfferTheSkip) {
 TEST_F(LevelFlow, GivingUpSendsTheBestLevelToTheSeasonStartAndReloadsIt) {
   play(37, 4, 7, 0);
   engine::Object& marker = w.world().create("BeforeReload");
+  w.world().setTimeScale(1.0);  // the out-of-balls panel's give-up lets the game run again
   w.ball().NoBallBuy();
   EXPECT_EQ(w.bestLevel(), 30);
   EXPECT_EQ(w.prefs().getInt("LoadLevelNumber"), 0);
@@ -164,18 +164,23 @@ TEST_F(LevelFlow, AGoalBelowTheFrontierLeavesTheBestLevel) {
 }
 
 TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
+  // A goal at the frontier drops a ball into the season chest; the chest's turn comes after 1.5 s
+  // and, with no chest component in the scene, the season goes on then. Without a chest ball the
+  // season end waits 2.7 s.
   struct Case {
     int best;
     const char* next;
-  } cases[] = {{9, "Bonus"}, {15, "2"}};
+    double wait;
+  } cases[] = {{9, "Bonus", 1.5}, {15, "2", 2.7}};
   for (const Case& c : cases) {
+    w.prefs().setInt("BallChest", 0);
     play(c.best, 1, 9, 5);
     score();
     EXPECT_TRUE(w.ball().SeasonEnd);
     w.run(1.7);  // the goal delays, then the reposition shows the season end
     EXPECT_TRUE(w.world().find("UICanvas/EndSeasonUI")) << c.best;
-    w.run(2.4);
-    EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits 2.7 s";
+    w.run(c.wait - 0.3);
+    EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits " << c.wait << " s";
     w.run(0.4);
     EXPECT_EQ(w.world().activeSceneName(), c.next);
     EXPECT_EQ(w.prefs().getInt("Season"), 2);
@@ -196,6 +201,7 @@ TEST_F(LevelFlow, ChestBallsOpenTheChestPanelWhichLeadsOn) {
 TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
   play(75, 8, 9, 5);
   auto& canvas = w.recordCanvas();
+  canvas.hasChestPanel = false;  // the chest ball of this goal leads straight on
   score();
   w.run(1.7 + 2.8);
   EXPECT_EQ(canvas.count("OpenSeasonsMenuPanel"), 1);
@@ -209,6 +215,11 @@ TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
 TEST_F(LevelFlow, TheSceneStartsAtTheStoredMapAndCountsTheStart) {
   w.prefs().setInt("FirstStart", 0);
   play(14, 2, 4, 5);
+  w.world()
+      .find("UICanvas")
+      ->get<game::MainMenuHandler>()
+      ->CloseMainMenuPanel();  // the greeting's play button
+  w.run(0.6);
   EXPECT_EQ(w.ball().MapNumber, 4);
   EXPECT_EQ(w.ball().TempMapNumber, 4);
   EXPECT_NEAR(w.ballPosition().z, 4 * 60.0f, 0.01f);

@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/menus/main_menu_handler.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
@@ -43,14 +44,15 @@ class RecordingCanvas : public engine::Component, public game::MainCanvasLink {
   void PlayNewBallCall() override { calls.push_back("PlayNewBallCall"); }
   void GoalBallUiOn() override {}
   void SetChest(int) override { calls.push_back("SetChest"); }
+  bool hasChestPanel = true;
   bool OpenChestPanel() override {
     calls.push_back("OpenChestPanel");
-    return true;
+    return hasChestPanel;
   }
   void OpenMainMenuPanelBtn() override { calls.push_back("OpenMainMenuPanelBtn"); }
   void OpenSeasonsMenuPanel() override { calls.push_back("OpenSeasonsMenuPanel"); }
   void ShowChallengeFailed() override { calls.push_back("ShowChallengeFailed"); }
-  engine::Object* ShootTouch() override { return world().find("UICanvas/ShootTouch"); }
+  engine::Object* shootTouchObject() override { return world().find("UICanvas/ShootTouch"); }
 };
 
 class PlayWorld {
@@ -63,6 +65,7 @@ class PlayWorld {
     prefs().setInt("MaxSeason", scenes::kSeasonCount);
     prefs().setInt("Season", 1);
     prefs().setInt("Tutorial", 1);
+    prefs().setInt("FirstStart", 1);  // past the first scene of the run: no greeting menu
     setBalls(20);
     setBestLevel(0);
   }
@@ -124,7 +127,14 @@ class PlayWorld {
     tap();
     run(2.0);  // the crash's reposition after 1.2 s, then the attempt start 0.5 s later
   }
-  RecordingCanvas& recordCanvas() { return world_->find("UICanvas")->add<RecordingCanvas>(); }
+  // Puts a recorder in place of the scene's canvas controller (gone at the end of one frame).
+  RecordingCanvas& recordCanvas() {
+    engine::Object* canvas = world_->find("UICanvas");
+    if (auto* menu = canvas->get<game::MainMenuHandler>()) world_->destroy(*menu);
+    frames(1);
+    world_->setTimeScale(1.0);  // nor the panels it would have frozen play with
+    return canvas->add<RecordingCanvas>();
+  }
 
   // The colour of skin i, read from the ball's own skin templates.
   glm::vec4 skinColour(int i) {

@@ -117,6 +117,10 @@ class World {
   const Screen& screen() const { return screen_; }
 
   Random& random() { return random_; }
+
+  // The game asks to end (the quit confirmation); the platform's frame loop ends after the frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
   platform::Services& services() { return *services_; }
 
   // ---- subsystems, made on first use
@@ -179,6 +183,7 @@ class World {
   std::map<std::string, Template, std::less<>> templates_;
   SceneList scenes_;
   int activeScene_ = -1;
+  bool quitRequested_ = false;
   int pendingScene_ = -1;
   double fixedAccumulator_ = 0.0;
   bool tearingDown_ = false;

@@ -39,7 +39,7 @@ void FootBallHandler::ContinueBonusVideo() {
 void FootBallHandler::ContinueBonusVideoResult() {
   world().services().analytics->designEvent("Bonus-02:By_Video");
   if (auto* c = canvas())
-    if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(true);
+    if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(true);
   hideUi(ContinueBonusPanel);
 }
 

@@ -292,11 +292,11 @@ void FootBallHandler::Ready() {
   BonusTryLink* tryPanel = world().findComponent<BonusTryLink>();
   if (BonusCounter == 1 && tryPanel) {
     if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(false);
+      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
     tryPanel->AfterFirstTry();
   } else if (BonusCounter > 1) {
     if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->ShootTouch()) shoot->setActive(false);
+      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
     FinishBonusLevel();
   }
   ++BonusCounter;

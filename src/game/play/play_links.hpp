@@ -42,7 +42,7 @@ class MainCanvasLink {
   // Refreshes the challenge menu and shows its failure panel.
   virtual void ShowChallengeFailed() = 0;
   // The shoot control `ShootTouch`, or nullptr.
-  virtual engine::Object* ShootTouch() = 0;
+  virtual engine::Object* shootTouchObject() = 0;
 };
 
 // The running challenge (on "gamemanager").
