@@ -114,27 +114,27 @@ Object& popup(Object& parent, const std::string& name, const std::string& text, 
 }
 
 void buildHud(Object& canvas, MainMenuHandler& menu) {
-  Object& bar = ui_kit::box(canvas, "HudBar", {0.5f, 1.0f}, {720.0f, 150.0f}, {0.0f, -75.0f}, kHudBar);
+  Object& bar = ui_kit::box(canvas, "HudBar", {0.5f, 1.0f}, {720.0f, 150.0f}, {0.0f, 0.0f}, kHudBar);
   bar.get<ui::Image>()->raycastTarget = false;
 
   auto& menuBtn =
-      bind(ui_kit::button(canvas, "MenuBtn", "منو", {0.0f, 1.0f}, {150.0f, 100.0f}, {95.0f, -75.0f}), menu,
+      bind(ui_kit::button(canvas, "MenuBtn", "منو", {0.0f, 1.0f}, {150.0f, 100.0f}, {24.0f, -25.0f}), menu,
            &MainMenuHandler::OpenMainMenuPanelBtn);
   menu.MenuBtn = &menuBtn.object();
   menu.MenuBtnNewItem = &newItemMark(menuBtn.object(), "MenuBtnNewItem");
 
-  Object& balls = ui_kit::box(canvas, "BallsBox", {1.0f, 1.0f}, {230.0f, 100.0f}, {-135.0f, -75.0f},
+  Object& balls = ui_kit::box(canvas, "BallsBox", {1.0f, 1.0f}, {230.0f, 100.0f}, {-24.0f, -25.0f},
                               {0.0f, 0.0f, 0.0f, 0.35f});
   balls.get<ui::Image>()->cornerRadius = 50.0f;
   balls.get<ui::Image>()->raycastTarget = false;
-  Object& icon = circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-50.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+  Object& icon = circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-15.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
   circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, {0.1f, 0.1f, 0.12f, 1.0f});
   menu.BallsCounter =
-      &ui_kit::label(balls, "BallsCounter", "0", 56.0f, {0.0f, 0.5f}, {130.0f, 90.0f}, {75.0f, 0.0f});
+      &ui_kit::label(balls, "BallsCounter", "0", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
 
   auto& shoe =
-      bind(ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {100.0f, 120.0f}),
-           menu, &MainMenuHandler::OpenShopPanel);
+      bind(ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {24.0f, 140.0f}), menu,
+           &MainMenuHandler::OpenShopPanel);
   ui_kit::label(shoe.object(), "GoldenShoeCaption", "کفش طلایی", 26.0f, {0.5f, 0.5f}, {150.0f, 40.0f},
                 {0.0f, 25.0f}, colours::kDarkText);
   menu.GoldenShoesNumberText =
@@ -145,7 +145,7 @@ void buildHud(Object& canvas, MainMenuHandler& menu) {
 
   // The special-ball controls; the special balls bring their behaviour.
   Object& specials =
-      ui_kit::box(canvas, "InGameSpecialBtnsPanel", {1.0f, 0.0f}, {170.0f, 430.0f}, {-100.0f, 420.0f}, kCard);
+      ui_kit::box(canvas, "InGameSpecialBtnsPanel", {1.0f, 0.0f}, {170.0f, 430.0f}, {-24.0f, 300.0f}, kCard);
   specials.get<ui::Image>()->cornerRadius = 28.0f;
   const std::array<const char*, 3> kinds{"آهسته", "سپر", "بادکنک"};
   for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -154,7 +154,7 @@ void buildHud(Object& canvas, MainMenuHandler& menu) {
   specials.setActive(false);
   menu.InGameSpecialBtnsPanel = &specials;
   auto& special = ui_kit::button(canvas, "InGameSpecialBtn", "توپ ویژه", {1.0f, 0.0f}, {170.0f, 130.0f},
-                                 {-100.0f, 120.0f});
+                                 {-24.0f, 140.0f});
   Object* panel = &specials;
   special.onClick.add(menu, [panel] { panel->setActive(!panel->activeSelf()); });
   special.object().setActive(false);
@@ -213,7 +213,7 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   menu.MainMenuDefault = &home;
 
   // The player's card.
-  Object& player = ui_kit::box(home, "PlayerCard", {0.5f, 1.0f}, {660.0f, 130.0f}, {0.0f, -95.0f}, kCard);
+  Object& player = ui_kit::box(home, "PlayerCard", {0.5f, 1.0f}, {660.0f, 130.0f}, {0.0f, -24.0f}, kCard);
   player.get<ui::Image>()->cornerRadius = 30.0f;
   auto& avatarBtn = bind(ui_kit::button(player, "AvatarBtn", "", {1.0f, 0.5f}, {100.0f, 100.0f},
                                         {-65.0f, 0.0f}, {0.16f, 0.24f, 0.36f, 1.0f}),
@@ -236,12 +236,11 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
                       colours::kButtonQuiet, colours::kText),
        menu, &MainMenuHandler::OpenSettingPanel);
 
-  ui_kit::label(home, "GameTitle", "فوتبال واندرل", 84.0f, {0.5f, 1.0f}, {700.0f, 130.0f}, {0.0f, -260.0f},
-                kGold);
+  ui_kit::label(home, "GameTitle", "وندرل", 96.0f, {0.5f, 0.5f}, {700.0f, 120.0f}, {0.0f, 390.0f}, kGold);
 
   // The medal strip: four slots that the medals fill.
-  Object& medals = ui_kit::box(home, "MedalMainPanel", {0.5f, 1.0f}, {460.0f, 90.0f}, {0.0f, -370.0f}, kCard);
-  medals.get<ui::Image>()->cornerRadius = 45.0f;
+  Object& medals = ui_kit::box(home, "MedalMainPanel", {0.5f, 0.5f}, {460.0f, 84.0f}, {0.0f, 280.0f}, kCard);
+  medals.get<ui::Image>()->cornerRadius = 42.0f;
   medals.get<ui::Image>()->raycastTarget = false;
   for (int i = 0; i < 4; ++i)
     circle(medals, "MedalSlot" + std::to_string(i), {0.5f, 0.5f}, 62.0f,
@@ -250,7 +249,7 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
 
   auto& play = bind(ui_kit::button(home, "PlayBtn", "بازی", {0.5f, 0.5f}, {440.0f, 150.0f}, {0.0f, 130.0f}),
                     menu, &MainMenuHandler::CloseMainMenuPanel);
-  play.object().get<ui::Image>()->cornerRadius = 75.0f;
+  play.object().get<ui::Image>()->cornerRadius = 70.0f;
 
   // Two columns of feature buttons, right to left as Persian reads.
   struct Entry {
@@ -270,8 +269,8 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   }};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     float x = i % 2 == 0 ? 160.0f : -160.0f;
-    float y = -40.0f - 112.0f * static_cast<float>(i / 2);
-    auto& b = bind(ui_kit::button(home, entries[i].name, entries[i].caption, {0.5f, 0.5f}, {300.0f, 92.0f},
+    float y = -100.0f * static_cast<float>(i / 2);
+    auto& b = bind(ui_kit::button(home, entries[i].name, entries[i].caption, {0.5f, 0.5f}, {300.0f, 84.0f},
                                   {x, y}, colours::kButtonQuiet, colours::kText),
                    menu, entries[i].action);
     std::string n = entries[i].name;
@@ -281,36 +280,35 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   }
 
   // The competitions row: the tournament (open or closed) and the cup, once the server allows it.
-  auto& open = bind(ui_kit::button(home, "TournomentActive", "مسابقه‌ی هفتگی", {0.5f, 0.0f},
-                                   {300.0f, 92.0f}, {160.0f, 200.0f}, kGold),
+  auto& open = bind(ui_kit::button(home, "TournomentActive", "مسابقه‌ی هفتگی", {0.5f, 0.5f},
+                                   {300.0f, 84.0f}, {160.0f, -400.0f}, kGold),
                     menu, &MainMenuHandler::OpenTournamentPanel);
   menu.TournomentActive = &open.object();
-  auto& closed = bind(
-      ui_kit::button(home, "TournomentDeactive", "مسابقه: به‌زودی", {0.5f, 0.0f},
-                     {300.0f, 92.0f}, {160.0f, 200.0f}, colours::kButtonQuiet, {0.7f, 0.74f, 0.8f, 1.0f}),
-      menu, &MainMenuHandler::OpenTournamentPanel);
+  auto& closed = bind(ui_kit::button(home, "TournomentDeactive", "مسابقه بسته", {0.5f, 0.5f}, {300.0f, 84.0f},
+                                     {160.0f, -400.0f}, colours::kButtonQuiet, {0.7f, 0.74f, 0.8f, 1.0f}),
+                      menu, &MainMenuHandler::OpenTournamentPanel);
   menu.TournomentDeactive = &closed.object();
   auto& cup =
-      bind(ui_kit::button(home, "CupBtn", "جام", {0.5f, 0.0f}, {300.0f, 92.0f}, {-160.0f, 200.0f}, kGold),
+      bind(ui_kit::button(home, "CupBtn", "جام", {0.5f, 0.5f}, {300.0f, 84.0f}, {-160.0f, -400.0f}, kGold),
            menu, &MainMenuHandler::OpenCupMenu);
   cup.object().setActive(false);
   menu.CupBtn = &cup.object();
 
   // The chest and the gift code.
-  auto& chest = ui_kit::button(home, "chestBtn", "صندوقچه", {0.0f, 0.0f}, {190.0f, 92.0f}, {120.0f, 80.0f},
+  auto& chest = ui_kit::button(home, "chestBtn", "صندوقچه", {0.0f, 0.0f}, {190.0f, 84.0f}, {30.0f, 60.0f},
                                {0.55f, 0.34f, 0.16f, 1.0f}, colours::kText);
-  menu.ChestBallNumber = &ui_kit::label(chest.object(), "ChestBallNumber", "0", 30.0f, {0.5f, 1.0f},
-                                        {60.0f, 40.0f}, {70.0f, -4.0f}, kGold);
+  Object& badge = circle(chest.object(), "ChestBallBadge", {0.0f, 1.0f}, 44.0f, {-12.0f, 14.0f}, kRed);
+  menu.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "0", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
   menu.chestBtn = &chest.object();
-  Object& codeBox = ui_kit::box(home, "GiftCodeBox", {1.0f, 0.0f}, {300.0f, 92.0f}, {-330.0f, 80.0f},
+  Object& codeBox = ui_kit::box(home, "GiftCodeBox", {1.0f, 0.0f}, {280.0f, 84.0f}, {-30.0f, 60.0f},
                                 {0.95f, 0.95f, 0.97f, 1.0f});
   codeBox.get<ui::Image>()->cornerRadius = 24.0f;
   auto& code = codeBox.add<ui::TextInput>();
   code.characterLimit = 16;
   menu.giftcode = &code;
-  ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {280.0f, 80.0f}, {0.0f, 0.0f},
+  ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f}, {0.0f, 0.0f},
                 {0.55f, 0.58f, 0.62f, 1.0f});
-  bind(ui_kit::button(home, "GiftCodeBtn", "ثبت", {1.0f, 0.0f}, {150.0f, 92.0f}, {-95.0f, 80.0f}), menu,
+  bind(ui_kit::button(home, "GiftCodeBtn", "ثبت کد", {1.0f, 0.0f}, {150.0f, 84.0f}, {-320.0f, 60.0f}), menu,
        &MainMenuHandler::gift_req);
 }
 

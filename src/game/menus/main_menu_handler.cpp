@@ -126,11 +126,16 @@ void MainMenuHandler::onStart() {
   if (prefInt("Pro_PrevScene") > 0) OpenMainMenuPanelBtn();
   BallsCounterSet();
   setinfo();
-  // The play scene greets with the menu over a frozen pitch; otherwise play runs.
-  if (shown(MainMenuPanel))
+  ensureCameraEffects();
+  // The play scene greets with the menu over a frozen pitch (and no HUD button under it);
+  // otherwise play runs.
+  if (shown(MainMenuPanel)) {
     world().setTimeScale(0.0);
-  else
+    hide(MenuBtn);
+    SetCameraEffectsOn();
+  } else {
     world().setTimeScale(1.0);
+  }
   AudioSet();
   if (prefInt("NewItem") != 0)
     show(MenuBtnNewItem);
@@ -361,6 +366,16 @@ void MainMenuHandler::CloseMainMenuPanel() {
       SetCameraEffectsOff();
     }
   }
+}
+
+void MainMenuHandler::ensureCameraEffects() {
+  engine::Object* camera = world().findWithTag(engine::Camera::kMainTag);
+  if (!camera || camera->get<engine::BlurEffect>()) return;
+  camera->add<engine::BlurEffect>().setEnabled(false);
+  camera->add<engine::ColourCorrectionEffect>().setEnabled(false);
+  auto& animator = camera->add<engine::Animator>(engine::menuCameraEffectsController());
+  animator.setClock(engine::AnimatorClock::RealTime);  // the menu holds game time still
+  animator.setEnabled(false);
 }
 
 void MainMenuHandler::SetCameraEffectsOn() {

@@ -152,6 +152,8 @@ class MainMenuHandler : public engine::Component, public MainCanvasLink {
 
  private:
   void onBackKey();
+  // The main camera's blur, colour correction and their animation, added when the camera lacks them.
+  void ensureCameraEffects();
   void closeMenuInPlace();
   void openMenuFromPlay();
   void showNewsWhenNew();
