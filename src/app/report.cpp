@@ -9,8 +9,7 @@ using nlohmann::ordered_json;
 
 static ordered_json prefsJson(platform::PrefsStore& prefs) {
   ordered_json out = ordered_json::object();
-  for (auto& [key, value] : prefs.entries())
-    std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
+  for (auto& [key, value] : prefs.entries()) std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
   return out;
 }
 
@@ -27,6 +26,7 @@ static void uiJson(engine::World& world, ordered_json& visible, ordered_json& te
 ordered_json buildReport(const ReportInput& in) {
   ordered_json r;
   r["scene"] = {{"name", in.world.activeSceneName()}, {"index", in.world.activeSceneIndex()}};
+  r["timeScale"] = in.world.timeScale();
   r["prefs"] = prefsJson(*in.world.services().prefs);
   const auto* journal = in.world.services().analyticsJournal.get();
   r["events"] = journal ? journal->toJson() : ordered_json::array();

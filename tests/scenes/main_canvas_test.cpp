@@ -1,0 +1,242 @@
+// The main canvas on the real season scenes: the greeting, the menu's open and close, the Back
+// key, the ball counter, the news panel, the connection panel and its messages, the new-item
+// notices and the ball-skin chooser.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene3d/camera.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/menus/main_menu_handler.hpp"
+#include "game/menus/panel_manager.hpp"
+#include "play_fixture.hpp"
+
+using namespace vandrel;
+
+namespace {
+
+class MainCanvas : public ::testing::Test {
+ protected:
+  void start(int balls = 12, int best = 0) {
+    w.setBalls(balls);
+    w.setBestLevel(best);
+    w.loadSeason(1, 0);
+  }
+  game::MainMenuHandler& menu() { return *w.world().find("UICanvas")->get<game::MainMenuHandler>(); }
+  static bool shown(const engine::Handle<engine::Object>& o) {
+    return o.get() && o.get()->activeInHierarchy();
+  }
+  void back() {
+    w.world().input().queueBack(true);
+    w.frames(1);
+    w.world().input().queueBack(false);
+    w.frames(1);
+  }
+  std::string counter() { return menu().BallsCounter.get()->text; }
+  playtest::PlayWorld w;
+};
+
+}  // namespace
+
+TEST_F(MainCanvas, TheGreetingFreezesPlayUntilThePlayButtonAndOnlyTheFirstSceneGreets) {
+  w.prefs().setInt("FirstStart", 0);
+  start();
+  EXPECT_TRUE(shown(menu().MainMenuPanel));
+  EXPECT_EQ(w.world().timeScale(), 0.0);
+  EXPECT_FALSE(shown(menu().MenuBtn));
+  w.tap();
+  w.frames(2);
+  EXPECT_LT(glm::length(w.body().velocity()), 0.01f) << "the menu lies over the kick area";
+
+  menu().CloseMainMenuPanel();
+  EXPECT_EQ(w.world().timeScale(), 1.0);
+  EXPECT_FALSE(shown(menu().MainMenuPanel));
+  EXPECT_TRUE(shown(menu().MenuBtn));
+  w.run(0.6);  // the first attempt starts once the game runs
+  w.tap();
+  w.frames(3);
+  EXPECT_GT(glm::length(w.body().velocity()), 0.5f);
+
+  w.loadSeason(1, 0);
+  EXPECT_FALSE(shown(menu().MainMenuPanel)) << "a second scene of the run plays at once";
+  EXPECT_EQ(w.world().timeScale(), 1.0);
+}
+
+TEST_F(MainCanvas, TheBackKeyOpensTheMenuOnlyWithABallToPlayAndClosesItFromTheHomePage) {
+  struct Case {
+    int balls, lostBall;
+    bool opens;
+  } cases[] = {{2, 0, true}, {2, 1, true}, {1, 1, false}, {0, 0, false}, {1, 0, true}};
+  for (const Case& c : cases) {
+    start(c.balls);
+    w.prefs().setInt("LostBall", c.lostBall);
+    back();
+    EXPECT_EQ(shown(menu().MainMenuPanel), c.opens) << c.balls << " " << c.lostBall;
+    if (!c.opens) continue;
+    EXPECT_EQ(w.world().timeScale(), 0.0);
+    EXPECT_TRUE(w.world().findWithTag("MainCamera")->get<engine::BlurEffect>()->enabled()) << "effects on";
+    menu().OpenBallsPanel();
+    back();  // the chooser closes itself; the menu stays
+    EXPECT_TRUE(shown(menu().MainMenuPanel));
+    EXPECT_TRUE(shown(menu().MainMenuDefault));
+    EXPECT_FALSE(shown(menu().BallsPanel));
+    back();
+    EXPECT_FALSE(shown(menu().MainMenuPanel));
+    EXPECT_EQ(w.world().timeScale(), 1.0);
+  }
+}
+
+TEST_F(MainCanvas, ClosingTheMenuWithTheSlowMotionBallActiveResumesAtHalfSpeed) {
+  start();
+  menu().OpenMainMenuPanelBtn();
+  w.prefs().setInt("SpecialBall01", 2);
+  menu().CloseMainMenuPanel();
+  EXPECT_EQ(w.world().timeScale(), 0.5);
+}
+
+TEST_F(MainCanvas, TheCounterLeavesOutTheBallOnTheSpotAndNeverShowsMinusOne) {
+  struct Case {
+    int balls;
+    const char* shown;
+  } cases[] = {{0, "0"}, {1, "0"}, {10, "9"}};
+  for (const Case& c : cases) {
+    start(c.balls);
+    EXPECT_EQ(counter(), c.shown) << c.balls;
+  }
+}
+
+TEST_F(MainCanvas, ANewerNewsIdShowsTheNewsOnceWithTheLinkOnlyWhenThereIsOne) {
+  start();
+  EXPECT_EQ(w.prefs().getText("LastNewsId"), "0") << "missing ids read 0";
+  EXPECT_EQ(w.prefs().getText("NewsId"), "0");
+  struct Case {
+    const char* id;
+    const char* link;
+    bool opens, linkShown;
+  } cases[] = {{"0", "", false, false}, {"7", "", true, false}, {"12", "https://example.org/n", true, true}};
+  for (const Case& c : cases) {
+    w.prefs().setText("NewsId", c.id);
+    w.prefs().setText("newsTitle", "خبر");
+    w.prefs().setText("LinkUrl", c.link);
+    w.frames(1);
+    EXPECT_EQ(shown(menu().newspanel), c.opens) << c.id;
+    EXPECT_EQ(shown(menu().LinkBtn), c.linkShown) << c.id;
+    EXPECT_EQ(w.prefs().getText("LastNewsId"), c.id);
+    if (c.opens) {
+      EXPECT_EQ(menu().NewsTitle.get()->text, "خبر");
+    }
+    menu().CloseNewsPanel();
+    w.frames(2);
+    EXPECT_FALSE(shown(menu().newspanel)) << "shown once";
+  }
+  w.prefs().deleteKey("NewsId");
+  w.frames(1);
+  EXPECT_EQ(w.prefs().getText("LastNewsId"), "0");
+}
+
+TEST_F(MainCanvas, TheConnectionPanelFollowsReachabilityAndBlocksTheKick) {
+  start();
+  auto& reach = static_cast<platform::FakeReachability&>(*w.services().reachability);
+  reach.set(false);
+  w.run(2.05);
+  ASSERT_TRUE(shown(menu().NoInternetPanel));
+  EXPECT_EQ(menu().messages()->error.get()->text, "لطفا به اینترنت وصل شین ");
+  menu().ShootTapBtn();
+  w.frames(2);
+  EXPECT_LT(glm::length(w.body().velocity()), 0.01f);
+  reach.set(true);
+  w.run(2.05);
+  EXPECT_FALSE(shown(menu().NoInternetPanel));
+}
+
+TEST_F(MainCanvas, TheNoInternetMessageStaysOnBackWhileTheOtherMessagesClose) {
+  start(0);  // no ball: the Back key does nothing in play, so only the card decides
+  using M = game::panel_manager;
+  struct Case {
+    void (M::*set)();
+    const char* text;
+    bool closes;
+  } cases[] = {
+      {&M::set_error_noinertnet, "لطفا به اینترنت وصل شین ", false},
+      {&M::set_error_503, "سرور درحال بروز رساني است لطفا بعدا امتحان کنين ", true},
+      {&M::set_connecton_problem, "خطا در برقراری ارتباط", true},
+      {&M::set_wrong_inate_code, "متاسفانه کد دعوت وارد شده اشتباه است", true},
+      {&M::set_beforUsed_Invatecode, "کد دعوت وارد شده تکراری است ", true},
+  };
+  for (const Case& c : cases) {
+    menu().NoInternetPanel.get()->setActive(true);
+    (menu().messages()->*c.set)();
+    EXPECT_EQ(menu().messages()->error.get()->text, c.text);
+    back();
+    EXPECT_EQ(shown(menu().NoInternetPanel), !c.closes) << c.text;
+  }
+  // During play the Back key opens the menu and hides the waiting panels, but not the
+  // no-internet message.
+  w.setBalls(5);
+  menu().ZeroBallsPanel.get()->setActive(false);  // the balls came from the shop
+  menu().showNoInternetMessage();
+  back();
+  EXPECT_TRUE(shown(menu().MainMenuPanel));
+  EXPECT_TRUE(shown(menu().NoInternetPanel));
+  menu().CloseNoInternetPanel();
+  EXPECT_FALSE(shown(menu().NoInternetPanel));
+}
+
+TEST(PanelManager, WithoutItsTextACardShowsNothingAndKeepsItsBackRule) {
+  playtest::PlayWorld w;
+  auto& card = w.world().create("Card").add<game::panel_manager>();
+  card.closeActive = true;
+  card.set_error_503();
+  EXPECT_TRUE(card.closeActive);
+}
+
+TEST_F(MainCanvas, ANewBallLevelRaisesTheNoticesThreeSecondsAfterTheGoal) {
+  struct Case {
+    int best;
+    bool notice;
+  } cases[] = {{75, true}, {65, false}};
+  for (const Case& c : cases) {
+    w.prefs().setInt("NewItem", 0);
+    w.prefs().setInt("BallNewItem", 0);
+    start(12, c.best);
+    menu().PlayNewBallCall();
+    w.run(2.9);
+    EXPECT_FALSE(shown(menu().NewBallAnim));
+    w.run(0.2);
+    EXPECT_EQ(shown(menu().NewBallAnim), c.notice) << c.best;
+    EXPECT_EQ(shown(menu().MenuBtnNewItem), c.notice);
+    EXPECT_EQ(w.prefs().getInt("BallNewItem"), c.notice ? 1 : 0);
+    w.run(3.1);
+    EXPECT_FALSE(shown(menu().NewBallAnim));
+  }
+}
+
+TEST_F(MainCanvas, SkinButtonsUnlockAtTheirLevelAndAChosenSkinStartsPlay) {
+  w.prefs().setInt("BestLevelBall", 30);
+  start();
+  menu().OpenMainMenuPanelBtn();
+  menu().OpenBallsPanel();
+  engine::Object& panel = *menu().BallsPanel.get();
+  auto skin = [&](int i) { return panel.findChild("BallsPanelBox/BallSkin" + std::to_string(i)); };
+  EXPECT_TRUE(skin(2)->get<engine::ui::Button>()->interactable) << "level 25";
+  EXPECT_FALSE(skin(2)->findChild("LockElement")->activeSelf());
+  EXPECT_FALSE(skin(3)->get<engine::ui::Button>()->interactable) << "level 35";
+  EXPECT_TRUE(skin(3)->findChild("LockElement")->activeSelf());
+  EXPECT_EQ(skin(3)->findChild("LockElement/UnlockLevelText")->get<engine::ui::TextLabel>()->text, "35");
+  menu().ChangeBall(2);
+  EXPECT_EQ(w.prefs().getInt("Ball"), 2);
+  EXPECT_FALSE(shown(menu().MainMenuPanel));
+  EXPECT_EQ(w.world().timeScale(), 1.0);
+}
+
+TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTime) {
+  start(4);
+  menu().OpenMainMenuPanelBtn();
+  w.setBalls(9);
+  menu().VideoBallRewardText.get()->text = "5";
+  menu().MedalRewardClaimBtn();
+  EXPECT_TRUE(shown(menu().VideoBallRewardUi));
+  w.run(1.1);
+  EXPECT_FALSE(shown(menu().VideoBallRewardUi));
+  EXPECT_EQ(counter(), "8");
+}
