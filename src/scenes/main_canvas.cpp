@@ -27,7 +27,7 @@ namespace {
 
 constexpr glm::vec4 kGold{0.97f, 0.71f, 0.11f, 1.0f};
 constexpr glm::vec4 kRed{0.88f, 0.20f, 0.22f, 1.0f};
-constexpr glm::vec4 kCard{0.09f, 0.15f, 0.24f, 0.96f};
+constexpr glm::vec4 kCard{0.09f, 0.15f, 0.24f, 1.0f};
 constexpr glm::vec4 kHudBar{0.04f, 0.07f, 0.12f, 0.78f};
 constexpr glm::vec4 kLock{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr glm::vec2 kCardSize{640.0f, 980.0f};
@@ -168,8 +168,9 @@ Object& buildBallsPanel(Object& menuPanel, MainMenuHandler& menu) {
   auto& chooser = layer.add<game::UIBallsPanel>();
   for (int i = 0; i < kBallSkinCount; ++i) {
     int column = i % 4, row = i / 4;
-    glm::vec2 at{-225.0f + 150.0f * static_cast<float>(column), -200.0f - 160.0f * static_cast<float>(row)};
-    Object& cell = ui_kit::box(box, "BallSkin" + std::to_string(i), {0.5f, 1.0f}, {130.0f, 140.0f}, at,
+    // Right to left, as Persian reads.
+    glm::vec2 at{225.0f - 150.0f * static_cast<float>(column), -175.0f - 150.0f * static_cast<float>(row)};
+    Object& cell = ui_kit::box(box, "BallSkin" + std::to_string(i), {0.5f, 1.0f}, {130.0f, 136.0f}, at,
                                {0.16f, 0.24f, 0.36f, 1.0f});
     cell.get<ui::Image>()->cornerRadius = 22.0f;
     auto& button = cell.add<ui::Button>();

@@ -579,9 +579,17 @@ void MainMenuHandler::ChangeBall(int B) {
 
 void MainMenuHandler::gift_req() {
   show(VideoLoadingPanel);
-  // The server client sends the code; until it is in this build the answer is no connection.
   if (engine::ui::TextInput* input = giftcode.get()) input->setText("");
-  if (!reachable()) showNoInternetMessage();
+  // The code goes to the server client on "gamemanager"; a build without one answers at once
+  // that the server cannot be reached, so the loading panel never waits for nothing.
+  hide(VideoLoadingPanel);
+  show(NoInternetPanel);
+  if (panel_manager* m = messages()) {
+    if (reachable())
+      m->set_connecton_problem();
+    else
+      m->set_error_noinertnet();
+  }
 }
 
 void MainMenuHandler::PlayNewBallCall() {
