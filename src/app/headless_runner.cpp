@@ -18,6 +18,7 @@ namespace vandrel::app {
 
 void HeadlessRunner::step(GameSession& session, int frames) {
   for (int i = 0; i < frames; ++i) {
+    if (session.world().quitRequested()) return;  // the player quit: no more frames
     const auto begin = std::chrono::steady_clock::now();
     session.frame(1.0 / kFramesPerSecond);
     frameTimes_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
@@ -89,7 +90,7 @@ void HeadlessRunner::autoplay(GameSession& session) {
                 [&](const std::string& name) { return press(session, name); }});
   double seconds = options_.seconds > 0.0 ? options_.seconds : kAutoplaySeconds;
   long long wanted = std::llround(seconds * kFramesPerSecond);
-  while (frames_ < wanted) {
+  while (frames_ < wanted && !session.world().quitRequested()) {
     if (fingerDown) {
       input.queuePointer({0, engine::PointerEvent::Phase::Up, downAt});
       fingerDown = false;
@@ -125,6 +126,7 @@ int HeadlessRunner::run() {
 
   int status = 0;
   for (const ScriptCommand& c : commands) {
+    if (session->world().quitRequested()) break;
     if (!execute(*session, c)) {
       std::fprintf(stderr, "vandrel: script command \"%s\" failed (see the log)\n", c.text.c_str());
       status = 1;

@@ -76,3 +76,13 @@ TEST_F(MainCanvasRunner, TheConnectionPanelFollowsReachabilityWithinTwoSeconds) 
                   "press PlayBtn; wait 1; reachability off; wait 2.1; reachability on; wait 2.1\"");
   EXPECT_FALSE(visible(back, "NoInternetPanel"));
 }
+
+TEST_F(MainCanvasRunner, TheQuitConfirmationEndsTheRun) {
+  auto stays =
+      run(std::string("--set Balls=int:12 --do \"") + kUp + "press ExitBtn; press ExitNoBtn; wait 1\"");
+  EXPECT_TRUE(visible(stays, "MainMenuDefault"));
+  EXPECT_FALSE(visible(stays, "ExitPanel"));
+  auto quits = run(std::string("--set Balls=int:12 --seconds 30 --do \"") + kUp +
+                   "press ExitBtn; press ExitYesBtn; wait 10\"");
+  EXPECT_LT(quits["frames"].get<int>(), 6 * 60 + 30) << "no frames after the player quit";
+}
