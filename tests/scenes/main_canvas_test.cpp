@@ -240,3 +240,16 @@ TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTi
   EXPECT_FALSE(shown(menu().VideoBallRewardUi));
   EXPECT_EQ(counter(), "8");
 }
+
+TEST_F(MainCanvas, AServerRequestWithoutTheServerClientSaysSoAndLeavesNoLoadingPanel) {
+  start();
+  menu().OpenMainMenuPanelBtn();
+  menu().giftcode.get()->setText("GIFT42");
+  menu().gift_req();
+  EXPECT_EQ(menu().giftcode.get()->text(), "");
+  EXPECT_FALSE(shown(menu().VideoLoadingPanel));
+  ASSERT_TRUE(shown(menu().NoInternetPanel));
+  EXPECT_EQ(menu().messages()->error.get()->text, "خطا در برقراری ارتباط");
+  back();
+  EXPECT_FALSE(shown(menu().NoInternetPanel)) << "this message closes on Back";
+}

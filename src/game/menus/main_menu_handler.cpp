@@ -109,6 +109,17 @@ void MainMenuHandler::showNoInternetMessage() {
   if (panel_manager* m = messages()) m->set_error_noinertnet();
 }
 
+void MainMenuHandler::answerWithoutServerClient() {
+  hide(VideoLoadingPanel);
+  show(NoInternetPanel);
+  if (panel_manager* m = messages()) {
+    if (reachable())
+      m->set_connecton_problem();
+    else
+      m->set_error_noinertnet();
+  }
+}
+
 // ---- life
 
 void MainMenuHandler::onCreate() {
@@ -538,7 +549,8 @@ void MainMenuHandler::OpenTournamentPanel() {
 }
 
 void MainMenuHandler::OpenProfile() {
-  show(Profile);
+  // The own public profile comes from the server client on "gamemanager" and fills `Profile`.
+  answerWithoutServerClient();
 }
 
 void MainMenuHandler::OpenProMode() {
@@ -580,16 +592,8 @@ void MainMenuHandler::ChangeBall(int B) {
 void MainMenuHandler::gift_req() {
   show(VideoLoadingPanel);
   if (engine::ui::TextInput* input = giftcode.get()) input->setText("");
-  // The code goes to the server client on "gamemanager"; a build without one answers at once
-  // that the server cannot be reached, so the loading panel never waits for nothing.
-  hide(VideoLoadingPanel);
-  show(NoInternetPanel);
-  if (panel_manager* m = messages()) {
-    if (reachable())
-      m->set_connecton_problem();
-    else
-      m->set_error_noinertnet();
-  }
+  // The code goes to the server client on "gamemanager".
+  answerWithoutServerClient();
 }
 
 void MainMenuHandler::PlayNewBallCall() {

@@ -149,6 +149,9 @@ class MainMenuHandler : public engine::Component, public MainCanvasLink {
   panel_manager* messages() const;
   // The no-internet message on the connection panel, the loading panel hidden.
   void showNoInternetMessage();
+  // What a server request answers while the build has no server client: the connection-problem
+  // message (or the no-internet one), so no loading panel waits for an answer that never comes.
+  void answerWithoutServerClient();
 
  private:
   void onBackKey();
