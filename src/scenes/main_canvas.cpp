@@ -233,7 +233,7 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   bind(ui_kit::button(player, "ProfileBtn", "پروفایل", {1.0f, 0.5f}, {170.0f, 50.0f}, {-215.0f, -32.0f},
                       colours::kButtonQuiet, colours::kText),
        menu, &MainMenuHandler::OpenTotalProfilePanel);
-  bind(ui_kit::button(player, "SettingBtn", "تنظیمات", {0.0f, 0.5f}, {170.0f, 80.0f}, {105.0f, 0.0f},
+  bind(ui_kit::button(player, "SettingBtn", "تنظیمات", {0.0f, 0.5f}, {150.0f, 80.0f}, {95.0f, 0.0f},
                       colours::kButtonQuiet, colours::kText),
        menu, &MainMenuHandler::OpenSettingPanel);
 
