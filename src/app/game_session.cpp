@@ -14,9 +14,12 @@ static std::optional<PresetType> knownKeyType(std::string_view key) {
   auto type = game::storedKeyType(key);
   if (!type) return std::nullopt;
   switch (*type) {
-    case game::KeyType::Int: return PresetType::Int;
-    case game::KeyType::Float: return PresetType::Float;
-    case game::KeyType::Text: return PresetType::Text;
+    case game::KeyType::Int:
+      return PresetType::Int;
+    case game::KeyType::Float:
+      return PresetType::Float;
+    case game::KeyType::Text:
+      return PresetType::Text;
   }
   return std::nullopt;
 }

@@ -89,9 +89,10 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     } else if (a == "--report" || a == "--screenshot" || a == "--settings" || a == "--mic-wav") {
       auto v = value();
       if (!v || v->empty()) return needs("a file");
-      (a == "--report" ? o.reportPath : a == "--screenshot" ? o.screenshotPath
-                                    : a == "--settings"     ? o.settingsPath
-                                                            : o.micWavPath) = *v;
+      (a == "--report"       ? o.reportPath
+       : a == "--screenshot" ? o.screenshotPath
+       : a == "--settings"   ? o.settingsPath
+                             : o.micWavPath) = *v;
     } else {
       return "unknown option " + a;
     }

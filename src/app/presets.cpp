@@ -38,7 +38,8 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
     switch (typed->type) {
       case PresetType::Int: {
         auto v = engine::parseInteger(typed->text);
-        if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
+        if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
+            *v > std::numeric_limits<std::int32_t>::max())
           return "--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer";
         writes.push_back([&store, key, n = static_cast<std::int32_t>(*v)] { store.setInt(key, n); });
         break;

@@ -17,7 +17,9 @@
 namespace {
 
 using ProgramRun = vandrel::test::ProcessRun;
-ProgramRun runProgram(const std::string& args) { return vandrel::test::runVandrel(args); }
+ProgramRun runProgram(const std::string& args) {
+  return vandrel::test::runVandrel(args);
+}
 
 std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   auto path =

@@ -17,8 +17,9 @@ class RunnerTest : public vandrel::test::TempFolderTest {};
 
 TEST_F(RunnerTest, ReportHasEveryFieldOfTheContract) {
   std::string report = path("r.json");
-  RunResult r = runVandrel("--headless --data-dir " + path("data") + " --seconds 2 --report " + report +
-                     " --set Balls=int:5 --set Name=text:Ali --set BestLevel=37 --set Timer=2.5 --set Token=abc");
+  RunResult r =
+      runVandrel("--headless --data-dir " + path("data") + " --seconds 2 --report " + report +
+                 " --set Balls=int:5 --set Name=text:Ali --set BestLevel=37 --set Timer=2.5 --set Token=abc");
   ASSERT_EQ(r.status, 0) << r.output;
   auto j = readJson(report);
   for (const char* field : {"scene", "prefs", "events", "visible", "texts", "log", "frames", "seconds"})
@@ -35,7 +36,8 @@ TEST_F(RunnerTest, ReportHasEveryFieldOfTheContract) {
 
 TEST_F(RunnerTest, ScriptTimeCountsAndSecondsIsAMinimum) {
   std::string report = path("r.json");
-  RunResult r = runVandrel("--headless --do \"wait 1.5; tap; back; wait 0.5\" --seconds 1 --report " + report);
+  RunResult r =
+      runVandrel("--headless --do \"wait 1.5; tap; back; wait 0.5\" --seconds 1 --report " + report);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(readJson(report)["frames"], 90 + 1 + 1 + 30);
 }

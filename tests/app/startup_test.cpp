@@ -96,9 +96,9 @@ TEST_F(Startup, TheSeasonAndMapFollowTheBestLevel) {
 }
 
 TEST_F(Startup, AnEndedChallengeIsClearedWithOneRoundedFinalScore) {
-  auto r = run(
-      "--set ChallengeEndTime=text:1000000000 --set ChallengeCurrentScore=1234.5 --set Row3=2 "
-      "--set Challeng3=text:goals --set Gold=1 --set Bronz=1");
+  auto r =
+      run("--set ChallengeEndTime=text:1000000000 --set ChallengeCurrentScore=1234.5 --set Row3=2 "
+          "--set Challeng3=text:goals --set Gold=1 --set Bronz=1");
   EXPECT_EQ(eventsWithId(r, "Challenge:FinalScore:1200"), 1);
   EXPECT_EQ(r["prefs"]["ChallengeCurrentScore"], 0.0);
   EXPECT_EQ(r["prefs"]["Row3"], 0);
@@ -133,7 +133,8 @@ TEST_F(Startup, APublishedNewerVersionAsksForTheUpdateWithoutASkipButton) {
   EXPECT_TRUE(visible(r, "UpdateBtn"));
   EXPECT_FALSE(visible(r, "DontUpdateBtn"));
 
-  auto update = run("--do \"wait 3; press UpdateBtn\"", "VANDREL_SETTING_ANALYTICS_REMOTE_CONFIG=" + path("newer.json"));
+  auto update = run("--do \"wait 3; press UpdateBtn\"",
+                    "VANDREL_SETTING_ANALYTICS_REMOTE_CONFIG=" + path("newer.json"));
   EXPECT_EQ(eventsWithId(update, "UpdatePanel:1.0:UpdateBtn"), 1);
   EXPECT_TRUE(visible(update, "UpdatePanel")) << "the panel stays open";
 
@@ -145,7 +146,8 @@ TEST_F(Startup, APublishedNewerVersionAsksForTheUpdateWithoutASkipButton) {
   auto bad = run("", "VANDREL_SETTING_ANALYTICS_REMOTE_CONFIG=" + path("bad.json"));
   EXPECT_EQ(bad["scene"]["name"], "1");
   bool logged = std::any_of(bad["log"].begin(), bad["log"].end(), [](const nlohmann::json& line) {
-    return line.get<std::string>().find("Error parsing LastVersion from Remote Configs: ") != std::string::npos;
+    return line.get<std::string>().find("Error parsing LastVersion from Remote Configs: ") !=
+           std::string::npos;
   });
   EXPECT_TRUE(logged);
 }

@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_runner.hpp"
-#include "vandrel_process.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "vandrel_process.hpp"
 
 using namespace vandrel;
 namespace ui = engine::ui;
@@ -60,7 +60,6 @@ void tinyCanvas(engine::SceneList& list) {
 
 class UiPress : public vandrel::test::TempFolderTest {
  protected:
-
   // Runs the script on the tiny canvas; the exit status, and the report in report_.
   int run(std::vector<std::string> commands) {
     app::Options options;

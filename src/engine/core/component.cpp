@@ -7,8 +7,12 @@ namespace vandrel::engine {
 
 Component::~Component() = default;
 
-World& Component::world() const { return object_->world(); }
-Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const {
+  return object_->world();
+}
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -16,7 +20,9 @@ void Component::setEnabled(bool enabled) {
   if (object_ && object_->inWorld()) world().refreshComponent(*this, object_->activeInHierarchy());
 }
 
-bool Component::isActiveAndEnabled() const { return notifiedEnabled_; }
+bool Component::isActiveAndEnabled() const {
+  return notifiedEnabled_;
+}
 
 TimerId Component::invoke(double delaySeconds, std::function<void()> call) {
   return world().scheduler().addCall(this, Scheduler::Clock::Game, delaySeconds, -1.0, std::move(call));
@@ -31,8 +37,12 @@ TimerId Component::invokeRepeating(double firstDelay, double interval, std::func
                                      std::move(call));
 }
 
-void Component::cancelInvoke(TimerId id) { world().scheduler().cancel(id); }
-void Component::cancelInvokes() { world().scheduler().cancelCallsOf(*this); }
+void Component::cancelInvoke(TimerId id) {
+  world().scheduler().cancel(id);
+}
+void Component::cancelInvokes() {
+  world().scheduler().cancelCallsOf(*this);
+}
 
 TimerId Component::startRoutine(Routine routine) {
   // Like any coroutine host, an inactive object cannot start one.
@@ -40,7 +50,11 @@ TimerId Component::startRoutine(Routine routine) {
   return world().scheduler().addRoutine(this, std::move(routine));
 }
 
-void Component::stopRoutine(TimerId id) { world().scheduler().cancel(id); }
-void Component::stopAllRoutines() { world().scheduler().cancelRoutinesOf(*this); }
+void Component::stopRoutine(TimerId id) {
+  world().scheduler().cancel(id);
+}
+void Component::stopAllRoutines() {
+  world().scheduler().cancelRoutinesOf(*this);
+}
 
 }  // namespace vandrel::engine

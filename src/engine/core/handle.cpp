@@ -56,7 +56,9 @@ Trackable* resolveSlot(std::uint32_t index, std::uint32_t generation) {
   return s.generation == generation ? s.target : nullptr;
 }
 
-std::uint32_t liveSlotCount() { return table().live; }
+std::uint32_t liveSlotCount() {
+  return table().live;
+}
 
 }  // namespace detail
 }  // namespace vandrel::engine

@@ -30,7 +30,9 @@ void Input::beginFrame(PointerRouter* router) {
   queuedBack_.clear();
 }
 
-bool Input::scenePointerDown() const { return scenePointerDownPosition().has_value(); }
+bool Input::scenePointerDown() const {
+  return scenePointerDownPosition().has_value();
+}
 
 std::optional<glm::vec2> Input::scenePointerDownPosition() const {
   for (const PointerEvent& e : frameEvents_)

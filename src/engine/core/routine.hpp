@@ -69,7 +69,9 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter nextFrame() { return {RoutineWait{RoutineWait::Kind::NextFrame, -1.0, 0.0, {}}}; }
+inline WaitAwaiter nextFrame() {
+  return {RoutineWait{RoutineWait::Kind::NextFrame, -1.0, 0.0, {}}};
+}
 inline WaitAwaiter waitSeconds(double seconds) {
   return {RoutineWait{RoutineWait::Kind::GameTime, -1.0, seconds, {}}};
 }

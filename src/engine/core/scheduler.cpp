@@ -26,7 +26,8 @@ Scheduler::~Scheduler() = default;
 TimerId Scheduler::addCall(Handle<Component> owner, Clock clock, double delay, double interval,
                            std::function<void()> call) {
   TimerId id = nextId_++;
-  calls_.push_back(Call{id, owner, clock, now(clock) + std::max(0.0, delay), interval, std::move(call), pass_});
+  calls_.push_back(
+      Call{id, owner, clock, now(clock) + std::max(0.0, delay), interval, std::move(call), pass_});
   return id;
 }
 
@@ -74,17 +75,22 @@ void Scheduler::armWait(RoutineEntry& entry) {
   if (wait.until >= 0.0) return;
   if (wait.kind == RoutineWait::Kind::GameTime) wait.until = time_.time + wait.seconds;
   if (wait.kind == RoutineWait::Kind::RealTime) wait.until = time_.realtime + wait.seconds;
-  if (wait.kind == RoutineWait::Kind::NextFrame || wait.kind == RoutineWait::Kind::Condition) wait.until = 0.0;
+  if (wait.kind == RoutineWait::Kind::NextFrame || wait.kind == RoutineWait::Kind::Condition)
+    wait.until = 0.0;
 }
 
 bool Scheduler::ready(const RoutineEntry& entry) const {
   if (entry.lastRunPass >= pass_) return false;
   const RoutineWait& wait = entry.routine.wait();
   switch (wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameTime: return time_.time >= wait.until;
-    case RoutineWait::Kind::RealTime: return time_.realtime >= wait.until;
-    case RoutineWait::Kind::Condition: return !wait.condition || wait.condition();
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::GameTime:
+      return time_.time >= wait.until;
+    case RoutineWait::Kind::RealTime:
+      return time_.realtime >= wait.until;
+    case RoutineWait::Kind::Condition:
+      return !wait.condition || wait.condition();
   }
   return true;
 }

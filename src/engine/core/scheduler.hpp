@@ -25,7 +25,8 @@ class Scheduler {
 
   // interval < 0: a single call. A repeating call's next time is its last due time plus the
   // interval, so the overshoot of a late frame is carried forward.
-  TimerId addCall(Handle<Component> owner, Clock clock, double delay, double interval, std::function<void()> call);
+  TimerId addCall(Handle<Component> owner, Clock clock, double delay, double interval,
+                  std::function<void()> call);
   // Runs the routine at once up to its first wait.
   TimerId addRoutine(Handle<Component> owner, Routine routine);
 

@@ -31,8 +31,12 @@ static glm::vec3 toEulerDegrees(const glm::quat& q) {
   return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return toEulerDegrees(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = fromEulerDegrees(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+  return toEulerDegrees(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = fromEulerDegrees(degrees);
+}
 
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -68,12 +72,16 @@ void Transform::setPosition(const glm::vec3& worldPosition) {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
   const Object* parent = owner_.parent();
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * worldRotation
-                                         : worldRotation);
+  localRotation_ =
+      glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * worldRotation : worldRotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEulerDegrees(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEulerDegrees(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return toEulerDegrees(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+  setRotation(fromEulerDegrees(degrees));
+}
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * fromEulerDegrees(localEulerDegrees));

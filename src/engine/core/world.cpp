@@ -75,8 +75,8 @@ Object& World::instantiate(const Template& builder, std::string name, const glm:
   return adopt(std::move(root), parent);
 }
 
-Object* World::instantiate(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation,
-                           Object* parent) {
+Object* World::instantiate(std::string_view templateName, const glm::vec3& position,
+                           const glm::quat& rotation, Object* parent) {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) {
     platform::logError("engine", "no template named " + std::string(templateName));
@@ -90,7 +90,9 @@ void World::registerTemplate(std::string name, Template builder) {
   templates_.insert_or_assign(std::move(name), std::move(builder));
 }
 
-bool World::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+bool World::hasTemplate(std::string_view name) const {
+  return templates_.find(name) != templates_.end();
+}
 
 void World::destroy(Object& object, double delaySeconds) {
   if (delaySeconds > 0.0) {
@@ -101,7 +103,9 @@ void World::destroy(Object& object, double delaySeconds) {
   }
 }
 
-void World::destroy(Component& component) { componentDestroyQueue_.push_back(&component); }
+void World::destroy(Component& component) {
+  componentDestroyQueue_.push_back(&component);
+}
 
 void World::markPersistent(Object& object) {
   Object* root = &object;
@@ -179,7 +183,9 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- activation
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+  components_.push_back(&c);
+}
 
 void World::refreshSubtree(Object& o) {
   Handle<Object> self = o.handle();
@@ -214,8 +220,8 @@ void World::guarded(Component& c, const char* callback, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    platform::logError("engine", std::string(callback) + " of " + typeid(c).name() + " on " + c.object().name() +
-                                     " failed: " + e.what());
+    platform::logError("engine", std::string(callback) + " of " + typeid(c).name() + " on " +
+                                     c.object().name() + " failed: " + e.what());
   } catch (...) {
     platform::logError("engine", std::string(callback) + " on " + c.object().name() + " failed");
   }
@@ -223,7 +229,9 @@ void World::guarded(Component& c, const char* callback, F&& f) {
 
 // ---------------------------------------------------------------- frame loop
 
-void World::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
+void World::setTimeScale(double scale) {
+  time_.timeScale = std::max(0.0, scale);
+}
 
 template <typename F>
 void World::forEachLive(F&& f) {
@@ -400,7 +408,8 @@ std::string World::activeSceneName() const {
 }
 
 std::size_t World::liveComponentCount() const {
-  return std::count_if(components_.begin(), components_.end(), [](const Handle<Component>& h) { return bool(h); });
+  return std::count_if(components_.begin(), components_.end(),
+                       [](const Handle<Component>& h) { return bool(h); });
 }
 
 }  // namespace vandrel::engine

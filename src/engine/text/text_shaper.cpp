@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "engine/text/paragraph.hpp"
-#include "engine/util/utf8.hpp"
 #include "engine/util/numbers.hpp"
+#include "engine/util/utf8.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::engine::text {

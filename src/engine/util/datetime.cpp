@@ -56,9 +56,15 @@ bool expect(std::string_view& s, char c) {
 
 }  // namespace
 
-int TimeSpan::hoursPart() const { return static_cast<int>(std::trunc(seconds / 3600.0)) % 24; }
-int TimeSpan::minutesPart() const { return static_cast<int>(std::trunc(seconds / 60.0)) % 60; }
-int TimeSpan::secondsPart() const { return static_cast<int>(std::trunc(seconds)) % 60; }
+int TimeSpan::hoursPart() const {
+  return static_cast<int>(std::trunc(seconds / 3600.0)) % 24;
+}
+int TimeSpan::minutesPart() const {
+  return static_cast<int>(std::trunc(seconds / 60.0)) % 60;
+}
+int TimeSpan::secondsPart() const {
+  return static_cast<int>(std::trunc(seconds)) % 60;
+}
 
 LocalDateTime localFromUnix(std::int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);

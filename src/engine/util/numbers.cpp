@@ -24,9 +24,13 @@ std::string formatFixed(double value, int decimals) {
   return buf;
 }
 
-std::string formatF0(double value) { return formatFixed(value, 0); }
+std::string formatF0(double value) {
+  return formatFixed(value, 0);
+}
 
-double roundHalfEven(double value) { return std::nearbyint(value); }  // default mode: to nearest even
+double roundHalfEven(double value) {
+  return std::nearbyint(value);
+}  // default mode: to nearest even
 
 std::string formatInvariant(double value) {
   if (!std::isfinite(value)) return formatFixed(value, 0);
@@ -63,7 +67,8 @@ std::optional<double> parseDecimal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+    return std::nullopt;
   return v;
 }
 

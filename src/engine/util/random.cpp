@@ -2,9 +2,13 @@
 
 namespace vandrel::engine {
 
-float Random::value() { return static_cast<float>(static_cast<double>(next()) / 4294967295.0); }
+float Random::value() {
+  return static_cast<float>(static_cast<double>(next()) / 4294967295.0);
+}
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  return a + (b - a) * value();
+}
 
 int Random::range(int a, int b) {
   if (b <= a) return a;

@@ -51,7 +51,6 @@ DecodedText decodeUtf8Lenient(std::string_view utf8) {
   return out;
 }
 
-
 std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
   out.reserve(text.size());

@@ -47,8 +47,12 @@ class gamemanager : public engine::Component {
   // Plain accessor pairs: the reader returns the stored value (or the absent value), the writer
   // stores it at once.
 #define VANDREL_PLAIN_ACCESSORS(type, field, key) \
-  type field() const { return read<type>(key); } \
-  void field(const type& value) { write(key, value); }
+  type field() const {                            \
+    return read<type>(key);                       \
+  }                                               \
+  void field(const type& value) {                 \
+    write(key, value);                            \
+  }
 #define VANDREL_NO_ACCESSORS(type, field, key)
   VANDREL_PLAYER_STATE(VANDREL_PLAIN_ACCESSORS, VANDREL_NO_ACCESSORS)
 #undef VANDREL_PLAIN_ACCESSORS
@@ -77,9 +81,12 @@ class gamemanager : public engine::Component {
   platform::PrefsStore& prefs() const;
   template <typename T>
   T read(const char* key) const {
-    if constexpr (std::is_same_v<T, int32>) return prefs().getInt(key);
-    else if constexpr (std::is_same_v<T, float>) return prefs().getFloat(key);
-    else return prefs().getText(key);
+    if constexpr (std::is_same_v<T, int32>)
+      return prefs().getInt(key);
+    else if constexpr (std::is_same_v<T, float>)
+      return prefs().getFloat(key);
+    else
+      return prefs().getText(key);
   }
   void write(const char* key, int32 value);
   void write(const char* key, float value);

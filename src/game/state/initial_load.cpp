@@ -20,11 +20,16 @@ constexpr int kScenesBesideSeasons = 11;
 
 const char* marketEvent(InitialLoad::MarketPlace m) {
   switch (m) {
-    case InitialLoad::MarketPlace::Bazaar: return "MarketPlace:Bazaar";
-    case InitialLoad::MarketPlace::Myket: return "MarketPlace:Myket";
-    case InitialLoad::MarketPlace::IranApps: return "MarketPlace:IranApps";
-    case InitialLoad::MarketPlace::Google: return "MarketPlace:Google";
-    case InitialLoad::MarketPlace::Bazik: return "MarketPlace:Bazik";
+    case InitialLoad::MarketPlace::Bazaar:
+      return "MarketPlace:Bazaar";
+    case InitialLoad::MarketPlace::Myket:
+      return "MarketPlace:Myket";
+    case InitialLoad::MarketPlace::IranApps:
+      return "MarketPlace:IranApps";
+    case InitialLoad::MarketPlace::Google:
+      return "MarketPlace:Google";
+    case InitialLoad::MarketPlace::Bazik:
+      return "MarketPlace:Bazik";
   }
   return nullptr;
 }
@@ -35,13 +40,17 @@ void show(const engine::Handle<engine::Object>& o, bool visible) {
 
 }  // namespace
 
-platform::PrefsStore& InitialLoad::prefs() const { return *world().services().prefs; }
+platform::PrefsStore& InitialLoad::prefs() const {
+  return *world().services().prefs;
+}
 
 std::int32_t InitialLoad::integrityOffset() const {
   return static_cast<std::int32_t>(world().services().settings->integer("integrity.offset"));
 }
 
-bool InitialLoad::googlePlay() const { return world().services().settings->text("store.flavour") == "Google"; }
+bool InitialLoad::googlePlay() const {
+  return world().services().settings->text("store.flavour") == "Google";
+}
 
 engine::LocalDateTime InitialLoad::nowLocal() const {
   return engine::localFromUnix(world().services().clock->nowUnixSeconds());
@@ -54,7 +63,8 @@ std::optional<engine::LocalDateTime> InitialLoad::storedDeadline(const char* key
   auto seconds = engine::parseInteger(text);
   if (!seconds) {
     // A damaged or foreign text: the deadline counts as passed.
-    platform::logWarning("startup", std::string(key) + " is not a Unix time (\"" + text + "\"); taken as ended");
+    platform::logWarning("startup",
+                         std::string(key) + " is not a Unix time (\"" + text + "\"); taken as ended");
     return std::nullopt;
   }
   return engine::localFromUnix(*seconds);
@@ -134,7 +144,8 @@ void InitialLoad::onStart() {
   // 20-22
   if (int graphic = store.getInt("Graphic"); graphic != 0)
     world().subsystem<engine::GraphicsQuality>().setLevel(graphic - 1);
-  if (store.hasKey("AvatarName")) services.analytics->designEvent("Avatar:Selected:" + store.getText("AvatarName"));
+  if (store.hasKey("AvatarName"))
+    services.analytics->designEvent("Avatar:Selected:" + store.getText("AvatarName"));
   if (store.getInt("MarketPlace") == 0) {
     if (const char* event = marketEvent(Market)) services.analytics->designEvent(event);
     store.setInt("MarketPlace", 1);
@@ -221,7 +232,8 @@ void InitialLoad::ContinueLoad() {
 
 void InitialLoad::UpdateBtn() {
   auto& services = world().services();
-  services.device->openUri(services.settings->text("store.details_link"), services.settings->text("store.package"));
+  services.device->openUri(services.settings->text("store.details_link"),
+                           services.settings->text("store.package"));
   services.analytics->designEvent("UpdatePanel:" + services.device->appVersion() + ":UpdateBtn");
 }
 
@@ -231,6 +243,8 @@ void InitialLoad::CancelUpdateBtn() {
   ContinueLoad();
 }
 
-void InitialLoad::reload() { world().loadScene(0); }
+void InitialLoad::reload() {
+  world().loadScene(0);
+}
 
 }  // namespace vandrel::game

@@ -4,21 +4,23 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/log.hpp"
 #include "platform/digest.hpp"
+#include "platform/log.hpp"
 
 namespace vandrel::game {
 
 std::string integrityTag(std::int32_t value, std::int32_t offset) {
   // 32-bit wrap-around, as every build that shares stored state computes it.
-  auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
+  auto sum =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
   return platform::hexPairsUpperDashed(platform::sha1(std::to_string(sum)));
 }
 
 std::string scoreSignature(float score) {
   std::int32_t whole = 0;
   if (std::isfinite(score))
-    whole = static_cast<std::int32_t>(std::clamp<double>(std::trunc(score), std::numeric_limits<std::int32_t>::min(),
+    whole = static_cast<std::int32_t>(std::clamp<double>(std::trunc(score),
+                                                         std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max()));
   platform::logDebug("state", "score signature of " + std::to_string(score) + " as " + std::to_string(whole));
   return platform::hexLower(platform::sha1(std::to_string(whole)));

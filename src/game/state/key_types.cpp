@@ -21,9 +21,13 @@ const std::map<std::string, KeyType, std::less<>>& table() {
     VANDREL_PLAYER_STATE(VANDREL_KEY_TYPE, VANDREL_KEY_TYPE)
 #undef VANDREL_KEY_TYPE
     for (auto id : kAvatarIds) m.emplace(std::string(id), KeyType::Int);
-    for (auto [key, type] : {std::pair{"encod1", KeyType::Text}, {"encod2", KeyType::Text},
-                             {"finish_timestamp", KeyType::Text}, {"RecordTryCount", KeyType::Int},
-                             {"Graphic", KeyType::Int}, {"player_id", KeyType::Text}, {"country", KeyType::Text}})
+    for (auto [key, type] : {std::pair{"encod1", KeyType::Text},
+                             {"encod2", KeyType::Text},
+                             {"finish_timestamp", KeyType::Text},
+                             {"RecordTryCount", KeyType::Int},
+                             {"Graphic", KeyType::Int},
+                             {"player_id", KeyType::Text},
+                             {"country", KeyType::Text}})
       m.emplace(key, type);
     for (int i = 0; i < 9; ++i) {
       m.emplace("Row" + std::to_string(i), KeyType::Int);

@@ -14,7 +14,9 @@ void requestPortraitResolution(engine::World& world) {
   world.screen().setResolution(720, static_cast<int>(std::floor(720.0f / aspect)), true);
 }
 
-void SetResolution::onStart() { requestPortraitResolution(world()); }
+void SetResolution::onStart() {
+  requestPortraitResolution(world());
+}
 
 void SafeArea::onStart() {
   requestPortraitResolution(world());

@@ -24,10 +24,18 @@ std::string upper(std::string s) {
 const std::map<std::string, std::string>& ianaToIso() {
   static const std::map<std::string, std::string> table = [] {
     std::map<std::string, std::string> t;
-    for (auto [id, code] : {std::pair{"Asia/Tehran", "IR"}, {"Europe/London", "GB"}, {"Europe/Berlin", "DE"},
-                            {"America/New_York", "US"}, {"Asia/Kabul", "AF"}, {"Asia/Kolkata", "IN"},
-                            {"Asia/Kathmandu", "NP"}, {"Asia/Yangon", "MM"}, {"Asia/Dubai", "AE"},
-                            {"Asia/Riyadh", "SA"}, {"Europe/Paris", "FR"}, {"Europe/Rome", "IT"},
+    for (auto [id, code] : {std::pair{"Asia/Tehran", "IR"},
+                            {"Europe/London", "GB"},
+                            {"Europe/Berlin", "DE"},
+                            {"America/New_York", "US"},
+                            {"Asia/Kabul", "AF"},
+                            {"Asia/Kolkata", "IN"},
+                            {"Asia/Kathmandu", "NP"},
+                            {"Asia/Yangon", "MM"},
+                            {"Asia/Dubai", "AE"},
+                            {"Asia/Riyadh", "SA"},
+                            {"Europe/Paris", "FR"},
+                            {"Europe/Rome", "IT"},
                             {"Europe/Moscow", "RU"}})
       t.emplace(lower(id), code);
     return t;
@@ -36,16 +44,17 @@ const std::map<std::string, std::string>& ianaToIso() {
 }
 
 const std::map<std::string, std::string, std::less<>> kFallbackNames = {
-    {"GB", "United Kingdom"}, {"IN", "India"},       {"US", "United States"},   {"FR", "France"},
-    {"IR", "Iran"},           {"IT", "Italy"},       {"RU", "Russia"},          {"DE", "Germany"},
-    {"MM", "Myanmar (Burma)"}, {"SA", "Saudi Arabia"}, {"NP", "Nepal"},          {"AE", "United Arab Emirates"},
+    {"GB", "United Kingdom"}, {"IN", "India"},   {"US", "United States"},
+    {"FR", "France"},         {"IR", "Iran"},    {"IT", "Italy"},
+    {"RU", "Russia"},         {"DE", "Germany"}, {"MM", "Myanmar (Burma)"},
+    {"SA", "Saudi Arabia"},   {"NP", "Nepal"},   {"AE", "United Arab Emirates"},
     {"AF", "Afghanistan"}};
 
 const std::map<std::string, std::string, std::less<>> kCityNames = {{"Tehran", "Iran"},
-                                                                     {"Kabul", "Afghanistan"},
-                                                                     {"Kolkata", "India"},
-                                                                     {"Kathmandu", "Nepal"},
-                                                                     {"Yangon", "Myanmar (Burma)"}};
+                                                                    {"Kabul", "Afghanistan"},
+                                                                    {"Kolkata", "India"},
+                                                                    {"Kathmandu", "Nepal"},
+                                                                    {"Yangon", "Myanmar (Burma)"}};
 
 // Steps 3 to 5 of the look-up, shared by the device path and the runtime fallback.
 std::string guessFromTables(const platform::DeviceServices& device, const platform::TimeZoneInfo& zone) {
@@ -53,7 +62,8 @@ std::string guessFromTables(const platform::DeviceServices& device, const platfo
     if (auto byId = TimeZoneCountryDetector::GuessCountryFromIanaId(device, zone.id); byId && !byId->empty())
       return *byId;
   int offsetMinutes = static_cast<int>(zone.rawOffsetMs / 60000);  // truncated toward zero
-  if (auto byOffset = TimeZoneCountryDetector::GuessCountryFromOffset(offsetMinutes); byOffset && !byOffset->empty())
+  if (auto byOffset = TimeZoneCountryDetector::GuessCountryFromOffset(offsetMinutes);
+      byOffset && !byOffset->empty())
     return *byOffset;
   return "Unknown (tzId=" + zone.id + ", offsetMin=" + std::to_string(offsetMinutes) + ")";
 }
@@ -71,8 +81,8 @@ std::string TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(const platform:
   return "Unknown";
 }
 
-std::optional<std::string> TimeZoneCountryDetector::TryGetCountryViaIcu(const platform::DeviceServices& device,
-                                                                        const std::string& tzId) {
+std::optional<std::string> TimeZoneCountryDetector::TryGetCountryViaIcu(
+    const platform::DeviceServices& device, const std::string& tzId) {
   if (tzId.empty()) return std::nullopt;
   std::string canonical = device.canonicalTimeZoneId(tzId).value_or("");
   if (canonical.empty()) canonical = tzId;
@@ -82,8 +92,8 @@ std::optional<std::string> TimeZoneCountryDetector::TryGetCountryViaIcu(const pl
   return name.empty() ? region : name;
 }
 
-std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromIanaId(const platform::DeviceServices& device,
-                                                                           const std::string& tzId) {
+std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromIanaId(
+    const platform::DeviceServices& device, const std::string& tzId) {
   if (tzId.empty()) return std::nullopt;
   if (auto it = ianaToIso().find(lower(tzId)); it != ianaToIso().end())
     return IsoToEnglishCountryName(device, it->second);
@@ -95,13 +105,20 @@ std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromIanaId(const
 
 std::optional<std::string> TimeZoneCountryDetector::GuessCountryFromOffset(int offsetMinutes) {
   switch (offsetMinutes) {
-    case 210: return "Iran";
-    case 270: return "Afghanistan";
-    case 330: return "India or Sri Lanka";
-    case 345: return "Nepal";
-    case 390: return "Myanmar (Burma)";
-    case 525: return "Australia (ACWST)";
-    default: return std::nullopt;
+    case 210:
+      return "Iran";
+    case 270:
+      return "Afghanistan";
+    case 330:
+      return "India or Sri Lanka";
+    case 345:
+      return "Nepal";
+    case 390:
+      return "Myanmar (Burma)";
+    case 525:
+      return "Australia (ACWST)";
+    default:
+      return std::nullopt;
   }
 }
 

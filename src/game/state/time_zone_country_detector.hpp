@@ -12,8 +12,10 @@ namespace vandrel::game {
 class TimeZoneCountryDetector {
  public:
   static std::string GetCountryFromPhoneTimeZone(const platform::DeviceServices& device);
-  static std::optional<std::string> TryGetCountryViaIcu(const platform::DeviceServices& device, const std::string& tzId);
-  static std::optional<std::string> GuessCountryFromIanaId(const platform::DeviceServices& device, const std::string& tzId);
+  static std::optional<std::string> TryGetCountryViaIcu(const platform::DeviceServices& device,
+                                                        const std::string& tzId);
+  static std::optional<std::string> GuessCountryFromIanaId(const platform::DeviceServices& device,
+                                                           const std::string& tzId);
   static std::optional<std::string> GuessCountryFromOffset(int offsetMinutes);
   static std::string IsoToEnglishCountryName(const platform::DeviceServices& device, const std::string& iso);
 };

@@ -60,7 +60,9 @@ TEST(Clock, TimeScaleZeroStopsGameTimersAndPhysicsButNotRealTimeWaits) {
 TEST(Clock, RepeatingCallCarriesItsOvershoot) {
   struct Ticker : engine::Component {
     std::vector<double> at;
-    void onStart() override { invokeRepeating(0.25, 0.3, [this] { at.push_back(world().time().time); }); }
+    void onStart() override {
+      invokeRepeating(0.25, 0.3, [this] { at.push_back(world().time().time); });
+    }
   };
   World world;
   auto& t = world.create("t").add<Ticker>();

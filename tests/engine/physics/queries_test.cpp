@@ -130,11 +130,12 @@ TEST(Particles, ParticlesThatMissReportNothingAndExpire) {
   World world;
   test::makeBall(world, {0, 10.5f, 5}, {.useGravity = false});
   Object& rocks = world.create("Rock Debris");
-  auto& emitter = rocks.add<engine::CollidingParticleEmitter>(engine::CollidingParticleSettings{.ratePerSecond = 50.0f,
-                                                                                     .lifetime = 0.5f,
-                                                                                     .speed = 4.0f,
-                                                                                     .direction = {0, 0, -1},
-                                                                                     .gravityScale = 1.0f});
+  auto& emitter =
+      rocks.add<engine::CollidingParticleEmitter>(engine::CollidingParticleSettings{.ratePerSecond = 50.0f,
+                                                                                    .lifetime = 0.5f,
+                                                                                    .speed = 4.0f,
+                                                                                    .direction = {0, 0, -1},
+                                                                                    .gravityScale = 1.0f});
   auto& counter = rocks.add<HitCounter>();
   steps(world, 50);  // one second: 50 emitted, those older than half a second gone
   EXPECT_TRUE(counter.hits.empty());

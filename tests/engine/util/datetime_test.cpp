@@ -28,7 +28,10 @@ TEST(DateTime, UnixToLocalFollowsTheZoneWithDaylightSaving) {
   // 2026-01-15 12:00 UTC is 12:00 in London (GMT); 2026-07-15 12:00 UTC is 13:00 (BST).
   CivilTime winter = toCivil(localFromUnix(1768478400));
   CivilTime summer = toCivil(localFromUnix(1784116800));
-  if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
   EXPECT_EQ(winter.hour, 12);
   EXPECT_EQ(summer.hour, 13);

@@ -9,8 +9,8 @@ TEST(Numbers, FixedTextsRoundHalfAwayFromZeroWithoutNegativeZero) {
     double value;
     int decimals;
     const char* text;
-  } cases[] = {{2.5, 0, "3"}, {-2.5, 0, "-3"}, {1234567.4, 0, "1234567"}, {-0.4, 0, "0"},
-               {0.125, 2, "0.13"}, {3.0, 1, "3.0"}};
+  } cases[] = {{2.5, 0, "3"},  {-2.5, 0, "-3"},    {1234567.4, 0, "1234567"},
+               {-0.4, 0, "0"}, {0.125, 2, "0.13"}, {3.0, 1, "3.0"}};
   for (const Case& c : cases) EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value;
   EXPECT_EQ(formatF0(99.5), "100");
 }

@@ -37,7 +37,7 @@ TEST(CountryDetection, FallbackTablesWhenThePlatformNamesNothing) {
       {"Asia/Yangon", 23400000, "Myanmar (Burma)"},
       {"Mars/Olympus", 19800000, "India or Sri Lanka"},  // 5 h 30 min
       {"Mars/Olympus", 10800000, "Unknown (tzId=Mars/Olympus, offsetMin=180)"},
-      {"", 12600000, "Iran"},                                // no id: offset only
+      {"", 12600000, "Iran"},                               // no id: offset only
       {"Tehran", 0, "Unknown (tzId=Tehran, offsetMin=0)"},  // no "/": no id guess
       {"Pacific/Marquesas", -34200000, "Unknown (tzId=Pacific/Marquesas, offsetMin=-570)"},
       {"Australia/Eucla", 31500000, "Australia (ACWST)"},
