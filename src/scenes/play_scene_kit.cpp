@@ -10,6 +10,7 @@
 #include "engine/scene3d/trail.hpp"
 #include "engine/ui/image.hpp"
 #include "game/play/kick_area.hpp"
+#include "scenes/map_pieces.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -179,13 +180,14 @@ Object& triggerBox(Object& parent, const std::string& name, const std::string& t
   return o;
 }
 
-Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin, const std::string& name) {
+Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin, const std::string& name,
+                 const SeasonLook& look) {
   Object& root = world.create(name);
   root.transform().setPosition(origin);
   Object& start = root.addChild("StartPos");
   start.transform().setLocalPosition(map.start);
 
-  solidBox(root, "Field", "Ground", map.field, ui_kit::colours::kPitch);
+  solidBox(root, "Field", "Ground", map.field, look.pitch);
   triggerBox(root, "Finish", "Finish", map.finish);
   triggerBox(root, "Goal", "Goal", map.goal);
   for (const auto& v : map.edges) triggerBox(root, "Edge", "Edge", v);
@@ -214,18 +216,10 @@ Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origi
               {0.1f, f.height, kDepth}},
              net);
 
-  glm::vec4 red(0.85f, 0.18f, 0.16f, 1.0f);
-  for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, red);
-  for (const auto& o : map.obstacles)
-    if (o.kind == "brick")
-      solidBox(root, "BrickWall", "Brick", o.box, {0.7f, 0.35f, 0.2f, 1.0f});
-    else
-      solidBox(root, "Wall", "Wall", o.box, {0.6f, 0.6f, 0.65f, 1.0f});
-  // Where the opponents will stand; their figures and behaviour come with the opponents' components.
-  for (const auto& o : map.opponents) {
-    Object& spot = root.addChild(o.kind == "keeper" ? "KeeperSpot" : "DefenderSpot");
-    spot.transform().setLocalPosition(o.position);
-  }
+  for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, look.block);
+  for (const auto& o : map.obstacles) buildObstacle(root, o, look);
+  for (const auto& o : map.opponents) buildOpponent(world, root, o);
+  dressMap(root, map, look);
   return root;
 }
 
