@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFigureRadius = 0.35f;
 constexpr float kFigureHeight = 1.8f;
-constexpr float kGlassRadius = 1.0f;
+constexpr float kGlassRadius = 1.2f;  // fills the 2.4 m opening of a glass row
 
 Object& mesh(Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at, glm::vec3 size,
              glm::vec4 colour, bool shadows = true) {
@@ -190,6 +190,22 @@ void dressMap(Object& root, const game::MapData& map, const SeasonLook& look) {
        {f.size.x, 1.0f, kLine}, white, false);
   mesh(root, "Spot", engine::MeshShape::Cylinder, {map.start.x, top + 0.01f, map.start.z},
        {0.6f, 0.01f, 0.6f}, white, false);
+
+  // Net cords over the goal's back and roof, so the net reads as a net and not as a pane.
+  const game::GoalFrame& g = map.upRights;
+  constexpr float kNetDepth = 3.5f;  // as deep as the net walls of the goal frame
+  constexpr float kCord = 0.04f;
+  glm::vec4 cord(0.95f, 0.95f, 0.95f, 0.8f);
+  glm::vec3 back = g.center + glm::vec3(0.0f, 0.0f, kNetDepth - 0.06f);
+  for (float x = -g.width / 2.0f; x <= g.width / 2.0f + 0.01f; x += 1.0f)
+    mesh(root, "NetCord", engine::MeshShape::Box, back + glm::vec3(x, g.height / 2.0f, 0.0f),
+         {kCord, g.height, kCord}, cord, false);
+  for (float y = 0.5f; y < g.height; y += 0.5f)
+    mesh(root, "NetCord", engine::MeshShape::Box, back + glm::vec3(0.0f, y, 0.0f), {g.width, kCord, kCord},
+         cord, false);
+  for (float x = -g.width / 2.0f; x <= g.width / 2.0f + 0.01f; x += 1.0f)
+    mesh(root, "NetCord", engine::MeshShape::Box, g.center + glm::vec3(x, g.height, kNetDepth / 2.0f),
+         {kCord, kCord, kNetDepth}, cord, false);
 
   // Stands along both sides, stepped back and up, with a crowd that fills as the camera nears.
   constexpr int kRows = 4;
