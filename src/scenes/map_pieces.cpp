@@ -22,6 +22,9 @@ namespace {
 constexpr float kFigureRadius = 0.35f;
 constexpr float kFigureHeight = 1.8f;
 constexpr float kGlassRadius = 1.2f;  // fills the 2.4 m opening of a glass row
+constexpr float kGlassCentre = 1.1f;  // the glass box stands on the grass
+// The glass box lowers its figure 0.4 from its centre; the model goes down the rest of the way.
+constexpr float kBoxFigureDrop = kGlassCentre - 0.4f;
 
 Object& mesh(Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at, glm::vec3 size,
              glm::vec4 colour, bool shadows = true) {
@@ -71,8 +74,11 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
   });
   // The figure in a glass box has no shape of its own: the box is what stops the ball, and a box
   // that shatters lets the ball fly on through the figure.
-  world.registerTemplate(kBoxFigureTemplate,
-                         [kit](Object& root) { engine::buildFigure(root, engine::Figure::Defender, kit); });
+  world.registerTemplate(kBoxFigureTemplate, [kit](Object& root) {
+    engine::buildFigure(root, engine::Figure::Defender, kit)
+        .transform()
+        .setLocalPosition({0.0f, -kBoxFigureDrop, 0.0f});
+  });
   world.registerTemplate(kGlassTemplate, [](Object& root) {
     engine::ParticleSettings s;
     s.burstCount = 30;
@@ -128,7 +134,7 @@ void buildOpponent(engine::World& world, Object& root, const game::Opponent& o) 
           b.ai = kBoxFigureTemplate;
           b.glassParticles = kGlassTemplate;
         },
-        "GlassBox", at + glm::vec3(0.0f, 1.1f, 0.0f), glm::quat(1, 0, 0, 0), &root);
+        "GlassBox", at + glm::vec3(0.0f, kGlassCentre, 0.0f), glm::quat(1, 0, 0, 0), &root);
   }
 }
 
