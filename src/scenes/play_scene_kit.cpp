@@ -36,10 +36,27 @@ constexpr std::array<glm::vec4, kBallSkinCount> kSkinColours{{
     {0.85f, 0.70f, 0.95f, 1},
 }};
 
+// A skin: the ball's colour with twelve darker patches, as on a stitched ball, so that it reads
+// as a football at phone size and its roll shows.
 engine::Template skin(glm::vec4 colour, float radius) {
   return [colour, radius](Object& root) {
     root.add<engine::MeshRenderer>(
         engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * radius), colour});
+    float brightness = (colour.r + colour.g + colour.b) / 3.0f;
+    glm::vec4 patch = brightness > 0.5f ? glm::vec4(glm::vec3(colour) * 0.25f, 1.0f)
+                                        : glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.7f), 1.0f);
+    // Patches toward the twelve corners of an icosahedron, each a sphere that just breaks the
+    // surface (centre at 0.45, reaching 1.05 of the radius).
+    constexpr float kGolden = 1.618f;
+    for (float a : {-1.0f, 1.0f})
+      for (float b : {-1.0f, 1.0f})
+        for (glm::vec3 d : {glm::vec3(0.0f, a, b * kGolden), glm::vec3(a, b * kGolden, 0.0f),
+                            glm::vec3(a * kGolden, 0.0f, b)}) {
+          Object& p = root.addChild("Patch");
+          p.transform().setLocalPosition(glm::normalize(d) * radius * 0.45f);
+          p.add<engine::MeshRenderer>(
+              engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(1.2f * radius), patch, {}, false});
+        }
   };
 }
 

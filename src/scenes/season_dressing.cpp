@@ -45,6 +45,23 @@ void buildCup(Object& map, const game::MapData& data) {
   holder.add<game::play::StadiumFinalHandler>().Cup = &cup;
 }
 
+// Three gold stars over the crossbar, which StarsInMapHandler shows when the map opens and at
+// every attempt.
+void addStars(Object& map, const game::MapData& data) {
+  Object& stars = map.addChild("Stars");
+  const game::GoalFrame& g = data.upRights;
+  stars.transform().setLocalPosition(g.center + glm::vec3(0.0f, g.height + 1.2f, 0.0f));
+  for (float x : {-1.2f, 0.0f, 1.2f}) {
+    Object& star = stars.addChild("Star");
+    star.transform().setLocalPosition({x, x == 0.0f ? 0.3f : 0.0f, 0.0f});
+    star.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    star.add<engine::MeshRenderer>(engine::MeshSettings{
+        engine::MeshShape::Box, {0.6f, 0.6f, 0.15f}, {1.0f, 0.85f, 0.2f, 1.0f}, {}, false});
+    star.setActive(false);
+  }
+  stars.add<game::play::StarsInMapHandler>();
+}
+
 }  // namespace
 
 void dressSeason(engine::World& world, const game::SeasonData& data, const std::vector<Object*>& maps,
@@ -69,6 +86,7 @@ void dressSeason(engine::World& world, const game::SeasonData& data, const std::
     lamp.transform().setLocalPosition(data.maps[i].upRights.center + glm::vec3(0.0f, 8.0f, 0.0f));
     lamp.add<engine::Light>(engine::LightSettings{engine::LightType::Point, look.sun, 1.0f, 20.0f, 30.0f});
     lamp.add<game::play::LevelLightHandler>();
+    addStars(*maps[i], data.maps[i]);
   }
   // The stadium spot light takes each map's colour a moment after the attempt starts.
   Object& spot = world.create("StadiumSpot");
