@@ -138,36 +138,39 @@ void buildOpponent(engine::World& world, Object& root, const game::Opponent& o) 
   }
 }
 
-void buildObstacle(Object& root, const game::Obstacle& o, const SeasonLook& look) {
+void buildObstacle(engine::World& world, Object& root, const game::Obstacle& o, const SeasonLook& look) {
   const char* name = o.kind == "brick" ? "BrickWall" : o.kind == "block" ? "Block" : "Wall";
   const char* tag = o.kind == "brick" ? "Brick" : o.kind == "block" ? "Defence" : "Wall";
   glm::vec4 colour = o.kind == "brick"   ? glm::vec4(0.7f, 0.35f, 0.2f, 1.0f)
                      : o.kind == "block" ? look.block
                                          : look.wall;
-  Object& piece = root.addChild(name);
-  piece.setTag(tag);
-  piece.transform().setLocalPosition(o.box.center);
-  piece.add<engine::MeshRenderer>(engine::MeshSettings{engine::MeshShape::Box, o.box.size, colour});
-  piece.add<engine::Collider>(engine::Collider::box(o.box.size));
-  const game::Motion& m = o.motion;
-  if (m.type == "none") return;
-  auto& mover = piece.add<game::play::ObstacleManager>();
-  mover.SelectAxis = m.axis == 'x'   ? game::play::ObstacleManager::EnumAxis::X
-                     : m.axis == 'z' ? game::play::ObstacleManager::EnumAxis::Z
-                                     : game::play::ObstacleManager::EnumAxis::Y;
-  // The mover steps 0.1 x its speed per physics step (50 a second).
-  if (m.type == "slide") {
-    mover.ActiveMove = mover.ActiveLimitMove = true;
-    mover.MoveSpeed = m.speed / 5.0f;
-    mover.LimitMove = m.limit;
-  } else if (m.type == "spin") {
-    mover.ActiveRotate = true;
-    mover.RotateSpeed = m.speed / 5.0f;
-  } else if (m.type == "blink") {
-    mover.ActiveHideSystem = true;
-    mover.OnTime = m.on;
-    mover.OffTime = m.off;
-  }
+  // Built before it wakes: the mover reads its axis and limits at its first enable.
+  world.instantiate(
+      [&](Object& piece) {
+        piece.setTag(tag);
+        piece.add<engine::MeshRenderer>(engine::MeshSettings{engine::MeshShape::Box, o.box.size, colour});
+        piece.add<engine::Collider>(engine::Collider::box(o.box.size));
+        const game::Motion& m = o.motion;
+        if (m.type == "none") return;
+        auto& mover = piece.add<game::play::ObstacleManager>();
+        mover.SelectAxis = m.axis == 'x'   ? game::play::ObstacleManager::EnumAxis::X
+                           : m.axis == 'z' ? game::play::ObstacleManager::EnumAxis::Z
+                                           : game::play::ObstacleManager::EnumAxis::Y;
+        // The mover steps 0.1 x its speed per physics step (50 a second).
+        if (m.type == "slide") {
+          mover.ActiveMove = mover.ActiveLimitMove = true;
+          mover.MoveSpeed = m.speed / 5.0f;
+          mover.LimitMove = m.limit;
+        } else if (m.type == "spin") {
+          mover.ActiveRotate = true;
+          mover.RotateSpeed = m.speed / 5.0f;
+        } else if (m.type == "blink") {
+          mover.ActiveHideSystem = true;
+          mover.OnTime = m.on;
+          mover.OffTime = m.off;
+        }
+      },
+      name, root.transform().position() + o.box.center, glm::quat(1, 0, 0, 0), &root);
 }
 
 void dressMap(Object& root, const game::MapData& map, const SeasonLook& look) {

@@ -23,7 +23,8 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look);
 // One opponent of the map under root, with its component and scene values.
 void buildOpponent(engine::World& world, engine::Object& root, const game::Opponent& opponent);
 // One obstacle under root: its box (tag by kind) and, if it moves, its ObstacleManager.
-void buildObstacle(engine::Object& root, const game::Obstacle& obstacle, const SeasonLook& look);
+void buildObstacle(engine::World& world, engine::Object& root, const game::Obstacle& obstacle,
+                   const SeasonLook& look);
 // Grass stripes, white lines, the stands with their crowd, and the level label at the start.
 void dressMap(engine::Object& root, const game::MapData& map, const SeasonLook& look);
 

@@ -234,7 +234,7 @@ Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origi
              net);
 
   for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, look.block);
-  for (const auto& o : map.obstacles) buildObstacle(root, o, look);
+  for (const auto& o : map.obstacles) buildObstacle(world, root, o, look);
   for (const auto& o : map.opponents) buildOpponent(world, root, o);
   dressMap(root, map, look);
   return root;
