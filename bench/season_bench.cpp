@@ -58,6 +58,18 @@ void BM_SeasonFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SeasonFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The densest map of the shipped seasons (season 8, map 7: eleven pieces: a glass row, four moving
+// blocks, a wall and the keeper, with its stands and crowd), from its own start.
+void BM_DensestMapFrame(benchmark::State& state) {
+  SeasonRun run(8, 7);
+  if (state.range(0))
+    for (auto& map : run.ball()->Maps) map.get()->setActive(true);
+  for (auto _ : state) run.frame();
+  state.counters["components"] = static_cast<double>(run.world->liveComponentCount());
+  state.SetLabel(state.range(0) ? "all ten maps shown" : "current and next map shown");
+}
+BENCHMARK(BM_DensestMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_ScriptedMap(benchmark::State& state) {
   constexpr int kSimulatedSeconds = 30;
   for (auto _ : state) {

@@ -2,26 +2,108 @@
 """Writes assets/levels/season1.json .. season8.json: the ten maps of every season.
 
 Every map has the same pitch (56 m long, 14 m wide, goal line 48 m ahead of the start); what
-changes along the seasons is the number and spread of the defenders and obstacles. The layout is
-drawn from a fixed seed, so running the tool again gives the same files. Edit the files by hand
-afterwards if a map needs a special touch; the format is in docs/levels-format.md.
+changes is what stands on it. Season 1 teaches one idea per map (a block, a standing defender, a
+glass box, the keeper, a sliding block, a chasing defender); later seasons combine them, with
+more pieces, faster movers and chasers, and glass that shatters less often. The layout is drawn
+from a fixed seed, so running the tool again gives the same files. The format is in
+docs/levels-format.md; check the maps with tools/level_check after any change.
 """
 import json
 import pathlib
 import random
+import sys
 
 SEASONS = 8
 MAPS = 10
 HALF_WIDTH = 7.0
 GOAL_LINE = 48.0
+ROWS = [10, 13, 16, 19, 22, 31, 34]  # where pieces may stand, clear of the glass row and the final-kick zone
+GLASS_ROW = 26.5
+GAP = 2.4  # the opening in a glass row, filled by its box
+FREE_GAP = {2: 3.2, 3: 2.9, 4: 2.6, 5: 2.3, 6: 2.0, 7: 1.8, 8: 1.6}  # the free opening beside it
+# The maps of each season that close the field with a row of blocks whose only opening holds a
+# glass box, and how likely the box shatters. Such a row lets the ball through at the box's chance
+# per attempt, so these rows set most of a season's difficulty; the other pieces can be gone round.
+GLASS_ROWS = {
+    2: {1: "high", 3: "high", 5: "high", 7: "high", 9: "high"},
+    3: {1: "high", 3: "high", 6: "high", 8: "high", 9: "normal"},
+    4: {1: "high", 3: "high", 5: "high", 7: "high", 8: "normal", 9: "normal"},
+    5: {1: "high", 2: "high", 3: "normal", 4: "high", 5: "high", 6: "normal", 7: "high", 8: "high", 9: "normal"},
+    6: {1: "high", 2: "high", 3: "normal", 4: "high", 6: "normal", 7: "high", 8: "normal", 9: "low"},
+    7: {1: "high", 2: "normal", 3: "high", 4: "normal", 5: "high", 6: "low", 8: "normal", 9: "low"},
+    8: {1: "normal", 2: "high", 3: "low", 4: "normal", 5: "high", 6: "low", 7: "normal", 8: "normal", 9: "low"},
+}
 
 
 def box(center, size):
     return {"center": [round(c, 2) for c in center], "size": [round(s, 2) for s in size]}
 
 
+def pos(x, y, z):
+    return [round(x, 2), round(y, 2), round(z, 2)]
+
+
+def block(x, z):
+    return {"kind": "block", **box((x, 0.9, z), (1.6, 1.8, 0.8))}
+
+
+def piece(kind, season, z, rng):
+    """One piece of the given kind at row z, scaled to the season."""
+    x = rng.uniform(-4.0, 4.0)
+    if kind == "block":
+        return "defence", box((x, 0.9, z), (1.6, 1.8, 0.8))
+    if kind == "defender":
+        return "opponents", {"kind": "defender", "position": pos(x, 0.0, z)}
+    if kind == "glass":
+        chance = "high" if season <= 2 else "normal" if season <= 5 else "low"
+        return "opponents", {"kind": "glass_box", "position": pos(x, 0.0, z), "break": chance}
+    if kind == "chaser":
+        side = rng.choice((-1, 1))
+        speed = 0.8 + 0.15 * (season - 1)
+        depth = 5.0 + 0.4 * (season - 1)
+        return "opponents", {"kind": "chaser", "position": pos(side * rng.uniform(2.5, 4.0), 0.0, z),
+                             "zone": [6.0, 4.0, round(depth, 2)], "speed": round(speed, 2)}
+    if kind == "slide":
+        speed = 0.8 + 0.2 * (season - 1)
+        return "obstacles", {"kind": "block", **box((x * 0.5, 0.6, z), (2.0, 1.2, 0.6)),
+                             "motion": {"type": "slide", "axis": "x", "speed": round(speed, 2),
+                                        "limit": 3.0}}
+    if kind == "spin":
+        return "obstacles", {"kind": "block", **box((x * 0.6, 0.4, z), (3.0, 0.8, 0.4)),
+                             "motion": {"type": "spin", "axis": "y", "speed": 20 + 5 * season}}
+    if kind == "blink":
+        return "obstacles", {"kind": "block", **box((x, 0.9, z), (3.0, 1.8, 0.6)),
+                             "motion": {"type": "blink", "on": 1.2, "off": 1.0}}
+    raise ValueError(kind)
+
+
+# What season 1 teaches, map by map.
+LESSONS = [[], ["block"], ["defender"], ["glass"], ["keeper"], ["slide"], ["chaser"],
+           ["block", "block"], ["glass", "block"], ["keeper", "defender", "slide"]]
+
+
+def kinds_for(season, index, rng):
+    if season == 1:
+        return list(LESSONS[index])
+    pool = ["block", "defender", "glass", "slide", "chaser"]
+    if season >= 4:
+        pool.append("spin")
+    if season >= 5:
+        pool.append("blink")
+    count = min(5, 1 + (season + 1) // 3 + index // 5)
+    kinds = ["keeper"] if index >= 2 or season >= 3 else []
+    # Every map after the first of a season brings at least one of the season's newest ideas.
+    kinds.append(pool[-1] if index % 2 else rng.choice(pool))
+    while len(kinds) < count + 1:
+        kind = rng.choice(pool)
+        # At most one spinning and one blinking block a map: their timing cannot be read ahead.
+        if kind in ("spin", "blink") and kind in kinds:
+            continue
+        kinds.append(kind)
+    return kinds
+
+
 def make_map(season, index, rng):
-    level = (season - 1) * MAPS + index
     m = {
         "start": [0.0, 0.3, 0.0],
         "field": box((0, -0.5, 24), (2 * HALF_WIDTH, 1, 56)),
@@ -34,41 +116,61 @@ def make_map(season, index, rng):
         "opponents": [],
         "obstacles": [],
     }
-    if level == 0:
+    if season == 1 and index == 0:
         # The first map teaches the tap: no one in the way.
         m["tutorials"] = [box((0, 1, 6), (2 * HALF_WIDTH, 2, 2))]
         return m
-    count = min(7, 1 + level // 6)
-    rows = sorted(rng.sample(range(10, 36, 3), min(count, 9)))
-    for z in rows:
-        x = rng.uniform(-4.5, 4.5)
-        m["defence"].append(box((x, 0.9, z), (1.6, 1.8, 0.8)))
-    if level >= 3:
+    kinds = kinds_for(season, index, rng)
+    field_kinds = [k for k in kinds if k != "keeper"]
+    rows = sorted(rng.sample(ROWS, len(field_kinds)))
+    if len(field_kinds) == 1:
+        rows = [22]
+    for kind, z in zip(field_kinds, rows):
+        where, item = piece(kind, season, z, rng)
+        m[where].append(item)
+    chance = GLASS_ROWS.get(season, {}).get(index)
+    if chance:
+        # A wall of blocks across the field with two openings: one holds a glass box, the other
+        # is free but narrower, and narrower in every season.
+        side = rng.choice((-1, 1))
+        glass_x = side * rng.uniform(2.0, 3.5)
+        free_x = -side * rng.uniform(1.5, 3.5)
+        free = FREE_GAP[season]
+        openings = sorted([(glass_x - GAP / 2, glass_x + GAP / 2), (free_x - free / 2, free_x + free / 2)])
+        edge = -HALF_WIDTH
+        for a, b in openings + [(HALF_WIDTH, HALF_WIDTH)]:
+            if a - edge > 0.05:
+                m["defence"].append(box(((edge + a) / 2, 0.9, GLASS_ROW), (a - edge, 1.8, 0.8)))
+            edge = b
+        m["opponents"].append({"kind": "glass_box", "position": pos(glass_x, 0.0, GLASS_ROW), "break": chance})
+    if "keeper" in kinds:
         m["opponents"].append({"kind": "keeper", "position": [0.0, 0.0, GOAL_LINE - 0.7]})
-    for z in rows[: max(0, count - 3)]:
-        m["opponents"].append({"kind": "defender", "position": [round(rng.uniform(-4, 4), 2), 0.0, z + 1.5]})
     if season >= 2 and index % 3 == 1:
         side = rng.choice((-1, 1))
         m["obstacles"].append({"kind": "wall", **box((side * 6.5, 0.6, rng.uniform(14, 30)), (1, 1.2, 6))})
-    if season >= 3 and index % 4 == 2:
-        # A brick wall at one side of the way into the final-kick zone, never across the middle.
-        x = rng.uniform(-3, 3)
-        x += 2.0 if x >= 0 else -2.0
-        m["obstacles"].append({"kind": "brick", **box((x, 0.5, 37), (2, 1, 0.5))})
     return m
 
 
 def main():
-    out_dir = pathlib.Path(__file__).resolve().parent.parent / "assets" / "levels"
+    args = sys.argv[1:]
+    # --variant K draws every map from layout K; without it each map takes the layout chosen for
+    # it in season_variants.json (picked with level_check so that pass rates fall season by season).
+    forced = int(args[args.index("--variant") + 1]) if "--variant" in args else None
+    here = pathlib.Path(__file__).resolve().parent
+    chosen = json.loads((here / "season_variants.json").read_text()) if forced is None else {}
+    out_dir = here.parent / "assets" / "levels"
     out_dir.mkdir(parents=True, exist_ok=True)
     for season in range(1, SEASONS + 1):
-        rng = random.Random(7000 + season)
+        def layout(index):
+            variant = forced if forced is not None else chosen.get(f"{season}/{index}", 0)
+            return make_map(season, index, random.Random(7000 + 100 * season + 10 * variant + index))
+
         doc = {
             "season": season,
             "map_spacing": 60.0,
             "kick": {"shoot_force": 22.0, "up_force": 90.0, "final_force": 40.0, "final_up_force": 250.0},
             "ball": {"mass": 1.0, "drag": 0.5, "radius": 0.3, "bounciness": 0.3},
-            "maps": [make_map(season, i, rng) for i in range(MAPS)],
+            "maps": [layout(i) for i in range(MAPS)],
         }
         (out_dir / f"season{season}.json").write_text(json.dumps(doc, indent=1) + "\n")
 

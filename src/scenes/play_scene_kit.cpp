@@ -10,6 +10,7 @@
 #include "engine/scene3d/trail.hpp"
 #include "engine/ui/image.hpp"
 #include "scenes/main_canvas.hpp"
+#include "scenes/map_pieces.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -35,10 +36,27 @@ constexpr std::array<glm::vec4, kBallSkinCount> kSkinColours{{
     {0.85f, 0.70f, 0.95f, 1},
 }};
 
+// A skin: the ball's colour with twelve darker patches, as on a stitched ball, so that it reads
+// as a football at phone size and its roll shows.
 engine::Template skin(glm::vec4 colour, float radius) {
   return [colour, radius](Object& root) {
     root.add<engine::MeshRenderer>(
         engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * radius), colour});
+    float brightness = (colour.r + colour.g + colour.b) / 3.0f;
+    glm::vec4 patch = brightness > 0.5f ? glm::vec4(glm::vec3(colour) * 0.25f, 1.0f)
+                                        : glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.7f), 1.0f);
+    // Patches toward the twelve corners of an icosahedron, each a sphere that just breaks the
+    // surface (centre at 0.45, reaching 1.05 of the radius).
+    constexpr float kGolden = 1.618f;
+    for (float a : {-1.0f, 1.0f})
+      for (float b : {-1.0f, 1.0f})
+        for (glm::vec3 d : {glm::vec3(0.0f, a, b * kGolden), glm::vec3(a, b * kGolden, 0.0f),
+                            glm::vec3(a * kGolden, 0.0f, b)}) {
+          Object& p = root.addChild("Patch");
+          p.transform().setLocalPosition(glm::normalize(d) * radius * 0.45f);
+          p.add<engine::MeshRenderer>(
+              engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(1.2f * radius), patch, {}, false});
+        }
   };
 }
 
@@ -175,13 +193,14 @@ Object& triggerBox(Object& parent, const std::string& name, const std::string& t
   return o;
 }
 
-Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin, const std::string& name) {
+Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin, const std::string& name,
+                 const SeasonLook& look) {
   Object& root = world.create(name);
   root.transform().setPosition(origin);
   Object& start = root.addChild("StartPos");
   start.transform().setLocalPosition(map.start);
 
-  solidBox(root, "Field", "Ground", map.field, ui_kit::colours::kPitch);
+  solidBox(root, "Field", "Ground", map.field, look.pitch);
   triggerBox(root, "Finish", "Finish", map.finish);
   triggerBox(root, "Goal", "Goal", map.goal);
   for (const auto& v : map.edges) triggerBox(root, "Edge", "Edge", v);
@@ -210,18 +229,10 @@ Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origi
               {0.1f, f.height, kDepth}},
              net);
 
-  glm::vec4 red(0.85f, 0.18f, 0.16f, 1.0f);
-  for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, red);
-  for (const auto& o : map.obstacles)
-    if (o.kind == "brick")
-      solidBox(root, "BrickWall", "Brick", o.box, {0.7f, 0.35f, 0.2f, 1.0f});
-    else
-      solidBox(root, "Wall", "Wall", o.box, {0.6f, 0.6f, 0.65f, 1.0f});
-  // Where the opponents will stand; their figures and behaviour come with the opponents' components.
-  for (const auto& o : map.opponents) {
-    Object& spot = root.addChild(o.kind == "keeper" ? "KeeperSpot" : "DefenderSpot");
-    spot.transform().setLocalPosition(o.position);
-  }
+  for (const auto& block : map.defence) solidBox(root, "Defence", "Defence", block, look.block);
+  for (const auto& o : map.obstacles) buildObstacle(world, root, o, look);
+  for (const auto& o : map.opponents) buildOpponent(world, root, o);
+  dressMap(root, map, look);
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/level_data.hpp"
+#include "scenes/season_look.hpp"
 
 namespace vandrel::scenes {
 
@@ -30,9 +31,10 @@ engine::Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& bal
 void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom);
 
 // One map at `origin`: the root object named `name` with its ground, volumes, goal frame,
-// blocks, obstacles and opponent spots, and a child "StartPos".
+// blocks, obstacles, opponents and dressing in the colours of `look`, and a child "StartPos".
+// The opponents need the templates of registerMapTemplates.
 engine::Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin,
-                         const std::string& name);
+                         const std::string& name, const SeasonLook& look = seasonLook(1));
 
 // A static box with a mesh and a solid shape, under parent.
 engine::Object& solidBox(engine::Object& parent, const std::string& name, const std::string& tag,

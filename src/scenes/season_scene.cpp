@@ -4,11 +4,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/util/numbers.hpp"
 #include "platform/log.hpp"
 #include "scenes/coming_soon_scene.hpp"
+#include "scenes/map_pieces.hpp"
 #include "scenes/play_scene_kit.hpp"
+#include "scenes/season_dressing.hpp"
 
 namespace vandrel::scenes {
 
@@ -26,11 +29,15 @@ const std::variant<game::SeasonData, std::string>& seasonData(int season) {
 
 void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   game::FootBallHandler& ball = buildBall(world, data.kick, data.ball);
+  const SeasonLook& look = seasonLook(data.season);
+  registerMapTemplates(world, look);
+  std::vector<engine::Object*> roots;
   for (std::size_t i = 0; i < data.maps.size(); ++i) {
     glm::vec3 origin(0.0f, 0.0f, data.mapSpacing * static_cast<float>(i));
-    engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i));
+    engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i), look);
     ball.Maps.push_back(&map);
     ball.MapStartpos.push_back(map.findChild("StartPos"));
+    roots.push_back(&map);
   }
   buildPlayCanvas(world, ball);
   // The camera starts behind the map the scene opens at, and follows the ball from there.
@@ -38,6 +45,7 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
                          static_cast<int>(data.maps.size()) - 1);
   buildCameraAndLight(world, ball.MapStartpos[static_cast<std::size_t>(first)].get()->transform().position());
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
+  dressSeason(world, data, roots, look);
 }
 
 void buildSeasonScene(engine::World& world, int season) {

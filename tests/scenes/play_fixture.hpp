@@ -119,7 +119,8 @@ class PlayWorld {
     engine::Object& block = world_->create("TestDefence");
     block.setTag("Defence");
     block.transform().setPosition(start + glm::vec3(-1.4f, 0.6f, 1.4f));
-    block.add<engine::Collider>(engine::Collider::box({1.6f, 1.2f, 0.4f}));
+    // Deep enough toward the ball that the first kick meets it for sure, not by a hair.
+    block.add<engine::Collider>(engine::Collider::box({1.6f, 1.2f, 0.8f}));
   }
   // Kicks into the block; returns once the next attempt has started.
   void crashIntoBlock() {

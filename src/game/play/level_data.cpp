@@ -1,6 +1,7 @@
 #include "game/play/level_data.hpp"
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,50 @@ std::vector<Volume> volumes(const json& map, const char* name, const std::string
   return out;
 }
 
+bool oneOf(const std::string& value, std::initializer_list<const char*> allowed) {
+  for (const char* a : allowed)
+    if (value == a) return true;
+  return false;
+}
+
+std::string word(const json& o, const char* name, std::initializer_list<const char*> allowed,
+                 const std::string& fallback, const std::string& where) {
+  if (!o.contains(name)) return fallback;
+  const json& v = o.at(name);
+  std::string list;
+  for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+  if (!v.is_string() || !oneOf(v.get<std::string>(), allowed)) fail(where + "." + name, "one of " + list);
+  return v.get<std::string>();
+}
+
+Opponent opponent(const json& o, const std::string& at) {
+  Opponent out;
+  const json& kind = member(o, "kind", at);
+  if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"defender", "keeper", "chaser", "glass_box"}))
+    fail(at + ".kind", "defender, keeper, chaser or glass_box");
+  out.kind = kind.get<std::string>();
+  out.position = vec3(member(o, "position", at), at + ".position");
+  if (o.contains("zone")) out.zone = vec3(o.at("zone"), at + ".zone");
+  if (out.zone.x <= 0 || out.zone.y <= 0 || out.zone.z <= 0) fail(at + ".zone", "sizes must be positive");
+  out.speed = numberOr(o, "speed", out.speed, at);
+  if (out.speed < 0) fail(at + ".speed", "must be 0 or more");
+  out.breakChance = word(o, "break", {"zero", "low", "normal", "high"}, out.breakChance, at);
+  return out;
+}
+
+Motion motion(const json& o, const std::string& at) {
+  Motion out;
+  if (!o.is_object()) fail(at, "not an object");
+  out.type = word(o, "type", {"none", "slide", "spin", "blink"}, out.type, at);
+  out.axis = word(o, "axis", {"x", "y", "z"}, "x", at)[0];
+  out.speed = numberOr(o, "speed", out.speed, at);
+  out.limit = numberOr(o, "limit", out.limit, at);
+  out.on = numberOr(o, "on", out.on, at);
+  out.off = numberOr(o, "off", out.off, at);
+  if (out.limit < 0 || out.on <= 0 || out.off <= 0) fail(at, "limit 0 or more, on and off positive");
+  return out;
+}
+
 MapData mapData(const json& m, const std::string& where) {
   MapData out;
   out.start = vec3(member(m, "start", where), where + ".start");
@@ -76,14 +121,8 @@ MapData mapData(const json& m, const std::string& where) {
   if (m.contains("opponents")) {
     const json& list = m.at("opponents");
     if (!list.is_array()) fail(where + ".opponents", "not a list");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      std::string at = where + ".opponents[" + std::to_string(i) + "]";
-      const json& kind = member(list[i], "kind", at);
-      if (!kind.is_string() || (kind != "defender" && kind != "keeper"))
-        fail(at + ".kind", "defender or keeper");
-      out.opponents.push_back(
-          {kind.get<std::string>(), vec3(member(list[i], "position", at), at + ".position")});
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+      out.opponents.push_back(opponent(list[i], where + ".opponents[" + std::to_string(i) + "]"));
   }
   if (m.contains("obstacles")) {
     const json& list = m.at("obstacles");
@@ -91,8 +130,11 @@ MapData mapData(const json& m, const std::string& where) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       std::string at = where + ".obstacles[" + std::to_string(i) + "]";
       const json& kind = member(list[i], "kind", at);
-      if (!kind.is_string() || (kind != "wall" && kind != "brick")) fail(at + ".kind", "wall or brick");
-      out.obstacles.push_back({kind.get<std::string>(), volume(list[i], at)});
+      if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"wall", "brick", "block"}))
+        fail(at + ".kind", "wall, brick or block");
+      Obstacle o{kind.get<std::string>(), volume(list[i], at), {}};
+      if (list[i].contains("motion")) o.motion = motion(list[i].at("motion"), at + ".motion");
+      out.obstacles.push_back(std::move(o));
     }
   }
   return out;

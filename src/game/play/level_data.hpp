@@ -27,17 +27,35 @@ struct GoalFrame {
   float height = 2.6f;     // to the crossbar
 };
 
-// An opponent placed on the map; its behaviour comes with the opponents' component. Kinds:
-// "defender" (stands in the way), "keeper" (guards the goal).
+// An opponent on the map. Kinds: "defender" (a figure standing in the way), "keeper" (guards the
+// goal, dives at the final kick), "chaser" (a defender that runs at the ball while the ball is in
+// its zone), "glass_box" (a figure in a glass box that a draw shatters or turns solid).
 struct Opponent {
   std::string kind;
   glm::vec3 position{0.0f};
+  glm::vec3 zone{8.0f, 4.0f, 8.0f};    // chaser: its zone around position; keeper: its area
+  float speed = 2.0f;                  // chaser: metres per second
+  std::string breakChance = "normal";  // glass box: "zero", "low", "normal" or "high"
 };
 
-// A fixed piece of the map. Kinds: "wall" (the ball bounces off), "brick" (a brick wall).
+// How an obstacle moves (ObstacleManager). Types: "none", "slide" (back and forth along axis
+// within +-limit metres at speed m/s), "spin" (about axis at speed degrees/s), "blink" (shown for
+// on seconds, gone for off seconds).
+struct Motion {
+  std::string type = "none";
+  char axis = 'x';
+  float speed = 1.0f;
+  float limit = 2.0f;
+  float on = 1.0f;
+  float off = 1.0f;
+};
+
+// A piece of the map. Kinds: "wall" (the ball bounces off), "brick" (a brick wall), "block" (a
+// block in season colours; touching it ends the attempt).
 struct Obstacle {
   std::string kind;
   Volume box;
+  Motion motion;
 };
 
 struct MapData {

@@ -33,6 +33,28 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
                         {"uprights", {{"center", {0, 0, 48}}, {"width", 12}, {"height", 2.6}}}};
   for (int i = 0; i < 10; ++i) good["maps"].push_back(map);
   ASSERT_TRUE(std::holds_alternative<game::SeasonData>(game::parseSeason(good.dump(), "s.json")));
+  {
+    // Opponents and moving obstacles keep their scene values.
+    auto doc = good;
+    doc["maps"][1]["opponents"] = {
+        {{"kind", "chaser"}, {"position", {2, 0, 20}}, {"zone", {6, 4, 10}}, {"speed", 1.5}},
+        {{"kind", "glass_box"}, {"position", {0, 1, 12}}, {"break", "high"}}};
+    doc["maps"][1]["obstacles"] = {
+        {{"kind", "block"},
+         {"center", {0, 0.5, 30}},
+         {"size", {3, 1, 0.6}},
+         {"motion", {{"type", "slide"}, {"axis", "x"}, {"speed", 2}, {"limit", 3}}}}};
+    auto parsed = game::parseSeason(doc.dump(), "s.json");
+    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(parsed)) << std::get<std::string>(parsed);
+    const game::MapData& m = std::get<game::SeasonData>(parsed).maps[1];
+    ASSERT_EQ(m.opponents.size(), 2u);
+    EXPECT_EQ(m.opponents[0].zone, glm::vec3(6, 4, 10));
+    EXPECT_FLOAT_EQ(m.opponents[0].speed, 1.5f);
+    EXPECT_EQ(m.opponents[1].breakChance, "high");
+    ASSERT_EQ(m.obstacles.size(), 1u);
+    EXPECT_EQ(m.obstacles[0].motion.type, "slide");
+    EXPECT_FLOAT_EQ(m.obstacles[0].motion.limit, 3.0f);
+  }
 
   struct Case {
     const char* what;
@@ -55,7 +77,23 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
        [](auto& j) {
          j["maps"][2]["obstacles"] = {{{"kind", "lava"}, {"center", {0, 0, 0}}, {"size", {1, 1, 1}}}};
        },
-       "s.json.maps[2].obstacles[0].kind: wall or brick"},
+       "s.json.maps[2].obstacles[0].kind: wall, brick or block"},
+      {"unknown motion",
+       [](auto& j) {
+         j["maps"][2]["obstacles"] = {
+             {{"kind", "block"}, {"center", {0, 0, 0}}, {"size", {1, 1, 1}}, {"motion", {{"type", "hop"}}}}};
+       },
+       "s.json.maps[2].obstacles[0].motion.type: one of none, slide, spin, blink"},
+      {"unknown glass draw",
+       [](auto& j) {
+         j["maps"][4]["opponents"] = {{{"kind", "glass_box"}, {"position", {0, 1, 9}}, {"break", "always"}}};
+       },
+       "s.json.maps[4].opponents[0].break: one of zero, low, normal, high"},
+      {"flat chaser zone",
+       [](auto& j) {
+         j["maps"][5]["opponents"] = {{{"kind", "chaser"}, {"position", {0, 0, 9}}, {"zone", {6, 0, 6}}}};
+       },
+       "s.json.maps[5].opponents[0].zone: sizes must be positive"},
       {"season 0", [](auto& j) { j["season"] = 0; }, "s.json.season: a season number from 1"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,31 @@
+#pragma once
+// The playing pieces and the dressing of a season map: opponents with their behaviour, moving
+// obstacles, the striped pitch with its lines, the stands with their crowd and the level label.
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/play/level_data.hpp"
+#include "scenes/season_look.hpp"
+
+namespace vandrel::scenes {
+
+// Template names the pieces use: the chasing and standing defender, the keeper, the figure in a
+// glass box, the glass shards and a spectator.
+inline constexpr const char* kDefenderTemplate = "Defender";
+inline constexpr const char* kKeeperTemplate = "Keeper";
+inline constexpr const char* kBoxFigureTemplate = "BoxFigure";
+inline constexpr const char* kGlassTemplate = "GlassShards";
+inline constexpr const char* kViewerTemplate = "Viewer";
+
+// Registers the templates above in the season's colours.
+void registerMapTemplates(engine::World& world, const SeasonLook& look);
+
+// One opponent of the map under root, with its component and scene values.
+void buildOpponent(engine::World& world, engine::Object& root, const game::Opponent& opponent);
+// One obstacle under root: its box (tag by kind) and, if it moves, its ObstacleManager.
+void buildObstacle(engine::World& world, engine::Object& root, const game::Obstacle& obstacle,
+                   const SeasonLook& look);
+// Grass stripes, white lines, the stands with their crowd, and the level label at the start.
+void dressMap(engine::Object& root, const game::MapData& map, const SeasonLook& look);
+
+}  // namespace vandrel::scenes
