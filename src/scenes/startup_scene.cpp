@@ -51,7 +51,8 @@ void buildStartupScene(engine::World& world) {
   load.SceneLoadTimer = static_cast<float>(settings.number("startup.scene_load_timer"));
 
   engine::Object& error = messagePanel(canvas, "errorpanel", "خطا در اطلاعات بازی",
-                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه را برای "
+                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه را "
+                                       "برای "
                                        "پشتیبانی بفرستید:");
   load.errorpanel = &error;
   load.username = &kit::label(*error.child(0), "username", "", 34.0f, {0.5f, 0.2f}, {560.0f, 70.0f});
@@ -70,9 +71,10 @@ void buildStartupScene(engine::World& world) {
                             {300.0f, 96.0f}, {0.0f, 90.0f});
   retry.onClick.add(load, [&load] { load.LoadSceneDaily(); });
 
-  engine::Object& update = messagePanel(canvas, "UpdatePanel", "نسخه‌ی تازه",
-                                        "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز "
-                                        "کنید.");
+  engine::Object& update = messagePanel(
+      canvas, "UpdatePanel", "نسخه‌ی تازه",
+      "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز "
+      "کنید.");
   load.UpdatePanel = &update;
   auto& updateBtn = kit::button(*update.child(0), "UpdateBtn", "به‌روزرسانی", {0.5f, 0.0f},
                                 {300.0f, 96.0f}, {0.0f, 90.0f});
