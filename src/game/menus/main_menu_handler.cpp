@@ -8,12 +8,14 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/scene3d/camera.hpp"
 #include "engine/scene3d/camera_effects.hpp"
+#include "engine/util/numbers.hpp"
 #include "game/menus/panel_manager.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "platform/analytics.hpp"
 #include "platform/device_services.hpp"
 #include "platform/log.hpp"
 #include "platform/reachability.hpp"
+#include "platform/settings.hpp"
 
 namespace vandrel::game {
 
@@ -26,21 +28,6 @@ constexpr double kRewardPopupSeconds = 1.0;
 constexpr double kNoticeSeconds = 3.0;
 constexpr int kSpecialBallsLevel = 60;
 constexpr int kBallsToLeaveShop = 10;
-
-std::optional<long long> decimal(const std::string& text) {
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-// Links are opened only when they are web links over TLS or store links: the news text comes from
-// the server and must not start arbitrary intents.
-bool safeLink(const std::string& url) {
-  for (const char* scheme : {"https://", "market://", "bazaar://", "myket://"})
-    if (url.rfind(scheme, 0) == 0) return true;
-  return false;
-}
 
 template <typename Link>
 Link* linkOn(const engine::Object* o) {
@@ -201,8 +188,8 @@ void MainMenuHandler::showNewsWhenNew() {
     return;
   }
   // An id that is not a decimal number is never shown.
-  std::optional<long long> last = decimal(prefs.getText("LastNewsId"));
-  std::optional<long long> latest = decimal(prefs.getText("NewsId"));
+  std::optional<long long> last = engine::parseInteger(prefs.getText("LastNewsId"));
+  std::optional<long long> latest = engine::parseInteger(prefs.getText("NewsId"));
   if (!last || !latest || *last >= *latest) return;
   show(newspanel);
   if (!prefs.getText("LinkUrl").empty())
@@ -440,11 +427,13 @@ void MainMenuHandler::OpenNewsPanel() {
 }
 
 void MainMenuHandler::openUrl() {
-  std::string url = world().services().prefs->getText("LinkUrl");
-  if (safeLink(url))
-    world().services().device->openUri(url);
+  // The link comes from the server: only web links over TLS and store links may open.
+  auto& services = world().services();
+  std::string url = services.prefs->getText("LinkUrl");
+  if (auto refused = platform::refuseUri(url, services.settings->list("store.schemes")))
+    platform::logWarning("menu", "news link refused: " + *refused);
   else
-    platform::logWarning("menu", "news link refused: not a web or store link");
+    services.device->openUri(url);
   CloseNewsPanel();
 }
 
