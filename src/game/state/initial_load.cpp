@@ -87,7 +87,7 @@ gamemanager& InitialLoad::ensureGamemanager() {
 
 void InitialLoad::onStart() {
   auto& services = world().services();
-  Prefs store = prefs();
+  Prefs prefs = this->prefs();
   const std::int32_t offset = integrityOffset();
   ensureGamemanager();
 
@@ -97,14 +97,14 @@ void InitialLoad::onStart() {
   CheckChallengeEnd();
 
   // 4-5
-  if (!store.has(keys::GoldenShoes)) store.set(keys::GoldenShoes, 5);
+  if (!prefs.has(keys::GoldenShoes)) prefs.set(keys::GoldenShoes, 5);
   if (!services.device->permissionGranted(platform::Permission::Notifications))
     services.device->requestPermission(platform::Permission::Notifications, {});
 
   // 6-7: the integrity tags.
-  writeMissingTags(store.store(), offset);
-  if (!tagsMatch(store.store(), offset)) {
-    username.with([&](engine::ui::TextLabel& l) { l.text = store.get(keys::player_id); });
+  writeMissingTags(prefs.store(), offset);
+  if (!tagsMatch(prefs.store(), offset)) {
+    username.with([&](engine::ui::TextLabel& l) { l.text = prefs.get(keys::player_id); });
     show(errorpanel, true);
     stoppedOnTagMismatch_ = true;
     platform::logError("startup", "stored state does not match its integrity tags; the game stops here");
@@ -115,43 +115,43 @@ void InitialLoad::onStart() {
   // season it gives is 1 or more.
   world().setTimeScale(1.0);
   _maxSeason = world().sceneCount() - kScenesBesideSeasons;
-  const std::int32_t bestLevel = store.get(keys::BestLevel);
+  const std::int32_t bestLevel = prefs.get(keys::BestLevel);
   const auto specialBalls = {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03};
-  if (bestLevel == 10 * store.get(keys::MaxSeason))
-    for (const auto& key : specialBalls) store.set(key, 1);
-  store.set(keys::RewardBalls, RewardBalls);
-  store.set(keys::MaxSeason, _maxSeason);
+  if (bestLevel == 10 * prefs.get(keys::MaxSeason))
+    for (const auto& key : specialBalls) prefs.set(key, 1);
+  prefs.set(keys::RewardBalls, RewardBalls);
+  prefs.set(keys::MaxSeason, _maxSeason);
   SeasonScene = bestLevel / 10 + 1;
-  if (!store.has(keys::ShopNewTest)) store.set(keys::ShopNewTest, bestLevel == 0 ? 1 : 0);
-  if (!store.has(keys::Balls) && bestLevel == 0) writeBalls(store.store(), FirstBalls, offset);
-  store.set(keys::LoadLevelNumber, bestLevel - 10 * SeasonScene + 10);
-  store.set(keys::FirstStart, 0);
+  if (!prefs.has(keys::ShopNewTest)) prefs.set(keys::ShopNewTest, bestLevel == 0 ? 1 : 0);
+  if (!prefs.has(keys::Balls) && bestLevel == 0) writeBalls(prefs.store(), FirstBalls, offset);
+  prefs.set(keys::LoadLevelNumber, bestLevel - 10 * SeasonScene + 10);
+  prefs.set(keys::FirstStart, 0);
 
   // 17: the ball of a run that was killed mid-attempt, never below zero.
-  if (store.get(keys::LostBall) == 1) {
-    store.transaction([&] {
-      std::int32_t balls = store.get(keys::Balls);
-      if (balls > 0) writeBalls(store.store(), balls - 1, offset);
-      store.set(keys::LostBall, 0);
+  if (prefs.get(keys::LostBall) == 1) {
+    prefs.transaction([&] {
+      std::int32_t balls = prefs.get(keys::Balls);
+      if (balls > 0) writeBalls(prefs.store(), balls - 1, offset);
+      prefs.set(keys::LostBall, 0);
     });
   }
 
   // 18-19: special balls left active by the last run.
-  if (store.get(keys::SpecialBall01) == 2) store.set(keys::SpecialBall01, 1);
-  if (store.get(keys::SpecialBall02) == 2) store.set(keys::SpecialBall02, 3);
-  if (store.get(keys::SpecialBall03) == 2) store.set(keys::SpecialBall03, 1);
+  if (prefs.get(keys::SpecialBall01) == 2) prefs.set(keys::SpecialBall01, 1);
+  if (prefs.get(keys::SpecialBall02) == 2) prefs.set(keys::SpecialBall02, 3);
+  if (prefs.get(keys::SpecialBall03) == 2) prefs.set(keys::SpecialBall03, 1);
   if (bestLevel >= 60)
     for (const auto& key : specialBalls)
-      if (store.get(key) == 0) store.set(key, 1);
+      if (prefs.get(key) == 0) prefs.set(key, 1);
 
   // 20-22
-  if (int graphic = store.get(keys::Graphic); graphic != 0)
+  if (int graphic = prefs.get(keys::Graphic); graphic != 0)
     world().subsystem<engine::GraphicsQuality>().setLevel(graphic - 1);
-  if (store.has(keys::ActiveAvatar))
-    services.analytics->designEvent("Avatar:Selected:" + store.get(keys::ActiveAvatar));
-  if (store.get(keys::MarketPlace) == 0) {
+  if (prefs.has(keys::ActiveAvatar))
+    services.analytics->designEvent("Avatar:Selected:" + prefs.get(keys::ActiveAvatar));
+  if (prefs.get(keys::MarketPlace) == 0) {
     if (const char* event = marketEvent(Market)) services.analytics->designEvent(event);
-    store.set(keys::MarketPlace, 1);
+    prefs.set(keys::MarketPlace, 1);
   }
 
   // 23
@@ -169,21 +169,21 @@ void InitialLoad::CheckChallengeEnd() {
   auto end = storedDeadline(keys::ChallegeEndTime, present);
   if (!present || (end && *end > nowLocal())) return;
   if (end) endtime = end;
-  Prefs store = prefs();
+  Prefs prefs = this->prefs();
   // In its range, the score rounds to a whole number of hundreds without overflow.
-  float score = store.get(keys::ChallengeCurrentScore);
+  float score = prefs.get(keys::ChallengeCurrentScore);
   if (score > 0.0f) {
     auto rounded = static_cast<long long>(std::floor(score / 100.0)) * 100;
     world().services().analytics->designEvent("Challenge:FinalScore:" + std::to_string(rounded));
   }
-  store.transaction([&] {
-    store.set(keys::ChallengeCurrentScore, 0.0f);
+  prefs.transaction([&] {
+    prefs.set(keys::ChallengeCurrentScore, 0.0f);
     for (std::size_t i = 0; i < keys::kChallengeRows; ++i) {
-      store.set(keys::Row[i], 0);
-      store.set(keys::Challeng[i], "");
+      prefs.set(keys::Row[i], 0);
+      prefs.set(keys::Challeng[i], "");
     }
     for (const auto& medal : {keys::ChallengeGold, keys::ChallengeSilver, keys::ChallengeBronz})
-      store.set(medal, 0);
+      prefs.set(medal, 0);
   });
 }
 
