@@ -15,11 +15,18 @@
 #include <random>
 #include <string>
 
+#include "game/state/keys.hpp"
 #include "platform/log.hpp"
 #include "platform/sqlite_prefs_store.hpp"
 
 using namespace vandrel::platform;
 namespace fs = std::filesystem;
+namespace keys = vandrel::game::keys;
+
+// The store itself is under test, so the pairs are written to it directly, with a tag of their own
+// (not the game's tag rule), under the game's key names.
+static constexpr std::string_view kValue = keys::Balls.name, kTag = keys::BallsTag.name,
+                                  kTimer = keys::Timer.name;
 
 static std::string tagOf(std::int32_t value) {
   return "tag-" + std::to_string(value * 7 + 3);
@@ -28,11 +35,11 @@ static std::string tagOf(std::int32_t value) {
 [[noreturn]] static void writer(const fs::path& db, int report) {
   FakeWallClock clock;
   auto store = SqlitePrefsStore::open(db, clock);
-  for (std::int32_t i = store->getInt("Balls") + 1;; ++i) {
+  for (std::int32_t i = store->getInt(kValue) + 1;; ++i) {
     store->transaction([&] {
-      store->setInt("Balls", i);
-      store->setText("encod1", tagOf(i));
-      store->setFloat("Timer", static_cast<float>(i) * 0.25f);
+      store->setInt(kValue, i);
+      store->setText(kTag, tagOf(i));
+      store->setFloat(kTimer, static_cast<float>(i) * 0.25f);
     });
     if (::write(report, &i, sizeof i) != sizeof i) ::_exit(3);
   }
@@ -87,10 +94,10 @@ int main(int argc, char** argv) {
     auto store = SqlitePrefsStore::open(db, clock);
     Log::removeSink(sink);
     damaged += logged > 0;
-    std::int32_t balls = store->getInt("Balls");
-    bool matches = store->hasKey("Balls") ? store->getText("encod1") == tagOf(balls) &&
-                                                store->getFloat("Timer") == static_cast<float>(balls) * 0.25f
-                                          : !store->hasKey("encod1");
+    std::int32_t balls = store->getInt(kValue);
+    bool matches = store->hasKey(kValue) ? store->getText(kTag) == tagOf(balls) &&
+                                               store->getFloat(kTimer) == static_cast<float>(balls) * 0.25f
+                                         : !store->hasKey(kTag);
     torn += !matches;
     lost += balls < last;
     commits += balls - previous;

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::app {
 
@@ -132,22 +133,22 @@ bool Autoplay::shouldKick(engine::World& world) {
 }
 
 void Autoplay::watchProgress(engine::World& world) {
-  auto& prefs = *world.services().prefs;
+  game::Prefs prefs(world);
   if (world.activeSceneName() != lastScene_) {
     lastScene_ = world.activeSceneName();
     std::fprintf(out_, "autoplay: scene %s\n", lastScene_.c_str());
   }
-  int best = prefs.getInt("BestLevel");
+  int best = prefs.get(game::keys::BestLevel);
   engine::Object* ballObject = world.find("Soccer Ball");
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   bool goal = ball && ball->GoalDone && ball->TempMapNumber >= 0;
   if (goal && !wasGoal_) {
     ++levelsPassed_;
     if (ball->Bonus)
-      std::fprintf(out_, "autoplay: bonus goal, balls %d\n", prefs.getInt("Balls"));
+      std::fprintf(out_, "autoplay: bonus goal, balls %d\n", prefs.get(game::keys::Balls));
     else
       std::fprintf(out_, "autoplay: level %d passed (season %d, map %d), balls %d\n", ball->levelIndex(),
-                   prefs.getInt("Season"), ball->MapNumber, prefs.getInt("Balls"));
+                   prefs.get(game::keys::Season), ball->MapNumber, prefs.get(game::keys::Balls));
   }
   wasGoal_ = goal;
   if (best != lastBest_ && lastBest_ >= 0) std::fprintf(out_, "autoplay: best level %d\n", best);
@@ -171,7 +172,7 @@ bool Autoplay::beforeFrame(engine::World& world) {
   }
   engine::Object* ballObject = world.find("Soccer Ball");
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
-  if (ball && ball->isReady && !wasReady_ && world.services().prefs->getInt("Balls") <= 0) {
+  if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0) {
     std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "app/report.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::app {
@@ -100,7 +101,7 @@ void HeadlessRunner::autoplay(GameSession& session) {
     step(session, 1);
   }
   std::printf("autoplay: %d levels passed, balls %d\n", bot.levelsPassed(),
-              session.world().services().prefs->getInt("Balls"));
+              game::Prefs(session.world()).get(game::keys::Balls));
 }
 
 int HeadlessRunner::run() {

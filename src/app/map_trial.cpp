@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
 
@@ -25,15 +26,15 @@ MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
   platform::Services services = platform::Services::fakes();
   engine::World world(engine::WorldOptions{&services, seed});
   scenes::registerBuildList(world.scenes());
-  auto& prefs = *services.prefs;
+  game::Prefs prefs(*services.prefs);
   int offset = static_cast<int>(services.settings->integer("integrity.offset"));
-  prefs.setInt("MaxSeason", scenes::kSeasonCount);
-  prefs.setInt("Season", season);
-  prefs.setInt("LoadLevelNumber", map);
-  prefs.setInt("Tutorial", 1);
-  prefs.setInt("FirstStart", 1);  // past the first scene of the run: no greeting menu
-  game::writeBalls(prefs, 1000, offset);
-  game::writeBestLevel(prefs, (season - 1) * 10 + map, offset);
+  prefs.set(game::keys::MaxSeason, scenes::kSeasonCount);
+  prefs.set(game::keys::Season, season);
+  prefs.set(game::keys::LoadLevelNumber, map);
+  prefs.set(game::keys::Tutorial, 1);
+  prefs.set(game::keys::FirstStart, 1);  // past the first scene of the run: no greeting menu
+  game::writeBalls(prefs.store(), 1000, offset);
+  game::writeBestLevel(prefs.store(), (season - 1) * 10 + map, offset);
   world.loadSceneNow(season);
 
   bool fingerDown = false;

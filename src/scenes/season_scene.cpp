@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/util/numbers.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/log.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/map_pieces.hpp"
@@ -41,7 +42,7 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   }
   buildPlayCanvas(world, ball);
   // The camera starts behind the map the scene opens at, and follows the ball from there.
-  int first = std::clamp(world.services().prefs->getInt("LoadLevelNumber"), 0,
+  int first = std::clamp(game::Prefs(world).get(game::keys::LoadLevelNumber), 0,
                          static_cast<int>(data.maps.size()) - 1);
   buildCameraAndLight(world, ball.MapStartpos[static_cast<std::size_t>(first)].get()->transform().position());
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace vandrel::engine {
 namespace {
@@ -66,11 +67,15 @@ int TimeSpan::secondsPart() const {
   return static_cast<int>(std::trunc(seconds)) % 60;
 }
 
-LocalDateTime localFromUnix(std::int64_t unixSeconds) {
+std::optional<LocalDateTime> localFromUnix(std::int64_t unixSeconds) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm tm{};
-  localtime_r(&t, &tm);
-  return fromCivil(CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
+  if (!localtime_r(&t, &tm)) return std::nullopt;
+  // tm_year counts from 1900; near the end of its range the year itself no longer fits an int.
+  std::int64_t year = std::int64_t{tm.tm_year} + 1900;
+  if (year > std::numeric_limits<int>::max()) return std::nullopt;
+  return fromCivil(
+      CivilTime{static_cast<int>(year), tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 }
 
 CivilTime toCivil(LocalDateTime t) {

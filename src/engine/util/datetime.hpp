@@ -43,8 +43,9 @@ inline LocalDateTime operator+(LocalDateTime t, TimeSpan s) {
   return LocalDateTime{t.seconds + static_cast<std::int64_t>(s.seconds)};
 }
 
-// Unix seconds (UTC) to local wall time through the process's time zone (TZ), with daylight saving.
-LocalDateTime localFromUnix(std::int64_t unixSeconds);
+// Unix seconds (UTC) to local wall time through the process's time zone (TZ), with daylight saving;
+// nothing for a time whose year the calendar cannot hold.
+std::optional<LocalDateTime> localFromUnix(std::int64_t unixSeconds);
 
 CivilTime toCivil(LocalDateTime t);
 LocalDateTime fromCivil(const CivilTime& c);

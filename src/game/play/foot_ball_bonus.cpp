@@ -14,7 +14,7 @@ constexpr double kCommentDoneDelay = 0.3;
 void FootBallHandler::FinishBonusLevel() {
   world().services().analytics->designEvent("Bonus-02:No_Video");
   hideUi(ContinueBonusPanel);
-  if (prefInt("RatePanel") != 0 || BonusDaily)
+  if (prefs().get(keys::RatePanel) != 0 || BonusDaily)
     FinishBonusAndContinue();
   else
     showUi(RatePanel);
@@ -22,7 +22,7 @@ void FootBallHandler::FinishBonusLevel() {
 
 void FootBallHandler::FinishBonusAndContinue() {
   hideUi(RatePanel);
-  world().loadScene(prefInt("Season"));
+  world().loadScene(prefs().get(keys::Season));
 }
 
 void FootBallHandler::BonusSetBalls() {
@@ -44,7 +44,7 @@ void FootBallHandler::ContinueBonusVideoResult() {
 }
 
 void FootBallHandler::CommentBtn() {
-  if (prefInt("RatePanel") == 1) return;
+  if (prefs().get(keys::RatePanel) == 1) return;
   auto& settings = *world().services().settings;
   auto& device = *world().services().device;
   if (!device.openUri(settings.text("store.rate_link"), settings.text("store.package")) &&
@@ -55,7 +55,7 @@ void FootBallHandler::CommentBtn() {
 }
 
 void FootBallHandler::CommentDone() {
-  setPrefInt("RatePanel", 1);
+  prefs().set(keys::RatePanel, 1);
   FinishBonusAndContinue();
 }
 

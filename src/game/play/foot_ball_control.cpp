@@ -54,7 +54,7 @@ void FootBallHandler::kick(float side) {
     if (MedalDistanceCheck) MedalDistance = true;
     setCameraFollowSpeed(0.015f);
     up = random.range(UpForce / 1.55f, UpForce);
-    if (prefInt("LostBall") == 0) setPrefInt("LostBall", 1);
+    if (prefs().get(keys::LostBall) == 0) prefs().set(keys::LostBall, 1);
     invoke(kMissedShotDelay, [this] { ReposIfNotGoaled(); });
   }
   if (!BalloonMood) spawn(NormalShootParticle, "NormalShootParticle", at);
@@ -83,10 +83,10 @@ void FootBallHandler::BalloonShoot() {
 void FootBallHandler::ChangeBall() {
   CurrentBall.with([this](engine::Object& skin) { world().destroy(skin); });
   CurrentBall.reset();
-  int skin = prefInt("Ball");
+  int skin = prefs().get(keys::Ball);
   if (skin > kSkinWrap) {
     skin -= kSkinWrap;
-    setPrefInt("Ball", skin);
+    prefs().set(keys::Ball, skin);
   }
   // A stored index that still lies outside the skins (a damaged or foreign value) shows skin 0.
   if (skin < 0 || skin >= static_cast<int>(Ball.size())) skin = 0;
@@ -122,7 +122,7 @@ void FootBallHandler::onTriggerEnter(engine::Object& other) {
     invoke(0.1, [this] { MedalCheck(); });
   }
   // Once the tutorial is done its volumes turn the page no more.
-  if (tag == "Tutorial" && prefInt("Tutorial") == 0)
+  if (tag == "Tutorial" && prefs().get(keys::Tutorial) == 0)
     if (MainCanvasLink* c = canvas()) c->TutorialPanelContinueBtn();
 }
 

@@ -47,11 +47,8 @@ Link* linkInParents(const engine::Object* o) {
 
 // ---- small helpers
 
-int FootBallHandler::prefInt(const char* key) const {
-  return world().services().prefs->getInt(key);
-}
-void FootBallHandler::setPrefInt(const char* key, int value) {
-  world().services().prefs->setInt(key, value);
+Prefs FootBallHandler::prefs() const {
+  return Prefs(world());
 }
 
 static std::int32_t integrityOffset(engine::World& world) {
@@ -65,7 +62,7 @@ void FootBallHandler::writeBestLevel(int level) {
 }
 
 int FootBallHandler::levelIndex() const {
-  return MapNumber + 10 * prefInt("Season") - 10;
+  return MapNumber + 10 * prefs().get(keys::Season) - 10;
 }
 
 MainCanvasLink* FootBallHandler::canvas() const {
@@ -127,18 +124,18 @@ void FootBallHandler::onStart() {
   if (manager)
     if (auto* link = linkOn<ChallengeLink>(manager)) ch = dynamic_cast<engine::Component*>(link);
 
-  auto& prefs = *world().services().prefs;
-  if (manager && !test && !prefs.getText("Token").empty()) {
-    int last = prefs.getInt("last_bestlevel"), best = prefs.getInt("BestLevel");
-    if (last != best || best == 10 * prefs.getInt("MaxSeason"))
+  Prefs prefs = this->prefs();
+  if (manager && !test && !prefs.get(keys::Token).empty()) {
+    int last = prefs.get(keys::last_bestlevel), best = prefs.get(keys::BestLevel);
+    if (last != best || best == 10 * prefs.get(keys::MaxSeason))
       if (auto* net = linkOn<GameDataLink>(manager->childCount() ? manager->child(0) : nullptr))
         net->setGameData();
   }
-  if (!prefs.hasKey("LossCountSkip")) prefs.setInt("LossCountSkip", 0);
+  if (!prefs.has(keys::LossCountSkip)) prefs.set(keys::LossCountSkip, 0);
 
-  BonusDaily = prefs.getInt("BonusDaily") > 0;
+  BonusDaily = prefs.get(keys::BonusDaily) > 0;
   BonusCounter = 0;
-  GoalRewardBalls = prefs.getInt("RewardBalls");
+  GoalRewardBalls = prefs.get(keys::RewardBalls);
   ReposTimer = DefaultTimer;
 
   if (auto* mesh = object().get<engine::MeshRenderer>()) mesh->setEnabled(false);
@@ -154,16 +151,16 @@ void FootBallHandler::onStart() {
         return MainMenu.empty();
       },
       true);
-  bool greet = prefs.getInt("FirstStart") == 0 && prefs.getInt("Tutorial") != 0 && !Bonus;
+  bool greet = prefs.get(keys::FirstStart) == 0 && prefs.get(keys::Tutorial) != 0 && !Bonus;
   if (engine::Object* menu = MainMenu.get()) {
     menu->setActive(greet);
     if (greet)
       if (MainCanvasLink* c = canvas()) c->SetCameraEffectsOn();
   }
-  if (!Bonus) prefs.setInt("FirstStart", prefs.getInt("FirstStart") + 1);
+  if (!Bonus) prefs.add(keys::FirstStart, 1);
 
   for (auto& map : Maps) hideUi(map);
-  MapNumber = std::clamp(prefs.getInt("LoadLevelNumber"), 0, std::max(0, static_cast<int>(Maps.size()) - 1));
+  MapNumber = std::clamp(prefs.get(keys::LoadLevelNumber), 0, std::max(0, static_cast<int>(Maps.size()) - 1));
   setCameraFollow(false);
   MapHandler();
   TempMapNumber = -1;
@@ -194,14 +191,14 @@ void FootBallHandler::DelayCheckLose() {
 
 void FootBallHandler::RePosition() {
   if (challengeRunning()) DelayCheckLose();
-  if (MapNumber == 0) setPrefInt("LossCountSkip", 0);
+  if (MapNumber == 0) prefs().set(keys::LossCountSkip, 0);
   returnTimeScaleFromSlowMotion();
   if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
   MedalGoalerRage = MedalDistanceCheck = MedalDistance = MedalEdge = MedalColumn = false;
 
   if (SeasonEnd) {
     showUi(EndSeasonUI);
-    if (prefInt("BallChest") <= 0)
+    if (prefs().get(keys::BallChest) <= 0)
       invoke(kNextSeasonDelay, [this] { NextSeason(); });
     else
       invoke(kChestPanelDelay, [this] { openChestPanel(); });
@@ -234,9 +231,9 @@ void FootBallHandler::RePosition() {
 }
 
 void FootBallHandler::Ready() {
-  auto& prefs = *world().services().prefs;
+  Prefs prefs = this->prefs();
   TempMapNumber = MapNumber;
-  if (prefs.getInt("BonusDaily") > 0) prefs.setInt("BonusDaily", 0);
+  if (prefs.get(keys::BonusDaily) > 0) prefs.set(keys::BonusDaily, 0);
 
   setCameraFollow(true);
   destroyTrail();
@@ -247,34 +244,34 @@ void FootBallHandler::Ready() {
   hideUi(ShootMedalUI);
   hideUi(ShootUI);
 
-  int best = prefs.getInt("BestLevel");
+  int best = prefs.get(keys::BestLevel);
   if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
-    int balls = prefs.getInt("Balls");
-    if (balls > 0 && prefs.getInt("SpecialBall02") != 2) writeBalls(balls - 1);
+    int balls = prefs.get(keys::Balls);
+    if (balls > 0 && prefs.get(keys::SpecialBall02) != 2) writeBalls(balls - 1);
     if (MainCanvasLink* c = canvas()) c->BallsCounterSet();
   }
 
-  prefs.setInt("LostBall", 0);
+  prefs.set(keys::LostBall, 0);
   GoalDone = LoseDone = endShooting = RePosCalled = generateAgent = false;
 
-  int balls = prefs.getInt("Balls");
+  int balls = prefs.get(keys::Balls);
   if (balls <= 0) {
     if (MapNumber > 0) {
       if (MainCanvasLink* c = canvas()) c->OpenZeroBallsPanel();
-      prefs.setInt("ZeroBall", prefs.getInt("ZeroBall") + 1);
+      prefs.add(keys::ZeroBall, 1);
     } else if (!noBallBuybool) {
       if (MainCanvasLink* c = canvas()) c->OpenStartAgainPanel();
     }
-  } else if (prefs.getInt("LossCountSkip") > 9 && best > 30) {
+  } else if (prefs.get(keys::LossCountSkip) > 9 && best > 30) {
     if (MainCanvasLink* c = canvas()) c->OpenSkipPanel();
   }
 
   if (levelIndex() >= best && !Bonus)
     world().services().analytics->progressionEvent(platform::ProgressionStatus::Start,
-                                                   "Season " + std::to_string(prefs.getInt("Season")),
+                                                   "Season " + std::to_string(prefs.get(keys::Season)),
                                                    "level " + std::to_string(best + 1));
 
-  if (MapNumber == 0 && prefs.getInt("Tutorial") == 0 && world().activeSceneName() != "Bonus")
+  if (MapNumber == 0 && prefs.get(keys::Tutorial) == 0 && world().activeSceneName() != "Bonus")
     if (MainCanvasLink* c = canvas()) {
       c->setTutorialCounter(0);
       c->TutorialPanelsOpen();
@@ -306,33 +303,33 @@ void FootBallHandler::Ready() {
 // ---- goal
 
 void FootBallHandler::goalAction() {
-  auto& prefs = *world().services().prefs;
+  Prefs prefs = this->prefs();
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
     c->ChallengeTypeCheck(4);
     if (!c->Crash()) c->ChallengeTypeCheck(5);
     c->setCrash(false);
   }
-  prefs.setInt("LostBall", 0);
+  prefs.set(keys::LostBall, 0);
   GoalDone = true;
   ++MapNumber;
-  prefs.setInt("LossCountSkip", 0);
+  prefs.set(keys::LossCountSkip, 0);
 
   // A bonus-level goal never counts as a level passed: the bonus level lies outside the seasons.
-  bool passesFrontier = !Bonus && prefs.getInt("BestLevel") < levelIndex();
+  bool passesFrontier = !Bonus && prefs.get(keys::BestLevel) < levelIndex();
   if (passesFrontier) {
-    for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"}) {
-      if (prefs.getInt(key) != 2) continue;
-      prefs.setInt(key, 3);
-      if (std::string_view(key) == "SpecialBall01") returnTimeScaleFromSlowMotion();
-      if (std::string_view(key) == "SpecialBall02")
+    for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03}) {
+      if (prefs.get(key) != 2) continue;
+      prefs.set(key, 3);
+      if (key.name == keys::SpecialBall01.name) returnTimeScaleFromSlowMotion();
+      if (key.name == keys::SpecialBall02.name)
         if (MainCanvasLink* c = canvas()) c->setShieldTimes(0);
     }
     if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
     if (world().find("gamemanager")) {
       invoke(kChestBallDelay, [this] { AddChestBall(); });
-      prefs.deleteKey("NextR");
-      prefs.deleteKey("ShowAdsCount");
+      prefs.erase(keys::NextR);
+      prefs.erase(keys::ShowAdsCount);
     }
   }
   if (MapNumber > 9 && !Bonus) SeasonEnd = true;
@@ -351,12 +348,12 @@ void FootBallHandler::goalAction() {
     writeBestLevel(levelIndex());
     releaseBonus = true;
     world().services().analytics->progressionEvent(platform::ProgressionStatus::Complete,
-                                                   "Season " + std::to_string(prefs.getInt("Season")),
-                                                   "level " + std::to_string(prefs.getInt("BestLevel")));
+                                                   "Season " + std::to_string(prefs.get(keys::Season)),
+                                                   "level " + std::to_string(prefs.get(keys::BestLevel)));
   }
-  if (prefs.getInt("BestLevelBall") < prefs.getInt("BestLevel")) {
+  if (prefs.get(keys::BestLevelBall) < prefs.get(keys::BestLevel)) {
     if (MainCanvasLink* c = canvas()) c->PlayNewBallCall();
-    prefs.setInt("BestLevelBall", prefs.getInt("BestLevel"));
+    prefs.set(keys::BestLevelBall, prefs.get(keys::BestLevel));
   }
 }
 
@@ -390,13 +387,13 @@ void FootBallHandler::GoalMedalUIPanel() {
 }
 
 void FootBallHandler::GoalBallUiCall() {
-  int best = prefInt("BestLevel");
+  int best = prefs().get(keys::BestLevel);
   if (levelIndex() == best && best != 0)
     if (MainCanvasLink* c = canvas()) c->GoalBallUiOn();
 }
 
 void FootBallHandler::AddChestBall() {
-  setPrefInt("BallChest", prefInt("BallChest") + 1);
+  prefs().add(keys::BallChest, 1);
   if (MainCanvasLink* c = canvas()) c->SetChest(1);
 }
 
@@ -441,35 +438,35 @@ void FootBallHandler::crash(engine::Object& hit) {
   else if (hit.childCount())
     if (auto* childMesh = hit.child(0)->get<engine::MeshRenderer>()) tint = childMesh->materialColour();
   endAttemptByContact(&tint);
-  setPrefInt("LostBall", 1);
-  setPrefInt("LossCountSkip", prefInt("LossCountSkip") + 1);
+  prefs().set(keys::LostBall, 1);
+  prefs().add(keys::LossCountSkip, 1);
 }
 
 void FootBallHandler::CollideAndDestroy() {
   if (LoseDone) return;
   endAttemptByContact(nullptr);
-  setPrefInt("LostBall", 1);
+  prefs().set(keys::LostBall, 1);
 }
 
 // ---- giving up, season end and next season
 
 void FootBallHandler::NoBallBuy() {
-  auto& prefs = *world().services().prefs;
+  Prefs prefs = this->prefs();
   noBallBuybool = true;
-  int best = prefs.getInt("BestLevel");
-  writeBestLevel(std::max((best / 10) * 10, 10 * prefs.getInt("Season") - 10));
-  for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
-    if (prefs.getInt(key) == 3) prefs.setInt(key, 1);
+  int best = prefs.get(keys::BestLevel);
+  writeBestLevel(std::max((best / 10) * 10, 10 * prefs.get(keys::Season) - 10));
+  for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
+    if (prefs.get(key) == 3) prefs.set(key, 1);
   MapNumber = 0;
   for (auto& map : Maps) hideUi(map);
   MapHandler();
   RePosition();
-  prefs.setInt("LoadLevelNumber", 0);
+  prefs.set(keys::LoadLevelNumber, 0);
   invoke(kReloadDelay, [this] { ReLoadScene(); });
 }
 
 void FootBallHandler::ReLoadScene() {
-  world().loadScene(prefInt("Season"));
+  world().loadScene(prefs().get(keys::Season));
 }
 
 void FootBallHandler::openChestPanel() {
@@ -480,15 +477,17 @@ void FootBallHandler::openChestPanel() {
 }
 
 void FootBallHandler::NextSeason() {
-  auto& prefs = *world().services().prefs;
+  Prefs prefs = this->prefs();
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
     if (c->ChallengePassCount() < c->ChallengeNumber())
       if (MainCanvasLink* canvasLink = canvas()) canvasLink->ShowChallengeFailed();
     return;
   }
-  prefs.setInt("Season", prefs.getInt("Season") + 1);
-  if (prefs.getInt("Season") > prefs.getInt("MaxSeason")) {
+  // One past the last season is stored as it is: the game then starts over at season 1.
+  const int next = prefs.get(keys::Season) + 1;
+  prefs.set(keys::Season, next);
+  if (next > prefs.get(keys::MaxSeason)) {
     if (MainCanvasLink* c = canvas()) {
       c->OpenMainMenuPanelBtn();
       c->OpenSeasonsMenuPanel();
@@ -496,19 +495,19 @@ void FootBallHandler::NextSeason() {
     invoke(kRestartDelay, [this] { GameFinishedRestart(); });
     return;
   }
-  prefs.setInt("LoadLevelNumber", 0);
+  prefs.set(keys::LoadLevelNumber, 0);
   if (!releaseBonus) {
-    world().loadScene(prefs.getInt("Season"));
+    world().loadScene(next);
     return;
   }
-  for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
-    if (prefs.getInt(key) == 3) prefs.setInt(key, 1);
+  for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
+    if (prefs.get(key) == 3) prefs.set(key, 1);
   world().loadScene("Bonus");
 }
 
 void FootBallHandler::GameFinishedRestart() {
-  setPrefInt("LoadLevelNumber", 0);
-  setPrefInt("Season", 1);
+  prefs().set(keys::LoadLevelNumber, 0);
+  prefs().set(keys::Season, 1);
   world().loadScene(1);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/play/ball_controller.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::engine {
 class RigidBody;
@@ -145,8 +146,7 @@ class FootBallHandler : public engine::Component, public BallController {
   ChallengeLink* challenge() const;
   bool challengeRunning() const;
   engine::RigidBody* body() const;
-  int prefInt(const char* key) const;
-  void setPrefInt(const char* key, int value);
+  Prefs prefs() const;
   void writeBalls(int balls);
   void writeBestLevel(int level);
 };

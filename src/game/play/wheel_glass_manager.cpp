@@ -34,7 +34,7 @@ void WheelGlassManager::onTriggerEnter(engine::Object& other) {
   }
   auto& services = world().services();
   auto offset = static_cast<std::int32_t>(services.settings->integer("integrity.offset"));
-  writeBalls(*services.prefs, services.prefs->getInt(kBallsKey) + BallNumber, offset);
+  addBalls(*services.prefs, BallNumber, offset);
   if (ball) ball->BonusSetBalls();
   if (GlassEffect) world().instantiate(GlassEffect, "GlassEffect", transform().position());
 }

@@ -14,50 +14,40 @@ void gamemanager::onCreate() {
   if (auto& notifications = world().services().notifications) notifications->cancelAllDisplayed();
 }
 
-platform::PrefsStore& gamemanager::prefs() const {
-  return *object().world().services().prefs;
-}
-
-void gamemanager::write(const char* key, int32 value) {
-  prefs().setInt(key, value);
-}
-void gamemanager::write(const char* key, float value) {
-  prefs().setFloat(key, value);
-}
-void gamemanager::write(const char* key, const text& value) {
-  prefs().setText(key, value);
+Prefs gamemanager::prefs() const {
+  return Prefs(object().world());
 }
 
 gamemanager::int32 gamemanager::BestLevel() const {
-  return prefs().getInt(kBestLevelKey);
+  return prefs().get(keys::BestLevel);
 }
 void gamemanager::BestLevel(int32 value) {
-  writeBestLevel(prefs(), value, integrityOffset);
+  writeBestLevel(prefs().store(), value, integrityOffset);
 }
 gamemanager::int32 gamemanager::Balls() const {
-  return prefs().getInt(kBallsKey);
+  return prefs().get(keys::Balls);
 }
 void gamemanager::Balls(int32 value) {
-  writeBalls(prefs(), value, integrityOffset);
+  writeBalls(prefs().store(), value, integrityOffset);
 }
 gamemanager::int32 gamemanager::shoes() const {
-  return prefs().getInt("GoldenShoes");
+  return prefs().get(keys::GoldenShoes);
 }
 void gamemanager::GoldenShoes(int32 value) {
-  prefs().setInt("GoldenShoes", value);
+  prefs().set(keys::GoldenShoes, value);
 }
 
 gamemanager::text gamemanager::ActiveAvatr() const {
-  return prefs().hasKey("AvatarName") ? prefs().getText("AvatarName") : text(kDefaultAvatar);
+  return prefs().has(keys::ActiveAvatar) ? prefs().get(keys::ActiveAvatar) : text(kDefaultAvatar);
 }
 void gamemanager::ActiveAvatar(const text& value) {
-  prefs().setText("AvatarName", value);
+  prefs().set(keys::ActiveAvatar, value);
 }
 
 gamemanager::text gamemanager::AvatarsStatus() {
   text list;
-  for (std::string_view id : kAvatarIds)
-    if (prefs().getInt(std::string(id)) == 1) (list += id) += ',';
+  for (const auto& key : keys::Avatar)
+    if (prefs().get(key) == 1) (list += key.name) += ',';
   snapshot.AvatarsStatus = list;
   return list;
 }
@@ -65,17 +55,18 @@ gamemanager::text gamemanager::AvatarsStatus() {
 void gamemanager::AvatarsStatus(const text& list) {
   std::stringstream in(list);
   std::string piece;
-  prefs().transaction([&] {
+  Prefs store = prefs();
+  store.transaction([&] {
     while (std::getline(in, piece, ','))
-      if (isCatalogueAvatar(piece)) prefs().setInt(piece, 1);
+      if (auto key = keys::avatar(piece)) store.set(*key, 1);
   });
 }
 
 float gamemanager::ChallengeCurrentScore() const {
-  return prefs().getFloat("ChallengeCurrentScore");
+  return prefs().get(keys::ChallengeCurrentScore);
 }
 void gamemanager::ChallengeCurrentScore(int32 value) {
-  prefs().setFloat("ChallengeCurrentScore", static_cast<float>(value));
+  prefs().set(keys::ChallengeCurrentScore, static_cast<float>(value));
 }
 
 gamemanager::text gamemanager::encode(int32 number) const {

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/ui/picture.hpp"
 #include "game/state/player_keys.hpp"
-#include "platform/prefs_store.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -29,8 +28,9 @@ class gamemanager : public engine::Component {
 
   // The snapshot fields, in declaration order; only the snapshot operation writes them.
   struct Snapshot {
-#define VANDREL_SNAPSHOT_FIELD(type, field, key) type field{};
-    VANDREL_PLAYER_STATE(VANDREL_SNAPSHOT_FIELD, VANDREL_SNAPSHOT_FIELD)
+#define VANDREL_SNAPSHOT_FIELD(type, field, ...) type field{};
+    VANDREL_PLAYER_STATE(VANDREL_SNAPSHOT_FIELD, VANDREL_SNAPSHOT_FIELD, VANDREL_SNAPSHOT_FIELD,
+                         VANDREL_SNAPSHOT_FIELD)
 #undef VANDREL_SNAPSHOT_FIELD
   };
 
@@ -44,17 +44,18 @@ class gamemanager : public engine::Component {
 
   void onCreate() override;
 
-  // Plain accessor pairs: the reader returns the stored value (or the absent value), the writer
-  // stores it at once.
-#define VANDREL_PLAIN_ACCESSORS(type, field, key) \
-  type field() const {                            \
-    return read<type>(key);                       \
-  }                                               \
-  void field(const type& value) {                 \
-    write(key, value);                            \
+  // Plain accessor pairs: the reader returns the stored value in its range (or the absent
+  // value), the writer stores it at once.
+#define VANDREL_PLAIN_ACCESSORS(type, field, key, range) \
+  type field() const {                                   \
+    return prefs().get(keys::field);                     \
+  }                                                      \
+  void field(const type& value) {                        \
+    prefs().set(keys::field, value);                     \
   }
-#define VANDREL_NO_ACCESSORS(type, field, key)
-  VANDREL_PLAYER_STATE(VANDREL_PLAIN_ACCESSORS, VANDREL_NO_ACCESSORS)
+#define VANDREL_NO_ACCESSORS(type, field, ...)
+  VANDREL_PLAYER_STATE(VANDREL_PLAIN_ACCESSORS, VANDREL_NO_ACCESSORS, VANDREL_NO_ACCESSORS,
+                       VANDREL_NO_ACCESSORS)
 #undef VANDREL_PLAIN_ACCESSORS
 #undef VANDREL_NO_ACCESSORS
 
@@ -78,19 +79,7 @@ class gamemanager : public engine::Component {
   text encode2(float number) const;
 
  private:
-  platform::PrefsStore& prefs() const;
-  template <typename T>
-  T read(const char* key) const {
-    if constexpr (std::is_same_v<T, int32>)
-      return prefs().getInt(key);
-    else if constexpr (std::is_same_v<T, float>)
-      return prefs().getFloat(key);
-    else
-      return prefs().getText(key);
-  }
-  void write(const char* key, int32 value);
-  void write(const char* key, float value);
-  void write(const char* key, const text& value);
+  Prefs prefs() const;
 };
 
 }  // namespace vandrel::game

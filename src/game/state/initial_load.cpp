@@ -8,6 +8,7 @@
 #include "engine/util/numbers.hpp"
 #include "game/state/gamemanager.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/time_zone_country_detector.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
@@ -40,8 +41,8 @@ void show(const engine::Handle<engine::Object>& o, bool visible) {
 
 }  // namespace
 
-platform::PrefsStore& InitialLoad::prefs() const {
-  return *world().services().prefs;
+Prefs InitialLoad::prefs() const {
+  return Prefs(world());
 }
 
 std::int32_t InitialLoad::integrityOffset() const {
@@ -53,21 +54,23 @@ bool InitialLoad::googlePlay() const {
 }
 
 engine::LocalDateTime InitialLoad::nowLocal() const {
-  return engine::localFromUnix(world().services().clock->nowUnixSeconds());
+  std::int64_t now = world().services().clock->nowUnixSeconds();
+  // A clock the local calendar cannot hold compares as universal time.
+  return engine::localFromUnix(now).value_or(engine::LocalDateTime{now});
 }
 
-std::optional<engine::LocalDateTime> InitialLoad::storedDeadline(const char* key, bool& present) const {
-  present = prefs().hasKey(key);
+std::optional<engine::LocalDateTime> InitialLoad::storedDeadline(const Key<std::string>& key,
+                                                                 bool& present) const {
+  present = prefs().has(key);
   if (!present) return std::nullopt;
-  std::string text = prefs().getText(key);
+  std::string text = prefs().get(key);
+  // A damaged or foreign text, or a time beyond the calendar: the deadline counts as passed.
   auto seconds = engine::parseInteger(text);
-  if (!seconds) {
-    // A damaged or foreign text: the deadline counts as passed.
-    platform::logWarning("startup",
-                         std::string(key) + " is not a Unix time (\"" + text + "\"); taken as ended");
-    return std::nullopt;
-  }
-  return engine::localFromUnix(*seconds);
+  std::optional<engine::LocalDateTime> local = seconds ? engine::localFromUnix(*seconds) : std::nullopt;
+  if (!local)
+    platform::logWarning("startup", std::string(key.name) + " is not a Unix time the calendar holds (\"" +
+                                        text + "\"); taken as ended");
+  return local;
 }
 
 gamemanager& InitialLoad::ensureGamemanager() {
@@ -84,7 +87,7 @@ gamemanager& InitialLoad::ensureGamemanager() {
 
 void InitialLoad::onStart() {
   auto& services = world().services();
-  platform::PrefsStore& store = prefs();
+  Prefs prefs = this->prefs();
   const std::int32_t offset = integrityOffset();
   ensureGamemanager();
 
@@ -94,61 +97,61 @@ void InitialLoad::onStart() {
   CheckChallengeEnd();
 
   // 4-5
-  if (!store.hasKey("GoldenShoes")) store.setInt("GoldenShoes", 5);
+  if (!prefs.has(keys::GoldenShoes)) prefs.set(keys::GoldenShoes, 5);
   if (!services.device->permissionGranted(platform::Permission::Notifications))
     services.device->requestPermission(platform::Permission::Notifications, {});
 
   // 6-7: the integrity tags.
-  if (!store.hasKey(kBallsTagKey)) store.setText(kBallsTagKey, integrityTag(store.getInt(kBallsKey), offset));
-  if (!store.hasKey(kBestLevelTagKey))
-    store.setText(kBestLevelTagKey, integrityTag(store.getInt(kBestLevelKey), offset));
-  if (!tagsMatch(store, offset)) {
-    username.with([&](engine::ui::TextLabel& l) { l.text = store.getText("player_id"); });
+  writeMissingTags(prefs.store(), offset);
+  if (!tagsMatch(prefs.store(), offset)) {
+    username.with([&](engine::ui::TextLabel& l) { l.text = prefs.get(keys::player_id); });
     show(errorpanel, true);
     stoppedOnTagMismatch_ = true;
     platform::logError("startup", "stored state does not match its integrity tags; the game stops here");
     return;
   }
 
-  // 8-16: bring the state up to date with the build.
+  // 8-16: bring the state up to date with the build. The best level is read in its range, so the
+  // season it gives is 1 or more.
   world().setTimeScale(1.0);
   _maxSeason = world().sceneCount() - kScenesBesideSeasons;
-  const std::int32_t bestLevel = store.getInt(kBestLevelKey);
-  if (bestLevel == 10 * store.getInt("MaxSeason"))
-    for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"}) store.setInt(key, 1);
-  store.setInt("RewardBalls", RewardBalls);
-  store.setInt("MaxSeason", _maxSeason);
+  const std::int32_t bestLevel = prefs.get(keys::BestLevel);
+  const auto specialBalls = {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03};
+  if (bestLevel == 10 * prefs.get(keys::MaxSeason))
+    for (const auto& key : specialBalls) prefs.set(key, 1);
+  prefs.set(keys::RewardBalls, RewardBalls);
+  prefs.set(keys::MaxSeason, _maxSeason);
   SeasonScene = bestLevel / 10 + 1;
-  if (!store.hasKey("ShopNewTest")) store.setInt("ShopNewTest", bestLevel == 0 ? 1 : 0);
-  if (!store.hasKey(kBallsKey) && bestLevel == 0) writeBalls(store, FirstBalls, offset);
-  store.setInt("LoadLevelNumber", bestLevel - 10 * SeasonScene + 10);
-  store.setInt("FirstStart", 0);
+  if (!prefs.has(keys::ShopNewTest)) prefs.set(keys::ShopNewTest, bestLevel == 0 ? 1 : 0);
+  if (!prefs.has(keys::Balls) && bestLevel == 0) writeBalls(prefs.store(), FirstBalls, offset);
+  prefs.set(keys::LoadLevelNumber, bestLevel - 10 * SeasonScene + 10);
+  prefs.set(keys::FirstStart, 0);
 
   // 17: the ball of a run that was killed mid-attempt, never below zero.
-  if (store.getInt("LostBall") == 1) {
-    store.transaction([&] {
-      std::int32_t balls = store.getInt(kBallsKey);
-      if (balls > 0) writeBalls(store, balls - 1, offset);
-      store.setInt("LostBall", 0);
+  if (prefs.get(keys::LostBall) == 1) {
+    prefs.transaction([&] {
+      std::int32_t balls = prefs.get(keys::Balls);
+      if (balls > 0) writeBalls(prefs.store(), balls - 1, offset);
+      prefs.set(keys::LostBall, 0);
     });
   }
 
   // 18-19: special balls left active by the last run.
-  if (store.getInt("SpecialBall01") == 2) store.setInt("SpecialBall01", 1);
-  if (store.getInt("SpecialBall02") == 2) store.setInt("SpecialBall02", 3);
-  if (store.getInt("SpecialBall03") == 2) store.setInt("SpecialBall03", 1);
+  if (prefs.get(keys::SpecialBall01) == 2) prefs.set(keys::SpecialBall01, 1);
+  if (prefs.get(keys::SpecialBall02) == 2) prefs.set(keys::SpecialBall02, 3);
+  if (prefs.get(keys::SpecialBall03) == 2) prefs.set(keys::SpecialBall03, 1);
   if (bestLevel >= 60)
-    for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
-      if (store.getInt(key) == 0) store.setInt(key, 1);
+    for (const auto& key : specialBalls)
+      if (prefs.get(key) == 0) prefs.set(key, 1);
 
   // 20-22
-  if (int graphic = store.getInt("Graphic"); graphic != 0)
+  if (int graphic = prefs.get(keys::Graphic); graphic != 0)
     world().subsystem<engine::GraphicsQuality>().setLevel(graphic - 1);
-  if (store.hasKey("AvatarName"))
-    services.analytics->designEvent("Avatar:Selected:" + store.getText("AvatarName"));
-  if (store.getInt("MarketPlace") == 0) {
+  if (prefs.has(keys::ActiveAvatar))
+    services.analytics->designEvent("Avatar:Selected:" + prefs.get(keys::ActiveAvatar));
+  if (prefs.get(keys::MarketPlace) == 0) {
     if (const char* event = marketEvent(Market)) services.analytics->designEvent(event);
-    store.setInt("MarketPlace", 1);
+    prefs.set(keys::MarketPlace, 1);
   }
 
   // 23
@@ -157,28 +160,30 @@ void InitialLoad::onStart() {
 
 void InitialLoad::FinishUnixTimeStampToDateTime() {
   bool present = false;
-  endtime = storedDeadline("finish_timestamp", present);
-  if (present && (!endtime || *endtime <= nowLocal())) prefs().setInt("RecordTryCount", 0);
+  endtime = storedDeadline(keys::finish_timestamp, present);
+  if (present && (!endtime || *endtime <= nowLocal())) prefs().set(keys::RecordTryCount, 0);
 }
 
 void InitialLoad::CheckChallengeEnd() {
   bool present = false;
-  auto end = storedDeadline("ChallengeEndTime", present);
+  auto end = storedDeadline(keys::ChallegeEndTime, present);
   if (!present || (end && *end > nowLocal())) return;
   if (end) endtime = end;
-  platform::PrefsStore& store = prefs();
-  float score = store.getFloat("ChallengeCurrentScore");
+  Prefs prefs = this->prefs();
+  // In its range, the score rounds to a whole number of hundreds without overflow.
+  float score = prefs.get(keys::ChallengeCurrentScore);
   if (score > 0.0f) {
     auto rounded = static_cast<long long>(std::floor(score / 100.0)) * 100;
     world().services().analytics->designEvent("Challenge:FinalScore:" + std::to_string(rounded));
   }
-  store.transaction([&] {
-    store.setFloat("ChallengeCurrentScore", 0.0f);
-    for (int i = 0; i < 9; ++i) {
-      store.setInt("Row" + std::to_string(i), 0);
-      store.setText("Challeng" + std::to_string(i), "");
+  prefs.transaction([&] {
+    prefs.set(keys::ChallengeCurrentScore, 0.0f);
+    for (std::size_t i = 0; i < keys::kChallengeRows; ++i) {
+      prefs.set(keys::Row[i], 0);
+      prefs.set(keys::Challeng[i], "");
     }
-    for (const char* medal : {"Gold", "Silver", "Bronz"}) store.setInt(medal, 0);
+    for (const auto& medal : {keys::ChallengeGold, keys::ChallengeSilver, keys::ChallengeBronz})
+      prefs.set(medal, 0);
   });
 }
 
@@ -191,13 +196,13 @@ void InitialLoad::Detect() {
       platform::logDebug("startup", "Daylight name: " + zone->daylightName);
     }
     std::string country = TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device);
-    prefs().setText("country", country);
+    prefs().set(keys::country, country);
     if (country != "Iran") {
       show(CanvasLocation, true);
       return;
     }
   } else {
-    prefs().setText("country", "Iran");
+    prefs().set(keys::country, "Iran");
   }
   LoadSceneDaily();
 }
@@ -225,8 +230,9 @@ void InitialLoad::LoadSceneDaily() {
 }
 
 void InitialLoad::ContinueLoad() {
-  int season = SeasonScene > _maxSeason ? 1 : SeasonScene;
-  prefs().setInt("Season", season);
+  // Past the last season the game starts over; below the first it starts at the first.
+  int season = SeasonScene > _maxSeason || SeasonScene < 1 ? 1 : SeasonScene;
+  prefs().set(keys::Season, season);
   world().loadScene(season);
 }
 

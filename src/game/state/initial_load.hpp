@@ -9,7 +9,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/util/datetime.hpp"
-#include "platform/prefs_store.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -49,13 +49,14 @@ class InitialLoad : public engine::Component {
 
  private:
   gamemanager& ensureGamemanager();
-  platform::PrefsStore& prefs() const;
+  Prefs prefs() const;
   bool googlePlay() const;
   std::int32_t integrityOffset() const;
   engine::LocalDateTime nowLocal() const;
   // A stored end time (Unix seconds as decimal text) in local time. `present` tells whether the
-  // key exists; a text that does not parse gives nothing, and the end counts as passed.
-  std::optional<engine::LocalDateTime> storedDeadline(const char* key, bool& present) const;
+  // key exists; a text that does not parse, or a time the local calendar cannot hold, gives
+  // nothing, and the end counts as passed.
+  std::optional<engine::LocalDateTime> storedDeadline(const Key<std::string>& key, bool& present) const;
 
   bool stoppedOnTagMismatch_ = false;
 };

@@ -4,10 +4,33 @@
 #include <cmath>
 #include <limits>
 
+#include "game/state/prefs.hpp"
 #include "platform/digest.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::game {
+namespace {
+
+struct TaggedValue {
+  const TaggedKey<std::int32_t>& value;
+  const TaggedKey<std::string>& tag;
+};
+const TaggedValue kBalls{keys::Balls, keys::BallsTag};
+const TaggedValue kBestLevel{keys::BestLevel, keys::BestLevelTag};
+
+// The tag is made from the value read back from the store, exactly as stored.
+std::string storedTag(const platform::PrefsStore& prefs, const TaggedValue& t, std::int32_t offset) {
+  return integrityTag(prefs.getInt(t.value.name), offset);
+}
+
+void writeTagged(platform::PrefsStore& prefs, const TaggedValue& t, std::int32_t value, std::int32_t offset) {
+  prefs.transaction([&] {
+    prefs.setInt(t.value.name, value);
+    prefs.setText(t.tag.name, storedTag(prefs, t, offset));
+  });
+}
+
+}  // namespace
 
 std::string integrityTag(std::int32_t value, std::int32_t offset) {
   // 32-bit wrap-around, as every build that shares stored state computes it.
@@ -26,25 +49,26 @@ std::string scoreSignature(float score) {
   return platform::hexLower(platform::sha1(std::to_string(whole)));
 }
 
-static void writeTagged(platform::PrefsStore& prefs, const char* key, const char* tagKey, std::int32_t value,
-                        std::int32_t offset) {
-  prefs.transaction([&] {
-    prefs.setInt(key, value);
-    prefs.setText(tagKey, integrityTag(prefs.getInt(key), offset));
-  });
-}
-
 void writeBalls(platform::PrefsStore& prefs, std::int32_t balls, std::int32_t offset) {
-  writeTagged(prefs, kBallsKey, kBallsTagKey, balls, offset);
+  writeTagged(prefs, kBalls, balls, offset);
 }
 
 void writeBestLevel(platform::PrefsStore& prefs, std::int32_t bestLevel, std::int32_t offset) {
-  writeTagged(prefs, kBestLevelKey, kBestLevelTagKey, bestLevel, offset);
+  writeTagged(prefs, kBestLevel, bestLevel, offset);
+}
+
+void addBalls(platform::PrefsStore& prefs, std::int32_t balls, std::int32_t offset) {
+  writeBalls(prefs, clampedSum(Prefs(prefs).get(keys::Balls), balls, keys::Balls.range), offset);
+}
+
+void writeMissingTags(platform::PrefsStore& prefs, std::int32_t offset) {
+  for (const TaggedValue* t : {&kBalls, &kBestLevel})
+    if (!prefs.hasKey(t->tag.name)) prefs.setText(t->tag.name, storedTag(prefs, *t, offset));
 }
 
 bool tagsMatch(const platform::PrefsStore& prefs, std::int32_t offset) {
-  return integrityTag(prefs.getInt(kBallsKey), offset) == prefs.getText(kBallsTagKey) &&
-         integrityTag(prefs.getInt(kBestLevelKey), offset) == prefs.getText(kBestLevelTagKey);
+  return storedTag(prefs, kBalls, offset) == prefs.getText(keys::BallsTag.name) &&
+         storedTag(prefs, kBestLevel, offset) == prefs.getText(keys::BestLevelTag.name);
 }
 
 }  // namespace vandrel::game

@@ -1,5 +1,5 @@
 #pragma once
-// The type of every stored key the game knows by name, so that tools can write keys raw.
+// The type of every stored key of the key table (keys.hpp), so that tools can write keys raw.
 
 #include <optional>
 #include <string_view>

@@ -26,8 +26,10 @@ TEST(DateTime, UnixToLocalFollowsTheZoneWithDaylightSaving) {
   setenv("TZ", "Europe/London", 1);
   tzset();
   // 2026-01-15 12:00 UTC is 12:00 in London (GMT); 2026-07-15 12:00 UTC is 13:00 (BST).
-  CivilTime winter = toCivil(localFromUnix(1768478400));
-  CivilTime summer = toCivil(localFromUnix(1784116800));
+  CivilTime winter = toCivil(localFromUnix(1768478400).value());
+  CivilTime summer = toCivil(localFromUnix(1784116800).value());
+  // Years past the int range (about 6.78e16 s on) have no local date: callers take them as absent.
+  bool beyondCalendar = localFromUnix(67768000000000000) || localFromUnix(9000000000000000000);
   if (old)
     setenv("TZ", saved.c_str(), 1);
   else
@@ -36,6 +38,7 @@ TEST(DateTime, UnixToLocalFollowsTheZoneWithDaylightSaving) {
   EXPECT_EQ(winter.hour, 12);
   EXPECT_EQ(summer.hour, 13);
   EXPECT_EQ(summer.month, 7);
+  EXPECT_FALSE(beyondCalendar);
 }
 
 TEST(DateTime, SpanPartsAndThePassedDeadlineRule) {

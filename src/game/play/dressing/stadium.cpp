@@ -8,6 +8,7 @@
 #include "engine/util/numbers.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_objects.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game::play {
 
@@ -33,12 +34,12 @@ std::string StadiumVisualHandler::labelText(int label, int buildIndex, int maxSe
 }
 
 void StadiumVisualHandler::onStart() {
-  platform::PrefsStore& prefs = *world().services().prefs;
+  Prefs prefs(world());
   int buildIndex = world().activeSceneIndex();
-  prefs.setInt("Season", buildIndex);
+  prefs.set(keys::Season, buildIndex);
   colourMesh(Ground.get(), GroundColor);
   for (engine::Object* wall : world().findAllWithTag("Wall")) colourMesh(wall, WallColor);
-  int maxSeason = prefs.getInt("MaxSeason");
+  int maxSeason = prefs.get(keys::MaxSeason);
   for (std::size_t i = 0; i < MapNumber.size(); ++i)
     MapNumber[i].with(
         [&](engine::WorldText& label) { label.setText(labelText(int(i), buildIndex, maxSeason, proMode)); });
@@ -118,8 +119,8 @@ std::string TimerForTest::format(float seconds) {
 }
 
 void TimerForTest::onStart() {
-  timer = world().services().prefs->getFloat("Timer");
-  invokeRepeating(1.0, 1.0, [this] { world().services().prefs->setFloat("Timer", timer); });
+  timer = Prefs(world()).get(keys::Timer);
+  invokeRepeating(1.0, 1.0, [this] { Prefs(world()).set(keys::Timer, timer); });
 }
 
 void TimerForTest::onUpdate() {

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
 #include "game/play/play_objects.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game::play {
 
@@ -43,7 +44,7 @@ void GateButtonManager::onUpdate() {
 }
 
 void GateHelperHandler::onStart() {
-  int season = world().services().prefs->getInt("Season");
+  int season = Prefs(world()).get(keys::Season);
   float opacity = std::clamp(1.0f - 0.2f * float(season - 1), 0.0f, 1.0f);
   for (auto& h : helpers) h.with([&](engine::ui::Image& image) { image.colour = {1, 1, 1, opacity}; });
 }
