@@ -52,6 +52,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--time-first-frame") {
+      o.timeFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir") {

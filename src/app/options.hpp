@@ -24,6 +24,7 @@ struct Options {
   bool autoplay = false;
   bool stats = false;
   bool help = false;
+  bool timeFirstFrame = false;  // hidden: present one frame, print the time since exec, exit
 };
 
 // The options, or a message naming what is wrong.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/cold_start.hpp"
 #include "app/frame_stats.hpp"
 #include "app/report.hpp"
 #include "app/script_player.hpp"
@@ -196,6 +197,11 @@ int WindowedGame::run() {
     }
     if (unattended && script.state() == ScriptPlayer::State::Done && elapsed >= options_.seconds) break;
     window->present();
+    if (options_.timeFirstFrame) {
+      if (auto seconds = secondsSinceProcessStart())
+        std::printf("first frame presented %.3f s after exec\n", *seconds);
+      break;
+    }
     const double work = static_cast<double>(SDL_GetPerformanceCounter() - workStart) / ticksPerSecond;
     frameTimes.add(work);
     // Without vsync (Xvfb, some drivers) the loop would spin: hold it near 60 frames a second.
