@@ -1,8 +1,11 @@
 #include "app/options.hpp"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/script.hpp"
 #include "engine/util/numbers.hpp"
 
 namespace vandrel::app {
@@ -73,15 +76,24 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     } else if (a == "--script") {
       auto v = value();
       if (!v) return needs("a file");
+      // A folder opens as a stream that reads nothing: it must not pass for an empty script.
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(*v, ec))
+        return "option --script: " + *v + " is not a readable file";
       std::ifstream in(*v);
-      if (!in) return "option --script: cannot read " + *v;
       std::stringstream text;
       text << in.rdbuf();
+      if (!in || in.bad()) return "option --script: cannot read " + *v;
       splitCommands(text.str(), '\n', o.commands);
     } else if (a == "--seconds") {
       auto v = value();
       auto s = v ? engine::parseDecimal(*v) : std::nullopt;
-      if (!s || *s < 0) return needs("a number of seconds (0 or more)");
+      if (!s || *s < 0 || *s > kLongestRunSeconds) {
+        char range[96];
+        std::snprintf(range, sizeof range, "a number of seconds from 0 to %.0f (365 days)",
+                      kLongestRunSeconds);
+        return needs(range);
+      }
       o.seconds = *s;
     } else if (a == "--seed") {
       auto v = value();
