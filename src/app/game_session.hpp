@@ -31,10 +31,13 @@ class GameSession {
 
   engine::World& world() { return *world_; }
   platform::Services& services() { return services_; }
+  // The wall clock that --now set, which the run moves on; none without --now.
+  platform::ScriptedWallClock* scriptedClock() { return scriptedClock_; }
 
  private:
   GameSession() = default;
   platform::Services services_;
+  platform::ScriptedWallClock* scriptedClock_ = nullptr;  // owned by services_
   std::unique_ptr<engine::World> world_;
 };
 

@@ -28,7 +28,7 @@ int HeadlessRunner::run() {
   ScriptDriver driver(
       session->world(),
       {std::get<std::vector<ScriptCommand>>(std::move(parsed)), options_.autoplay, options_.seconds, true},
-      RunTime::SimulatedFrames);
+      RunTime::SimulatedFrames, session->scriptedClock());
   FrameStats frameTimes;  // CPU time of each simulated frame
   constexpr double kFrame = 1.0 / kFramesPerSecond;
   while (driver.beforeFrame(kFrame)) {

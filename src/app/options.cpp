@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/script.hpp"
+#include "app/start_clock.hpp"
 #include "engine/util/numbers.hpp"
 
 namespace vandrel::app {
@@ -23,6 +24,8 @@ std::string usageText() {
          "  --settings FILE       settings file in place of assets/settings.json\n"
          "  --mic-wav FILE        use a WAV file as the microphone\n"
          "  --seed N              seed of the random numbers\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
+         "                        the local wall clock at start (time zone TZ); it then runs with the game\n"
          "  --autoplay            let a bot play; it prints each level passed and the balls left\n"
          "  --stats               print frame-time figures and peak memory at exit\n";
 }
@@ -100,6 +103,12 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       auto s = v ? engine::parseInteger(*v) : std::nullopt;
       if (!s || *s < 0) return needs("a whole number (0 or more)");
       o.seed = static_cast<std::uint64_t>(*s);
+    } else if (a == "--now") {
+      auto v = value();
+      if (!v) return needs("a local time as \"YYYY-MM-DD HH:MM:SS\"");
+      auto start = parseLocalStartTime(*v);
+      if (auto* error = std::get_if<std::string>(&start)) return *error;
+      o.nowUnixSeconds = std::get<std::int64_t>(start);
     } else if (a == "--report" || a == "--screenshot" || a == "--settings" || a == "--mic-wav") {
       auto v = value();
       if (!v || v->empty()) return needs("a file");

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform/log.hpp"
+#include "platform/wall_clock.hpp"
 
 namespace vandrel::app {
 
@@ -21,8 +22,8 @@ std::int64_t framesFor(double seconds) {
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(engine::World& world, Plan plan, RunTime time)
-    : world_(world), plan_(std::move(plan)), time_(time) {}
+ScriptDriver::ScriptDriver(engine::World& world, Plan plan, RunTime time, platform::ScriptedWallClock* clock)
+    : world_(world), plan_(std::move(plan)), time_(time), clock_(clock) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -163,6 +164,7 @@ ScriptDriver::Step ScriptDriver::fail(const ScriptCommand& command) {
 void ScriptDriver::afterFrame() {
   ++frames_;
   realSeconds_ += frameSeconds_;
+  if (clock_) clock_->setElapsed(seconds());
   engine::Input& input = world_.input();
   if (fingerUpAt_) input.queuePointer({0, engine::PointerEvent::Phase::Up, *fingerUpAt_});
   fingerUpAt_.reset();

@@ -7,7 +7,7 @@
 // in one frame and is checked after it; "reachability" takes no frame. Headless, a wait counts
 // frames of 1/60 s; in the window it counts real seconds. After the script the bot plays (with
 // --autoplay) until the run has lasted --seconds (kAutoplaySeconds without it), and then the run
-// goes on until --seconds in all.
+// goes on until --seconds in all. A wall clock set by --now runs with the run's time.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,9 @@
 
 namespace vandrel::engine {
 class World;
+}
+namespace vandrel::platform {
+class ScriptedWallClock;
 }
 
 namespace vandrel::app {
@@ -48,7 +51,8 @@ class ScriptDriver {
     bool endWhenDone = true;  // false: a window played by hand, which goes on after the script
   };
 
-  ScriptDriver(engine::World& world, Plan plan, RunTime time);
+  // With a clock (--now), the driver moves it on with the run's time after every frame.
+  ScriptDriver(engine::World& world, Plan plan, RunTime time, platform::ScriptedWallClock* clock = nullptr);
   ~ScriptDriver();
   ScriptDriver(const ScriptDriver&) = delete;
   ScriptDriver& operator=(const ScriptDriver&) = delete;
@@ -90,6 +94,7 @@ class ScriptDriver {
   engine::World& world_;
   Plan plan_;
   RunTime time_;
+  platform::ScriptedWallClock* clock_;
   Phase phase_ = Phase::Script;
   int status_ = 0;
   std::int64_t frames_ = 0;

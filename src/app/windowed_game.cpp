@@ -150,7 +150,7 @@ int WindowedGame::run() {
   ScriptDriver driver(world,
                       {std::get<std::vector<ScriptCommand>>(std::move(parsed)), options_.autoplay,
                        options_.seconds, unattended},
-                      RunTime::RealSeconds);
+                      RunTime::RealSeconds, session->scriptedClock());
   FrameStats frameTimes;  // the work of a frame: events, the game's frame and drawing
   FrameStats intervals;   // from frame to frame, waits included
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());

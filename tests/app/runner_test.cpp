@@ -63,8 +63,8 @@ TEST_F(RunnerTest, BadInputExitsNonZeroNamingTheProblem) {
   }
 }
 
-// Run lengths past one simulated year, and a --script that is no file, are refused with a clear
-// message instead of running nothing and reporting success.
+// Run lengths past one simulated year, a --script that is no file and a --now that is no time are
+// refused with a clear message instead of running nothing and reporting success.
 TEST_F(RunnerTest, RunLimitsAndScriptFilesAreChecked) {
   std::filesystem::create_directories(path("folder"));
   writeText(path("script.txt"), "wait 0.5\n# a comment\n\ntap\n");
@@ -81,6 +81,8 @@ TEST_F(RunnerTest, RunLimitsAndScriptFilesAreChecked) {
       {"--do \"wait 1; wait 1e12\"", 1, "\"wait 1e12\"", 60},
       {"--do \"wait 31536000.5\"", 1, "\"wait 31536000.5\"", 0},
       {"--script " + path("folder"), 2, "--script", -1},
+      {"--now \"2026-02-30 10:00:00\"", 2, "--now", -1},
+      {"--now 2026-07-01", 2, "--now", -1},
       {"--script " + path("script.txt") + " --seconds 0.1", 0, "", 31},
   };
   for (const Case& c : cases) {
