@@ -38,13 +38,12 @@ std::filesystem::path defaultSettingsPath() {
 }
 
 std::variant<platform::Services, std::string> openServices(const Options& options,
+                                                           const std::filesystem::path& dataDir,
                                                            std::unique_ptr<platform::WallClock> clock) {
   std::filesystem::path settingsPath =
       options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
   if (auto* error = std::get_if<std::string>(&settings)) return *error;
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
   return platform::openDesktopServices(
       {dataDir, std::get<platform::Settings>(std::move(settings)), options.headless, std::move(clock)});
 }
@@ -60,7 +59,8 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
     s->scriptedClock_ = scripted.get();
     clock = std::move(scripted);
   }
-  auto services = openServices(options, std::move(clock));
+  s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
+  auto services = openServices(options, s->dataDir_, std::move(clock));
   if (auto* error = std::get_if<std::string>(&services)) return *error;
   s->services_ = std::get<platform::Services>(std::move(services));
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;

@@ -31,14 +31,24 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+// SDL's video, held for the whole run: the display is asked for its size before the window opens,
+// and the window then finds video running (SDL counts the references) instead of starting it again,
+// which costs a connection to the display and its input method once more.
+struct SdlVideo {
+  SdlVideo() : running(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~SdlVideo() {
+    if (running) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool running;
+};
+
 // A portrait window as tall as the desktop comfortably allows, in the phone's 9:16 shape.
 engine::gfx::FrameSize windowSizeFor(double aspect) {
   int usableHeight = 1280;
   SDL_Rect bounds{};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) usableHeight = bounds.h;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) usableHeight = bounds.h;
   const int height = std::min(1280, static_cast<int>(usableHeight * 0.9));
   return {std::max(1, static_cast<int>(std::lround(height * aspect))), std::max(1, height)};
 }
@@ -118,9 +128,10 @@ int WindowedGame::run() {
   auto session = std::get<std::unique_ptr<GameSession>>(std::move(opened));
   engine::World& world = session->world();
   auto& audio = world.subsystem<engine::AudioSystem>();
-  if (auto output = engine::SdlAudioOutput::open()) audio.setOutput(std::move(output));
   if (options_.micWavPath.empty()) audio.setMicrophone(std::make_unique<engine::SdlMicrophone>());
 
+  // Declared before the window, so that it outlives it.
+  SdlVideo video;
   engine::gfx::WindowSettings settings;
   settings.size = windowSizeFor(9.0 / 16.0);
   auto made = [&] {
@@ -135,7 +146,7 @@ int WindowedGame::run() {
     return 1;
   }
   auto window = std::get<std::unique_ptr<engine::gfx::WindowContext>>(std::move(made));
-  auto createdRenderer = engine::render::Renderer::create();
+  auto createdRenderer = engine::render::Renderer::create(session->dataDir() / "gl-programs");
   if (auto* error = std::get_if<std::string>(&createdRenderer)) {
     std::fprintf(stderr, "vandrel: %s\n", error->c_str());
     return 1;
@@ -185,6 +196,10 @@ int WindowedGame::run() {
         std::printf("first frame presented %.3f s after exec\n", *seconds);
       break;
     }
+    // Sound starts after the first picture: opening the device can take a tenth of a second
+    // while the sound server is looked for. Until then the mix goes nowhere, in time as ever.
+    if (driver.frames() == 1)
+      if (auto output = engine::SdlAudioOutput::open()) audio.setOutput(std::move(output));
     const double work = static_cast<double>(SDL_GetPerformanceCounter() - workStart) / ticksPerSecond;
     frameTimes.add(work);
     // Without vsync (Xvfb, some drivers) the loop would spin: hold it near 60 frames a second.
