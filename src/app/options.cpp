@@ -18,7 +18,7 @@ std::string usageText() {
          "  --set KEY=VALUE       store a key before start-up (VALUE may start with int:, float: or text:)\n"
          "  --do \"CMD; CMD\"       script commands: wait S, tap, press NAME, back, reachability on|off\n"
          "  --script FILE         script commands, one a line\n"
-         "  --seconds S           run at least this long in total\n"
+         "  --seconds S           run at least this long in total (one year at most)\n"
          "  --report FILE         write a JSON report at exit\n"
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --settings FILE       settings file in place of assets/settings.json\n"
