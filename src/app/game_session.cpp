@@ -37,15 +37,15 @@ std::filesystem::path defaultSettingsPath() {
   return std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
 }
 
-std::variant<platform::Services, std::string> openServices(const Options& options) {
+std::variant<platform::Services, std::string> openServices(const Options& options,
+                                                           const std::filesystem::path& dataDir,
+                                                           std::unique_ptr<platform::WallClock> clock) {
   std::filesystem::path settingsPath =
       options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
   if (auto* error = std::get_if<std::string>(&settings)) return *error;
-  std::filesystem::path dataDir =
-      options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
   return platform::openDesktopServices(
-      {dataDir, std::get<platform::Settings>(std::move(settings)), options.headless});
+      {dataDir, std::get<platform::Settings>(std::move(settings)), options.headless, std::move(clock)});
 }
 
 }  // namespace
@@ -53,7 +53,14 @@ std::variant<platform::Services, std::string> openServices(const Options& option
 std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const Options& options,
                                                                           const BuildList& buildList) {
   std::unique_ptr<GameSession> s(new GameSession());
-  auto services = openServices(options);
+  std::unique_ptr<platform::WallClock> clock;
+  if (options.nowUnixSeconds) {
+    auto scripted = std::make_unique<platform::ScriptedWallClock>(*options.nowUnixSeconds);
+    s->scriptedClock_ = scripted.get();
+    clock = std::move(scripted);
+  }
+  s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
+  auto services = openServices(options, s->dataDir_, std::move(clock));
   if (auto* error = std::get_if<std::string>(&services)) return *error;
   s->services_ = std::get<platform::Services>(std::move(services));
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;

@@ -2,6 +2,7 @@
 // One running game: its services, its world with the build list, and the first scene.
 // The windowed game and the headless runner both drive a session frame by frame.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,10 +32,16 @@ class GameSession {
 
   engine::World& world() { return *world_; }
   platform::Services& services() { return services_; }
+  // The folder of the preferences store and the game's other files.
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The wall clock that --now set, which the run moves on; none without --now.
+  platform::ScriptedWallClock* scriptedClock() { return scriptedClock_; }
 
  private:
   GameSession() = default;
   platform::Services services_;
+  platform::ScriptedWallClock* scriptedClock_ = nullptr;  // owned by services_
+  std::filesystem::path dataDir_;
   std::unique_ptr<engine::World> world_;
 };
 

@@ -3,20 +3,17 @@
 // JSON report at exit.
 
 #include <string>
-#include <vector>
 
-#include "app/frame_stats.hpp"
 #include "app/game_session.hpp"
 #include "app/options.hpp"
-#include "app/script.hpp"
+#include "app/script_driver.hpp"
 
 namespace vandrel::app {
 
 class HeadlessRunner {
  public:
-  static constexpr int kFramesPerSecond = 60;
-  // How long --autoplay plays when --seconds does not say.
-  static constexpr double kAutoplaySeconds = 600.0;
+  static constexpr int kFramesPerSecond = ScriptDriver::kFramesPerSecond;
+  static constexpr double kAutoplaySeconds = ScriptDriver::kAutoplaySeconds;
 
   // Tests may bring a build list of their own (a tiny canvas); the game runs its real one.
   explicit HeadlessRunner(Options options, BuildList buildList = {})
@@ -25,16 +22,8 @@ class HeadlessRunner {
   int run();
 
  private:
-  void step(GameSession& session, int frames);
-  bool execute(GameSession& session, const ScriptCommand& command);
-  bool press(GameSession& session, const std::string& name);
-  void autoplay(GameSession& session);
-
   Options options_;
   BuildList buildList_;
-  long long frames_ = 0;
-  FrameStats frameTimes_;  // CPU time of each simulated frame
-  std::vector<std::string> logLines_;
 };
 
 }  // namespace vandrel::app

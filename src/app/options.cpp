@@ -1,8 +1,12 @@
 #include "app/options.hpp"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/script.hpp"
+#include "app/start_clock.hpp"
 #include "engine/util/numbers.hpp"
 
 namespace vandrel::app {
@@ -14,12 +18,14 @@ std::string usageText() {
          "  --set KEY=VALUE       store a key before start-up (VALUE may start with int:, float: or text:)\n"
          "  --do \"CMD; CMD\"       script commands: wait S, tap, press NAME, back, reachability on|off\n"
          "  --script FILE         script commands, one a line\n"
-         "  --seconds S           run at least this long in total\n"
+         "  --seconds S           run at least this long in total (one year at most)\n"
          "  --report FILE         write a JSON report at exit\n"
          "  --screenshot FILE     write the last frame as PNG\n"
          "  --settings FILE       settings file in place of assets/settings.json\n"
          "  --mic-wav FILE        use a WAV file as the microphone\n"
          "  --seed N              seed of the random numbers\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"\n"
+         "                        the local wall clock at start (time zone TZ); it then runs with the game\n"
          "  --autoplay            let a bot play; it prints each level passed and the balls left\n"
          "  --stats               print frame-time figures and peak memory at exit\n";
 }
@@ -52,6 +58,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--time-first-frame") {
+      o.timeFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir") {
@@ -71,21 +79,36 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     } else if (a == "--script") {
       auto v = value();
       if (!v) return needs("a file");
+      // A folder opens as a stream that reads nothing: it must not pass for an empty script.
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(*v, ec))
+        return "option --script: " + *v + " is not a readable file";
       std::ifstream in(*v);
-      if (!in) return "option --script: cannot read " + *v;
       std::stringstream text;
       text << in.rdbuf();
+      if (!in || in.bad()) return "option --script: cannot read " + *v;
       splitCommands(text.str(), '\n', o.commands);
     } else if (a == "--seconds") {
       auto v = value();
       auto s = v ? engine::parseDecimal(*v) : std::nullopt;
-      if (!s || *s < 0) return needs("a number of seconds (0 or more)");
+      if (!s || *s < 0 || *s > kLongestRunSeconds) {
+        char range[96];
+        std::snprintf(range, sizeof range, "a number of seconds from 0 to %.0f (365 days)",
+                      kLongestRunSeconds);
+        return needs(range);
+      }
       o.seconds = *s;
     } else if (a == "--seed") {
       auto v = value();
       auto s = v ? engine::parseInteger(*v) : std::nullopt;
       if (!s || *s < 0) return needs("a whole number (0 or more)");
       o.seed = static_cast<std::uint64_t>(*s);
+    } else if (a == "--now") {
+      auto v = value();
+      if (!v) return needs("a local time as \"YYYY-MM-DD HH:MM:SS\"");
+      auto start = parseLocalStartTime(*v);
+      if (auto* error = std::get_if<std::string>(&start)) return *error;
+      o.nowUnixSeconds = std::get<std::int64_t>(start);
     } else if (a == "--report" || a == "--screenshot" || a == "--settings" || a == "--mic-wav") {
       auto v = value();
       if (!v || v->empty()) return needs("a file");

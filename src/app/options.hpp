@@ -21,9 +21,11 @@ struct Options {
   std::string settingsPath;
   std::string micWavPath;
   std::uint64_t seed = 1;
+  std::optional<std::int64_t> nowUnixSeconds;  // --now: the wall clock at start; else the system's
   bool autoplay = false;
   bool stats = false;
   bool help = false;
+  bool timeFirstFrame = false;  // hidden: present one frame, print the time since exec, exit
 };
 
 // The options, or a message naming what is wrong.

@@ -1,7 +1,10 @@
 #include "app/report.hpp"
 
+#include <fstream>
+
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/log.hpp"
 
 namespace vandrel::app {
 
@@ -37,6 +40,23 @@ ordered_json buildReport(const ReportInput& in) {
   r["frames"] = in.frames;
   r["seconds"] = in.seconds;
   return r;
+}
+
+std::optional<std::string> writeReport(const std::string& path, const ReportInput& input) {
+  std::ofstream out(path);
+  out << buildReport(input).dump(2) << '\n';
+  if (!out) return "cannot write the report to " + path;
+  return std::nullopt;
+}
+
+LogCapture::LogCapture()
+    : sink_(platform::Log::addSink(
+          [this](platform::LogLevel level, std::string_view area, std::string_view msg) {
+            lines_.push_back(platform::formatLogLine(level, area, msg));
+          })) {}
+
+LogCapture::~LogCapture() {
+  platform::Log::removeSink(sink_);
 }
 
 }  // namespace vandrel::app

@@ -1,6 +1,9 @@
 #pragma once
-// The headless runner's report: one JSON object describing where the run ended.
+// The report of a run (the window's or the headless runner's): one JSON object describing where
+// the run ended, written at exit.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,27 @@ namespace vandrel::app {
 struct ReportInput {
   engine::World& world;
   const std::vector<std::string>& logLines;
-  long long frames;
+  std::int64_t frames;
   double seconds;
 };
 
 nlohmann::ordered_json buildReport(const ReportInput& input);
+
+// Writes the report to path; nothing on success, else why it could not.
+std::optional<std::string> writeReport(const std::string& path, const ReportInput& input);
+
+// The run's log lines for the report, from construction to destruction.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  int sink_;
+};
 
 }  // namespace vandrel::app

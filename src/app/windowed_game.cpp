@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
+#include "app/cold_start.hpp"
 #include "app/frame_stats.hpp"
 #include "app/report.hpp"
-#include "app/script_player.hpp"
+#include "app/script_driver.hpp"
 #include "app/sdl_input.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/sdl_audio_output.hpp"
@@ -31,14 +31,24 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+// SDL's video, held for the whole run: the display is asked for its size before the window opens,
+// and the window then finds video running (SDL counts the references) instead of starting it again,
+// which costs a connection to the display and its input method once more.
+struct SdlVideo {
+  SdlVideo() : running(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  ~SdlVideo() {
+    if (running) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool running;
+};
+
 // A portrait window as tall as the desktop comfortably allows, in the phone's 9:16 shape.
 engine::gfx::FrameSize windowSizeFor(double aspect) {
   int usableHeight = 1280;
   SDL_Rect bounds{};
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) usableHeight = bounds.h;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) usableHeight = bounds.h;
   const int height = std::min(1280, static_cast<int>(usableHeight * 0.9));
   return {std::max(1, static_cast<int>(std::lround(height * aspect))), std::max(1, height)};
 }
@@ -106,19 +116,10 @@ int WindowedGame::run() {
     std::fprintf(stderr, "vandrel: %s\n", error->c_str());
     return 2;
   }
-  ScriptPlayer script(std::get<std::vector<ScriptCommand>>(std::move(parsed)));
-  const bool unattended = !options_.commands.empty() || options_.seconds > 0.0;
+  // With a script, --seconds or the bot the window closes by itself once they are done.
+  const bool unattended = !options_.commands.empty() || options_.seconds > 0.0 || options_.autoplay;
 
-  std::vector<std::string> logLines;
-  int sink = platform::Log::addSink(
-      [&logLines](platform::LogLevel level, std::string_view area, std::string_view msg) {
-        logLines.push_back(platform::formatLogLine(level, area, msg));
-      });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() { platform::Log::removeSink(id); }
-  } sinkGuard{sink};
-
+  LogCapture log;
   auto opened = GameSession::open(options_, buildList_);
   if (auto* error = std::get_if<std::string>(&opened)) {
     std::fprintf(stderr, "vandrel: %s\n", error->c_str());
@@ -127,9 +128,10 @@ int WindowedGame::run() {
   auto session = std::get<std::unique_ptr<GameSession>>(std::move(opened));
   engine::World& world = session->world();
   auto& audio = world.subsystem<engine::AudioSystem>();
-  if (auto output = engine::SdlAudioOutput::open()) audio.setOutput(std::move(output));
   if (options_.micWavPath.empty()) audio.setMicrophone(std::make_unique<engine::SdlMicrophone>());
 
+  // Declared before the window, so that it outlives it.
+  SdlVideo video;
   engine::gfx::WindowSettings settings;
   settings.size = windowSizeFor(9.0 / 16.0);
   auto made = [&] {
@@ -144,7 +146,7 @@ int WindowedGame::run() {
     return 1;
   }
   auto window = std::get<std::unique_ptr<engine::gfx::WindowContext>>(std::move(made));
-  auto createdRenderer = engine::render::Renderer::create();
+  auto createdRenderer = engine::render::Renderer::create(session->dataDir() / "gl-programs");
   if (auto* error = std::get_if<std::string>(&createdRenderer)) {
     std::fprintf(stderr, "vandrel: %s\n", error->c_str());
     return 1;
@@ -156,26 +158,27 @@ int WindowedGame::run() {
   world.input().setScreenSize(loop.logicalSize());
   session->start();
 
+  ScriptDriver driver(world,
+                      {std::get<std::vector<ScriptCommand>>(std::move(parsed)), options_.autoplay,
+                       options_.seconds, unattended},
+                      RunTime::RealSeconds, session->scriptedClock());
   FrameStats frameTimes;  // the work of a frame: events, the game's frame and drawing
   FrameStats intervals;   // from frame to frame, waits included
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  double elapsed = 0.0;
-  int status = 0;
-  while (!loop.input.quitRequested() && !world.quitRequested()) {
+  while (!loop.input.quitRequested()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) loop.input.handle(event, loop.windowSize(), loop.logicalSize());
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / ticksPerSecond;
     last = now;
-    if (elapsed > 0.0) intervals.add(dt);
-    elapsed += dt;
+    if (driver.frames() > 0) intervals.add(dt);
     const Uint64 workStart = now;
 
     world.input().setScreenSize(loop.logicalSize());
-    script.beforeFrame(world, dt);
+    if (!driver.beforeFrame(dt)) break;
     session->frame(dt);
-    script.afterFrame(world);
+    driver.afterFrame();
     loop.followTextFocus();
     loop.applyResolutionRequest();
     if (frameTimes.count() == 0) {
@@ -187,36 +190,37 @@ int WindowedGame::run() {
     } else {
       renderer->render(world, *window);
     }
-
-    if (script.state() == ScriptPlayer::State::Failed) {
-      std::fprintf(stderr, "vandrel: script command \"%s\" failed (see the log)\n",
-                   script.failedCommand().c_str());
-      status = 1;
+    window->present();
+    if (options_.timeFirstFrame) {
+      if (auto seconds = secondsSinceProcessStart())
+        std::printf("first frame presented %.3f s after exec\n", *seconds);
       break;
     }
-    if (unattended && script.state() == ScriptPlayer::State::Done && elapsed >= options_.seconds) break;
-    window->present();
+    // Sound starts after the first picture: opening the device can take a tenth of a second
+    // while the sound server is looked for. Until then the mix goes nowhere, in time as ever.
+    if (driver.frames() == 1)
+      if (auto output = engine::SdlAudioOutput::open()) audio.setOutput(std::move(output));
     const double work = static_cast<double>(SDL_GetPerformanceCounter() - workStart) / ticksPerSecond;
     frameTimes.add(work);
     // Without vsync (Xvfb, some drivers) the loop would spin: hold it near 60 frames a second.
     if (work < kFrameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((kFrameSeconds - work) * 1000.0));
   }
+  driver.finish();
+  int status = driver.status();
 
-  // The last frame is still in the back buffer: it has not been presented.
+  // The back buffer is undefined once presented: the last frame is drawn again for the picture.
   if (!options_.screenshotPath.empty()) {
     std::string error;
-    if (loop.input.quitRequested()) renderer->render(world, *window);
+    renderer->render(world, *window);
     if (!engine::gfx::saveScreenshot(*window, options_.screenshotPath, error)) {
       std::fprintf(stderr, "vandrel: --screenshot: %s\n", error.c_str());
       status = status ? status : 1;
     }
   }
   if (!options_.reportPath.empty()) {
-    auto report = buildReport({world, logLines, static_cast<long long>(world.time().frameCount), elapsed});
-    std::ofstream out(options_.reportPath);
-    out << report.dump(2) << '\n';
-    if (!out) {
-      std::fprintf(stderr, "vandrel: cannot write the report to %s\n", options_.reportPath.c_str());
+    if (auto error =
+            writeReport(options_.reportPath, {world, log.lines(), driver.frames(), driver.seconds()})) {
+      std::fprintf(stderr, "vandrel: %s\n", error->c_str());
       status = status ? status : 2;
     }
   }

@@ -50,7 +50,8 @@ std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions o
 
   Services s;
   s.settings = std::make_unique<Settings>(std::move(options.settings));
-  s.clock = std::make_unique<SystemWallClock>();
+  s.clock = std::move(options.clock);
+  if (!s.clock) s.clock = std::make_unique<SystemWallClock>();
   s.launcher = std::make_unique<PosixProcessLauncher>();
   s.prefs = SqlitePrefsStore::open(options.dataDir / "prefs.db", *s.clock);
   s.analyticsJournal = std::make_unique<AnalyticsJournal>(*s.clock, options.dataDir / "analytics.jsonl");

@@ -43,7 +43,8 @@ struct Services {
 struct DesktopServicesOptions {
   std::filesystem::path dataDir;  // preferences database, analytics lines, notification schedule
   Settings settings;
-  bool headless = false;  // deterministic and local: reachability on unless a setting says off
+  bool headless = false;             // deterministic and local: reachability on unless a setting says off
+  std::unique_ptr<WallClock> clock;  // none: the system's clock
 };
 
 // The desktop services, or a message naming what stops them (a remote-config file that is not

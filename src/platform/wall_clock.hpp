@@ -1,6 +1,8 @@
 #pragma once
-// The calendar clock (Unix seconds, UTC). Tests and the headless runner set it by hand.
+// The calendar clock (Unix seconds, UTC). Every reader of the date and time in the game goes
+// through it (world.services().clock), so tests and runs with --now can set it.
 
+#include <cmath>
 #include <cstdint>
 
 namespace vandrel::platform {
@@ -25,6 +27,20 @@ class FakeWallClock final : public WallClock {
 
  private:
   std::int64_t now_;
+};
+
+// Set to a given moment at the start of a run, then running on with the run's own time, which the
+// runner hands it after every frame: simulated frames headless, real seconds in the window.
+class ScriptedWallClock final : public WallClock {
+ public:
+  explicit ScriptedWallClock(std::int64_t startUnixSeconds) : start_(startUnixSeconds) {}
+  std::int64_t nowUnixSeconds() const override { return start_ + elapsed_; }
+  // Whole seconds since the start; a second counts once it has fully passed.
+  void setElapsed(double seconds) { elapsed_ = static_cast<std::int64_t>(std::floor(seconds)); }
+
+ private:
+  std::int64_t start_;
+  std::int64_t elapsed_ = 0;
 };
 
 }  // namespace vandrel::platform

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "vandrel_process.hpp"
 
@@ -84,4 +86,43 @@ TEST_F(PlatformRunnerTest, ASecretFromTheEnvironmentNeverReachesTheLogOrTheData)
   std::ifstream in(path("r.json"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).find("k-do-not-show"), std::string::npos);
   EXPECT_NE(report()["log"].dump().find("revenue.api_key"), std::string::npos);  // named, not shown
+}
+
+// --now sets the device's clock at start: a stored challenge end a second later has not passed, one
+// at that moment has. The clock then runs with the simulated frames: the first level starts (and
+// says so) once the player is back online, 90 seconds later when they wait 90 seconds longer.
+TEST_F(PlatformRunnerTest, TheClockStartsAtNowAndRunsWithTheFrames) {
+  struct Case {
+    const char* now;
+    int offlineSeconds;
+    bool ended;
+  } cases[] = {{"2026-07-01 11:59:59", 10, false},
+               {"2026-07-01 12:00:00", 10, true},
+               {"2026-07-01 11:59:59", 100, false}};
+  std::vector<long long> levelStarts;
+  for (const Case& c : cases) {
+    const std::string data = path("data-" + std::to_string(levelStarts.size()));
+    const std::string script = "reachability off; wait " + std::to_string(c.offlineSeconds) +
+                               "; reachability on; press NoInternetRetryBtn; wait 3";
+    Outcome r = vandrel::test::runVandrel(
+        "--headless --data-dir " + data + " --now \"" + c.now + "\" --do \"" + script + "\" --report " +
+            path("r.json") + " --set ChallengeEndTime=text:1782900000 --set ChallengeCurrentScore=float:1234",
+        "TZ=Europe/Berlin");  // the end is 12:00 in Berlin's summer time
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto j = report();
+    EXPECT_EQ(j["prefs"]["ChallengeCurrentScore"], c.ended ? 0.0 : 1234.0) << c.now;
+    EXPECT_EQ(j["events"].dump().find("Challenge:FinalScore:1200") != std::string::npos, c.ended) << c.now;
+
+    std::ifstream lines(data + "/analytics.jsonl");
+    std::map<std::string, long long> sentAt;
+    for (std::string line; std::getline(lines, line);) {
+      auto event = nlohmann::json::parse(line);
+      sentAt.emplace(event["id"].get<std::string>(), event["time"].get<long long>());
+    }
+    EXPECT_EQ(sentAt["MarketPlace:Bazaar"], c.ended ? 1782900000 : 1782899999) << "sent at the start";
+    ASSERT_TRUE(sentAt.count("Start:Season 1:level 1")) << r.output;
+    levelStarts.push_back(sentAt["Start:Season 1:level 1"]);
+  }
+  EXPECT_GT(levelStarts[0], 1782899999 + 10);
+  EXPECT_EQ(levelStarts[2] - levelStarts[0], 90);
 }

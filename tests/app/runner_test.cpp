@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "vandrel_process.hpp"
@@ -59,5 +60,43 @@ TEST_F(RunnerTest, BadInputExitsNonZeroNamingTheProblem) {
     RunResult r = runVandrel(c.args);
     EXPECT_NE(r.status, 0) << c.args;
     EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+// Run lengths past one simulated year, a --script that is no file and a --now that is no time are
+// refused with a clear message instead of running nothing and reporting success.
+TEST_F(RunnerTest, RunLimitsAndScriptFilesAreChecked) {
+  std::filesystem::create_directories(path("folder"));
+  writeText(path("script.txt"), "wait 0.5\n# a comment\n\ntap\n");
+  const std::string report = path("r.json");
+  struct Case {
+    std::string args;
+    int status;
+    const char* mentions;  // in the output; empty when the run succeeds
+    long long frames;      // in the report, -1 when none is written
+  } cases[] = {
+      {"--seconds 4e7", 2, "--seconds", -1},
+      {"--seconds 31536001", 2, "--seconds", -1},
+      {"--seconds 1e400", 2, "--seconds", -1},
+      {"--do \"wait 1; wait 1e12\"", 1, "\"wait 1e12\"", 60},
+      {"--do \"wait 31536000.5\"", 1, "\"wait 31536000.5\"", 0},
+      {"--script " + path("folder"), 2, "--script", -1},
+      {"--now \"2026-02-30 10:00:00\"", 2, "--now", -1},
+      {"--now 2026-07-01", 2, "--now", -1},
+      {"--script " + path("script.txt") + " --seconds 0.1", 0, "", 31},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(report);
+    RunResult r = runVandrel("--headless --data-dir " + path("data") + " --report " + report + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    if (*c.mentions) {
+      EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+    if (c.frames < 0) {
+      EXPECT_FALSE(std::filesystem::exists(report)) << c.args;
+    } else {
+      ASSERT_TRUE(std::filesystem::exists(report)) << c.args;
+      EXPECT_EQ(readJson(report)["frames"], c.frames) << c.args;
+    }
   }
 }

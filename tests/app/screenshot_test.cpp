@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include "app/headless_runner.hpp"
 #include "app/windowed_game.hpp"
@@ -107,6 +109,7 @@ ShellRun runShell(const std::string& command) {
   return r;
 }
 
+// The window carries out the same script, bot and report as the headless runner.
 TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
   std::string prefix;
   const char* display = std::getenv("DISPLAY");
@@ -115,14 +118,30 @@ TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
     prefix = xvfbRun();
   }
   const fs::path picture = scratch("window.png");
+  const fs::path report = scratch("window.json");
   fs::remove(picture);
+  fs::remove(report);
   const ShellRun r =
       runShell(prefix + VANDREL_BINARY + " --data-dir " + scratch("window-data").string() +
-               " --do 'wait 0.5; tap; back; wait 0.5' --screenshot " + picture.string() + " --stats");
+               " --do 'wait 0.5; tap; back; reachability off; wait 0.5' --autoplay --seconds 2.5" +
+               " --screenshot " + picture.string() + " --report " + report.string() + " --stats");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("window frame work: frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("99th percentile"), std::string::npos);
   EXPECT_NE(r.output.find("peak memory"), std::string::npos);
+  EXPECT_NE(r.output.find("levels passed, balls"), std::string::npos) << "the bot played after the script";
+
+  std::ifstream in(report);
+  ASSERT_TRUE(in) << r.output;
+  const auto j = nlohmann::json::parse(in);
+  for (const char* field :
+       {"scene", "timeScale", "prefs", "events", "visible", "texts", "log", "frames", "seconds"})
+    EXPECT_TRUE(j.contains(field)) << field;
+  EXPECT_GE(j["seconds"].get<double>(), 2.5 - 0.01);
+  EXPECT_LT(j["seconds"].get<double>(), 10.0);
+  EXPECT_GT(j["frames"].get<long long>(), 30);
+  EXPECT_NE(j["log"].dump().find("runner: reachability off"), std::string::npos);
+
   auto read = engine::gfx::readPng(picture.string());
   ASSERT_TRUE(std::holds_alternative<engine::gfx::Image>(read)) << r.output;
   keepCopy(picture);

@@ -1,11 +1,11 @@
 // The windowed game's parts that need no window: the focus pause, frame statistics and the
-// script player.
+// script driver.
 
 #include <gtest/gtest.h>
 
 #include "app/focus_pause.hpp"
 #include "app/frame_stats.hpp"
-#include "app/script_player.hpp"
+#include "app/script_driver.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
@@ -56,32 +56,48 @@ TEST(FrameStats, NearestRankPercentiles) {
   EXPECT_NE(statsLine("x", stats).find("median 50.000 ms, 99th percentile 99.000 ms"), std::string::npos);
 }
 
-TEST(ScriptPlayer, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
+// The driver on a world of its own: one button and a stand-in reachability. A wait counts frames
+// headless and real seconds in the window, so at 30 frames a second "wait 0.1" is 6 frames
+// headless but 3 in the window; the press, the Back key and "reachability" are the same in both.
+TEST(ScriptDriver, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
+  struct Case {
+    RunTime time;
+    double frameSeconds;
+    int waitFrames;
+  } cases[] = {
+      {RunTime::SimulatedFrames, 1.0 / 60.0, 6},
+      {RunTime::RealSeconds, 1.0 / 60.0, 6},
+      {RunTime::RealSeconds, 1.0 / 30.0, 3},
+  };
   platform::Log::setStderrEnabled(false);
-  engine::World world;
-  engine::Object& canvas = world.create("UICanvas");
-  canvas.add<engine::ui::Canvas>();
-  engine::Object& play = world.create("PlayBtn", &canvas);
-  play.add<engine::ui::RectTransform>().place({0.5f, 0.5f}, {200, 100});
-  play.add<engine::ui::Image>();
-  int clicks = 0;
-  auto& button = play.add<engine::ui::Button>();
-  button.onClick.add(button, [&] { ++clicks; });
+  for (const Case& c : cases) {
+    engine::World world;
+    engine::Object& canvas = world.create("UICanvas");
+    canvas.add<engine::ui::Canvas>();
+    engine::Object& play = world.create("PlayBtn", &canvas);
+    play.add<engine::ui::RectTransform>().place({0.5f, 0.5f}, {200, 100});
+    play.add<engine::ui::Image>();
+    int clicks = 0;
+    auto& button = play.add<engine::ui::Button>();
+    button.onClick.add(button, [&] { ++clicks; });
 
-  auto parsed = parseScript({"wait 0.1", "press PlayBtn", "back", "press Missing", "wait 5"});
-  ScriptPlayer player(std::get<std::vector<ScriptCommand>>(parsed));
-  int frames = 0;
-  while (player.state() == ScriptPlayer::State::Running && frames < 100) {
-    player.beforeFrame(world, 1.0 / 60.0);
-    world.tick(1.0 / 60.0);
-    player.afterFrame(world);
-    ++frames;
+    auto parsed =
+        parseScript({"wait 0.1", "press PlayBtn", "back", "reachability off", "press Missing", "wait 5"});
+    ScriptDriver driver(world, {std::get<std::vector<ScriptCommand>>(parsed), false, 0.0, true}, c.time);
+    int frames = 0;
+    while (driver.beforeFrame(c.frameSeconds) && frames < 100) {
+      world.tick(c.frameSeconds);
+      driver.afterFrame();
+      ++frames;
+    }
+    driver.finish();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(driver.status(), 1) << "the missing button fails the run";
+    EXPECT_FALSE(world.services().reachability->isReachable());
+    // The wait, 1 frame for the press and 1 for the Back key; the failing press runs none.
+    EXPECT_EQ(frames, c.waitFrames + 2);
+    EXPECT_EQ(driver.frames(), frames);
   }
-  EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(player.state(), ScriptPlayer::State::Failed);
-  EXPECT_EQ(player.failedCommand(), "press Missing");
-  // 6 frames of waiting, 1 for the press, 2 for the Back key, then the failing press.
-  EXPECT_EQ(frames, 10);
   platform::Log::setStderrEnabled(true);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Compiles and links a GLSL program; the driver's log comes back as the error.
+// Compiles and links GLSL programs; the driver's log comes back as the error.
 
 #include <string>
 #include <variant>
@@ -9,5 +9,10 @@
 namespace vandrel::engine::gfx {
 
 std::variant<GlProgram, std::string> buildProgram(const char* vertexSource, const char* fragmentSource);
+
+// One stage compiled, or the driver's log.
+std::variant<GlShader, std::string> compileShader(GLenum stage, const char* source);
+// Whether the program linked (from shaders or a binary); otherwise the driver's log.
+std::variant<bool, std::string> linkStatus(GLuint program);
 
 }  // namespace vandrel::engine::gfx

@@ -8,7 +8,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/gfx/shader_program.hpp"
+#include "engine/gfx/program_builder.hpp"
 #include "engine/gfx/texture.hpp"
 #include "engine/render/primitive_meshes.hpp"
 #include "engine/render/shaders.hpp"
@@ -63,7 +63,9 @@ void RenderTarget::bind() const {
   glViewport(0, 0, size.width, size.height);
 }
 
-std::variant<std::unique_ptr<Renderer>, std::string> Renderer::create() {
+std::variant<std::unique_ptr<Renderer>, std::string> Renderer::create(
+    const std::filesystem::path& programCache) {
+  gfx::ProgramBuilder builder(programCache);
   Programs programs;
   struct Source {
     gfx::GlProgram* program;
@@ -76,7 +78,7 @@ std::variant<std::unique_ptr<Renderer>, std::string> Renderer::create() {
         Source{&programs.batch, shaders::kBatchVertex, shaders::kBatchFragment, "batch"},
         Source{&programs.blur, shaders::kFullFrameVertex, shaders::kBlurFragment, "blur"},
         Source{&programs.grade, shaders::kFullFrameVertex, shaders::kGradeFragment, "grade"}}) {
-    auto built = gfx::buildProgram(s.vertex, s.fragment);
+    auto built = builder.build(s.vertex, s.fragment);
     if (auto* error = std::get_if<std::string>(&built)) return std::string(s.name) + " program: " + *error;
     *s.program = std::get<gfx::GlProgram>(std::move(built));
   }

@@ -4,6 +4,7 @@
 // reads the scene; nothing in the game calls OpenGL. Made and used with its GL context current.
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,8 +49,10 @@ struct FrameCounts {
 
 class Renderer {
  public:
-  // Needs a current 3.3 core context; the renderer's GL objects belong to it.
-  static std::variant<std::unique_ptr<Renderer>, std::string> create();
+  // Needs a current 3.3 core context; the renderer's GL objects belong to it. With a folder, its
+  // linked programs are cached there where the driver allows (gfx::ProgramBuilder).
+  static std::variant<std::unique_ptr<Renderer>, std::string> create(
+      const std::filesystem::path& programCache = {});
 
   // Draws the frame into the context's frame target. The UI is laid out in the world's logical
   // screen size (Input::screenSize) and scaled to the frame.

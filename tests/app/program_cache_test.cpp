@@ -1,0 +1,173 @@
+// The window's program cache: a second start loads the linked programs, and a cache file that is
+// cut short, damaged, another program's or refused by the driver is never trusted: it is removed,
+// the program is built from source and the file written afresh.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "engine/gfx/gl_objects.hpp"
+#include "engine/gfx/offscreen_context.hpp"
+#include "engine/gfx/program_builder.hpp"
+#include "platform/digest.hpp"
+#include "platform/log.hpp"
+#include "vandrel_process.hpp"
+
+namespace vandrel::engine::gfx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTriangle = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+constexpr const char* kRed = R"(#version 330 core
+out vec4 colour;
+void main() { colour = vec4(1.0, 0.0, 0.0, 1.0); }
+)";
+constexpr const char* kBlue = R"(#version 330 core
+out vec4 colour;
+void main() { colour = vec4(0.0, 0.0, 1.0, 1.0); }
+)";
+
+// Where a cache file's parts lie: magic (8), key (20), checksum of the binary (20), format (4),
+// length (4), then the binary.
+constexpr std::size_t kChecksumAt = 28, kBinaryAt = 56;
+
+std::vector<char> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void writeBytes(const fs::path& file, const std::vector<char>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ProgramCache : public test::TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    platform::Log::setStderrEnabled(false);
+    auto made = OffscreenContext::create({8, 8});
+    if (auto* error = std::get_if<std::string>(&made))
+      GTEST_SKIP() << "no surfaceless EGL here (" << *error << ")";
+    context_ = std::get<std::unique_ptr<OffscreenContext>>(std::move(made));
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GTEST_SKIP() << "this driver gives out no program binaries";
+    GLuint array = 0;
+    glGenVertexArrays(1, &array);
+    array_ = GlVertexArray(array);
+  }
+  void TearDown() override {
+    array_.reset();
+    context_.reset();
+    platform::Log::setStderrEnabled(true);
+    TempFolderTest::TearDown();
+  }
+
+  // The colour the program paints over the whole frame.
+  Rgba8 paint(const GlProgram& program) {
+    context_->bindFrameTarget();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program.get());
+    glBindVertexArray(array_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return context_->readFrame().at(4, 4);
+  }
+  GlProgram build(ProgramBuilder& builder, const char* fragment) {
+    auto built = builder.build(kTriangle, fragment);
+    EXPECT_TRUE(std::holds_alternative<GlProgram>(built)) << std::get<std::string>(built);
+    return std::holds_alternative<GlProgram>(built) ? std::get<GlProgram>(std::move(built)) : GlProgram();
+  }
+  std::vector<fs::path> files() const {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(folder())) out.push_back(entry.path());
+    return out;
+  }
+  fs::path folder() const { return dir_ / "programs"; }
+
+  std::unique_ptr<OffscreenContext> context_;
+  GlVertexArray array_;
+};
+
+const Rgba8 kRedPixel{255, 0, 0, 255}, kBluePixel{0, 0, 255, 255};
+
+TEST_F(ProgramCache, ASecondStartLoadsTheLinkedPrograms) {
+  ProgramBuilder first(folder());
+  EXPECT_EQ(paint(build(first, kRed)), kRedPixel);
+  EXPECT_EQ(paint(build(first, kBlue)), kBluePixel);
+  EXPECT_EQ(first.counts().linked, 2);
+  EXPECT_EQ(first.counts().compiledShaders, 3) << "the shared vertex shader is compiled once";
+  EXPECT_EQ(files().size(), 2u);
+
+  ProgramBuilder second(folder());
+  EXPECT_EQ(paint(build(second, kRed)), kRedPixel);
+  EXPECT_EQ(paint(build(second, kBlue)), kBluePixel);
+  EXPECT_EQ(second.counts().fromCache, 2);
+  EXPECT_EQ(second.counts().compiledShaders, 0);
+
+  ProgramBuilder uncached;
+  EXPECT_EQ(paint(build(uncached, kRed)), kRedPixel);
+  EXPECT_EQ(uncached.counts().linked, 1);
+}
+
+TEST_F(ProgramCache, ADamagedFileIsNeverTrustedAndIsRebuilt) {
+  fs::path red, blue;
+  {
+    ProgramBuilder builder(folder());
+    build(builder, kRed);
+    red = files().at(0);
+    build(builder, kBlue);
+    for (const fs::path& f : files())
+      if (f != red) blue = f;
+  }
+  const std::vector<char> good = readBytes(red);
+  ASSERT_GT(good.size(), kBinaryAt);
+  struct Case {
+    const char* damage;
+    std::function<std::vector<char>()> bytes;
+  } cases[] = {
+      {"cut short", [&] { return std::vector<char>(good.begin(), good.begin() + 10); }},
+      {"cut in the binary", [&] { return std::vector<char>(good.begin(), good.end() - 1); }},
+      {"a flipped bit in the binary",
+       [&] {
+         auto bytes = good;
+         bytes.back() ^= 0x10;
+         return bytes;
+       }},
+      {"the blue program's file", [&] { return readBytes(blue); }},
+      {"a binary the driver refuses, with a checksum to match",
+       [&] {
+         auto bytes = good;
+         for (std::size_t i = kBinaryAt; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
+         auto digest = platform::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
+         std::memcpy(bytes.data() + kChecksumAt, digest.data(), digest.size());
+         return bytes;
+       }},
+  };
+  for (const Case& c : cases) {
+    writeBytes(red, c.bytes());
+    ProgramBuilder builder(folder());
+    EXPECT_EQ(paint(build(builder, kRed)), kRedPixel) << c.damage;
+    EXPECT_EQ(builder.counts().rejectedFiles, 1) << c.damage;
+    EXPECT_EQ(builder.counts().linked, 1) << c.damage;
+    EXPECT_EQ(readBytes(red), good) << c.damage << ": written afresh";
+
+    ProgramBuilder next(folder());
+    EXPECT_EQ(paint(build(next, kRed)), kRedPixel) << c.damage;
+    EXPECT_EQ(next.counts().fromCache, 1) << c.damage;
+  }
+}
+
+}  // namespace
+}  // namespace vandrel::engine::gfx
