@@ -10,9 +10,20 @@ namespace vandrel::engine {
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-  // Components go before children, as members would; each leaves the world's lists by handle.
+  // Components go before children, as members would.
   components_.clear();
   children_.clear();
+  if (inWorld_) world_.index_.remove(*this);
+}
+
+void Object::setName(std::string name) {
+  if (inWorld_) world_.index_.rename(*this, name);
+  name_ = std::move(name);
+}
+
+void Object::setTag(std::string tag) {
+  if (inWorld_) world_.index_.retag(*this, tag);
+  tag_ = std::move(tag);
 }
 
 void Object::setLayer(int layer) {
@@ -64,10 +75,12 @@ Object* Object::findChild(std::string_view path) const {
 Object& Object::addChild(std::string name) {
   auto child = std::make_unique<Object>(world_, std::move(name));
   child->parent_ = this;
-  child->inWorld_ = inWorld_;
   Object& ref = *child;
   children_.push_back(std::move(child));
-  if (inWorld_) world_.refreshSubtree(ref);
+  if (inWorld_) {
+    world_.setInWorld(ref, true);
+    world_.refreshSubtree(ref);
+  }
   return ref;
 }
 
