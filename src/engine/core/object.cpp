@@ -41,7 +41,9 @@ bool Object::activeInHierarchy() const {
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (inWorld_) world_.refreshSubtree(*this);
+  if (!inWorld_) return;
+  world_.noteObjectChanged(*this);
+  world_.refreshSubtree(*this);
 }
 
 bool Object::destroyQueued() const {
@@ -79,6 +81,7 @@ Object& Object::addChild(std::string name) {
   children_.push_back(std::move(child));
   if (inWorld_) {
     world_.setInWorld(ref, true);
+    world_.noteObjectChanged(ref);
     world_.refreshSubtree(ref);
   }
   return ref;
@@ -90,6 +93,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (p == this) return;  // a cycle: refused
   glm::vec3 position = transform_.position();
   glm::quat rotation = transform_.rotation();
+  if (inWorld_) world_.noteObjectChanged(*this);
   std::unique_ptr<Object> self = world_.release(*this);
   if (!self) return;
   parent_ = newParent;
@@ -104,7 +108,9 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
   }
   bool inWorld = newParent ? newParent->inWorld_ : true;
   if (inWorld != inWorld_) world_.setInWorld(*this, inWorld);
-  if (inWorld_) world_.refreshSubtree(*this);
+  if (!inWorld_) return;
+  world_.noteObjectChanged(*this);
+  world_.refreshSubtree(*this);
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
@@ -112,7 +118,9 @@ void Object::attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   world_.registerComponent(c);
-  if (inWorld_) world_.refreshComponent(c, activeInHierarchy());
+  if (!inWorld_) return;
+  world_.noteComponentChanged(c);
+  world_.refreshComponent(c, activeInHierarchy());
 }
 
 void Object::removeComponent(Component& component) {

@@ -47,7 +47,10 @@ Object& World::adopt(std::unique_ptr<Object> object, Object* parent) {
   }
   bool inWorld = parent ? parent->inWorld_ : true;
   setInWorld(ref, inWorld);
-  if (inWorld) refreshSubtree(ref);
+  if (inWorld) {
+    noteObjectChanged(ref);
+    refreshSubtree(ref);
+  }
   return ref;
 }
 
@@ -231,6 +234,14 @@ void World::registerComponent(Component& c) {
   c.order_ = nextComponentOrder_++;
 }
 
+void World::noteObjectChanged(Object& o) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->objectChanged(o);
+}
+
+void World::noteComponentChanged(Component& c) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->componentChanged(c);
+}
+
 void World::refreshSubtree(Object& o) {
   Handle<Object> self = o.handle();
   bool active = o.inWorld_ && o.activeInHierarchy();
@@ -251,6 +262,7 @@ void World::refreshComponent(Component& c, bool objectActive) {
   if (effective == c.notifiedEnabled_) return;
   c.notifiedEnabled_ = effective;
   updatePasses(c);
+  noteComponentChanged(c);
   if (effective) {
     guarded(&c, "onEnable", [&] { c.onEnable(); });
     if (h && !c.started_) pendingStart_.push_back(h);
@@ -380,6 +392,7 @@ void World::endOfFrame() {
       if (!c || c->destroyed_) continue;
       c->destroyed_ = true;
       leavePasses(*c);
+      if (c->object_->inWorld_) noteComponentChanged(*c);
       if (c->notifiedEnabled_) {
         c->notifiedEnabled_ = false;
         guarded(c, "onDisable", [&] { c->onDisable(); });
@@ -407,6 +420,7 @@ void World::runDestroyCallbacks(Object& o) {
     if (c.destroyed_) continue;
     c.destroyed_ = true;
     leavePasses(c);
+    if (o.inWorld_) noteComponentChanged(c);
     if (c.notifiedEnabled_) {
       c.notifiedEnabled_ = false;
       guarded(&c, "onDisable", [&] { c.onDisable(); });
@@ -420,6 +434,7 @@ void World::runDestroyCallbacks(Object& o) {
 
 void World::destroyNow(Object& o) {
   Handle<Object> h = o.handle();
+  if (o.inWorld_) noteObjectChanged(o);
   if (!o.destroying_) runDestroyCallbacks(o);
   if (Object* alive = h.get()) {
     std::unique_ptr<Object> owned = release(*alive);

@@ -72,13 +72,19 @@ class World {
   Object* find(std::string_view nameOrPath) const;
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
-  // The same objects as findAllWithTag, in no particular order, and with no list made.
+  // The same objects as findAllWithTag (or as findAllNamed), in no particular order, and with no
+  // list made.
   template <typename F>
   void forEachWithTag(std::string_view tag, F&& f) const {
     for (Object* o : index_.tagged(tag))
       if (o->activeInHierarchy()) f(*o);
   }
-  // Every object in the world with that name, active or not, in depth-first order.
+  template <typename F>
+  void forEachNamed(std::string_view name, F&& f) const {
+    for (Object* o : index_.named(name))
+      if (o->activeInHierarchy()) f(*o);
+  }
+  // Every object in the world with that name (active ones, or all), in depth-first order.
   std::vector<Object*> findAllNamed(std::string_view name, bool includeInactive = false) const;
   // Whether a depth-first walk over the scene meets a before b.
   bool visitsBefore(const Object& a, const Object& b) const;
@@ -165,6 +171,9 @@ class World {
   friend class Component;
 
   void registerComponent(Component& c);
+  // Tell the subsystems (see Subsystem::objectChanged and componentChanged).
+  void noteObjectChanged(Object& o);
+  void noteComponentChanged(Component& c);
   void refreshSubtree(Object& o);
   void refreshComponent(Component& c, bool objectActive);
   void setInWorld(Object& o, bool inWorld);
