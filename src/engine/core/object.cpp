@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/world.hpp"
 
 namespace vandrel::engine {
@@ -29,7 +30,10 @@ void Object::setTag(std::string tag) {
 void Object::setLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    guarded(c, "onLayerChanged", [&] { c->onLayerChanged(); });
+  }
 }
 
 bool Object::activeInHierarchy() const {

@@ -124,7 +124,13 @@ void Scheduler::tick() {
       continue;
     }
     if (r.routine.done()) continue;
-    if (ready(r)) runRoutine(i);
+    // A waitUntil condition is the routine's own code, guarded like the rest of it.
+    bool due = false;
+    Component* owner = r.owner.get();
+    if (!guarded(owner, "a routine's wait condition", [&] { due = ready(routines_[i]); }))
+      routines_[i].cancelled = true;
+    else if (due)
+      runRoutine(i);
   }
   --depth_;
   if (depth_ == 0) sweep();
