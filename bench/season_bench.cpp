@@ -66,6 +66,7 @@ void BM_DensestMapFrame(benchmark::State& state) {
     for (auto& map : run.ball()->Maps) map.get()->setActive(true);
   for (auto _ : state) run.frame();
   state.counters["components"] = static_cast<double>(run.world->liveComponentCount());
+  state.counters["updating"] = static_cast<double>(run.world->updatingComponentCount());
   state.SetLabel(state.range(0) ? "all ten maps shown" : "current and next map shown");
 }
 BENCHMARK(BM_DensestMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
@@ -33,11 +34,11 @@ constexpr std::array<const char*, 3> kObviousButtons{"PlayBtn", "RateLaterBtn", 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {
   std::optional<float> best;
-  for (engine::Object* goal : world.findAllWithTag("Goal")) {
-    auto* shape = goal->get<engine::Collider>();
-    float line = goal->transform().position().z - (shape ? shape->settings().size.z / 2.0f : 0.0f);
+  world.forEachWithTag("Goal", [&](engine::Object& goal) {
+    auto* shape = goal.get<engine::Collider>();
+    float line = goal.transform().position().z - (shape ? shape->settings().size.z / 2.0f : 0.0f);
     if (line + 1.0f > ball.z && (!best || line < *best)) best = line;
-  }
+  });
   return best;
 }
 
@@ -46,13 +47,13 @@ float laneAwayFromDefenders(engine::World& world, const glm::vec3& ball) {
   struct Block {
     float x, half;
   };
-  std::vector<Block> ahead;
-  for (engine::Object* d : world.findAllWithTag("Defence")) {
-    glm::vec3 p = d->transform().position();
-    if (p.z < ball.z - 1.0f || p.z > ball.z + kLaneLookAhead) continue;
-    auto* shape = d->get<engine::Collider>();
+  std::vector<Block> ahead;  // the order does not matter: only the nearest block counts
+  world.forEachWithTag("Defence", [&](engine::Object& d) {
+    glm::vec3 p = d.transform().position();
+    if (p.z < ball.z - 1.0f || p.z > ball.z + kLaneLookAhead) return;
+    auto* shape = d.get<engine::Collider>();
     ahead.push_back({p.x, shape ? shape->settings().size.x / 2.0f : 0.5f});
-  }
+  });
   if (ahead.empty()) return 0.0f;
   float best = 0.0f, bestScore = -1e9f;
   for (float x = -kSafeSide; x <= kSafeSide; x += 0.25f) {
@@ -95,10 +96,19 @@ bool defenderOnPath(engine::World& world, const glm::vec3& at, glm::vec3 directi
   return false;
 }
 
+// Whether a button named so is shown and enabled, the least a press needs: the full check (drawn,
+// on screen, not covered) is asked only then.
+bool mayPress(engine::World& world, const char* name) {
+  bool shown = false;
+  world.forEachNamed(name, [&](engine::Object& o) {
+    for (auto* widget : o.getAll<engine::ui::Selectable>()) shown = shown || widget->isActiveAndEnabled();
+  });
+  return shown;
+}
+
 }  // namespace
 
-bool Autoplay::shouldKick(engine::World& world) {
-  engine::Object* ballObject = world.find("Soccer Ball");
+bool Autoplay::shouldKick(engine::World& world, engine::Object* ballObject) {
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   auto* body = ballObject ? ballObject->get<engine::RigidBody>() : nullptr;
   if (!ball || !body || ball->endShooting || ball->LoseDone || ball->RePosCalled) return false;
@@ -132,14 +142,13 @@ bool Autoplay::shouldKick(engine::World& world) {
   return sinceKick_ >= (std::abs(lane - at.x) > 0.6f ? kShortestInterval : kKickInterval);
 }
 
-void Autoplay::watchProgress(engine::World& world) {
+void Autoplay::watchProgress(engine::World& world, engine::Object* ballObject) {
   game::Prefs prefs(world);
   if (world.activeSceneName() != lastScene_) {
     lastScene_ = world.activeSceneName();
     std::fprintf(out_, "autoplay: scene %s\n", lastScene_.c_str());
   }
   int best = prefs.get(game::keys::BestLevel);
-  engine::Object* ballObject = world.find("Soccer Ball");
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   bool goal = ball && ball->GoalDone && ball->TempMapNumber >= 0;
   if (goal && !wasGoal_) {
@@ -157,27 +166,29 @@ void Autoplay::watchProgress(engine::World& world) {
 }
 
 bool Autoplay::beforeFrame(engine::World& world) {
-  watchProgress(world);
+  // Nothing moves until the frame runs (a press runs one and ends this call), so one lookup of
+  // the ball serves the whole call.
+  engine::Object* ballObject = world.find("Soccer Ball");
+  watchProgress(world, ballObject);
   sinceKick_ += kFrame;
   sinceButton_ += kFrame;
   if (sinceButton_ > 0.5) {
     auto& ui = world.subsystem<engine::ui::UiSystem>();
     for (const char* name : kObviousButtons)
-      if (std::holds_alternative<engine::ui::PressTarget>(ui.pressTarget(name))) {
+      if (mayPress(world, name) && std::holds_alternative<engine::ui::PressTarget>(ui.pressTarget(name))) {
         sinceButton_ = 0.0;
         std::fprintf(out_, "autoplay: press %s\n", name);
         hands_.press(name);
         return true;
       }
   }
-  engine::Object* ballObject = world.find("Soccer Ball");
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0) {
     std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
     return false;
   }
   wasReady_ = ball && ball->isReady;
-  if (shouldKick(world)) {
+  if (shouldKick(world, ballObject)) {
     sinceKick_ = 0.0;
     hands_.tap();
   }

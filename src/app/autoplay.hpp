@@ -28,8 +28,8 @@ class Autoplay {
   int levelsPassed() const { return levelsPassed_; }
 
  private:
-  bool shouldKick(engine::World& world);
-  void watchProgress(engine::World& world);
+  bool shouldKick(engine::World& world, engine::Object* ballObject);
+  void watchProgress(engine::World& world, engine::Object* ballObject);
 
   Hands hands_;
   std::FILE* out_;

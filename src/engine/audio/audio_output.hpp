@@ -1,7 +1,8 @@
 #pragma once
 // Where the mixed sound goes. The audio system hands over one block of interleaved stereo frames
 // per game frame; the windowed game plays them through the sound device, the headless twin keeps
-// silent. Playback advances by the frame clock either way, so sounds end on time without a device.
+// silent and is handed nothing, since nobody listens. Playback advances by the frame clock either
+// way, so sounds end on time without a device.
 
 #include <cstddef>
 #include <span>
@@ -13,21 +14,22 @@ class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   virtual int sampleRate() const = 0;
+  // False for an output that nobody hears: then nothing is mixed or written.
+  virtual bool listens() const { return true; }
   // Frames of this game frame: left, right, left, right...
   virtual void write(std::span<const float> stereoFrames) = 0;
 };
 
-// Silent output of the headless twin: counts what it was given and plays nothing.
+// Silent output of the headless twin (and of a window without a sound device): nobody listens.
 class NullOutput : public AudioOutput {
  public:
   explicit NullOutput(int sampleRate = 44100) : rate_(sampleRate) {}
   int sampleRate() const override { return rate_; }
-  void write(std::span<const float> stereoFrames) override { frames_ += stereoFrames.size() / 2; }
-  std::size_t framesWritten() const { return frames_; }
+  bool listens() const override { return false; }
+  void write(std::span<const float>) override {}
 
  private:
   int rate_;
-  std::size_t frames_ = 0;
 };
 
 // Keeps every frame it is given, for tests that listen to the mix.

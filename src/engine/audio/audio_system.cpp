@@ -45,14 +45,20 @@ void AudioSystem::lateFrame() {
   frameDebt_ += dt * output_->sampleRate();
   auto frames = static_cast<std::size_t>(std::floor(frameDebt_ + 1e-6));
   frameDebt_ = std::max(0.0, frameDebt_ - double(frames));
-  mix_.assign(frames * 2, 0.0f);
+  // With nobody listening nothing is mixed: sources only move on (and end) on time. The one clip
+  // that changes as it plays, the microphone's recording, is still read at once, as it is now.
+  const bool listens = output_->listens();
+  if (listens) mix_.assign(frames * 2, 0.0f);
+  const ClipRef recording = microphone_->clip();
 
   std::vector<Handle<SoundSource>> still;
   still.reserve(playing_.size());
   for (std::size_t i = 0; i < playing_.size(); ++i) {
     SoundSource* s = playing_[i].get();
     if (!s || !s->isPlaying()) continue;
-    bool ended = s->render(frames, output_->sampleRate(), mix_, paused_);
+    bool ended = listens || (recording && s->clip() == recording)
+                     ? s->render(frames, output_->sampleRate(), mix_, paused_ || !listens)
+                     : s->advance(frames, output_->sampleRate());
     if (ended) {
       if (s->settings().removeWhenDone) world().destroy(s->object());
       continue;
@@ -60,6 +66,7 @@ void AudioSystem::lateFrame() {
     still.push_back(playing_[i]);
   }
   playing_.swap(still);
+  if (!listens) return;
   for (float& v : mix_) v = std::clamp(v, -1.0f, 1.0f);
   output_->write(mix_);
 }

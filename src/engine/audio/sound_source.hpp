@@ -1,10 +1,13 @@
 #pragma once
 // A component that plays one clip. The audio system mixes every playing source once per frame and
-// keeps each source's latest output, so game code can measure what a source is playing.
+// keeps each source's latest output, so game code can measure what a source is playing. When no
+// device listens, a source only moves through its clip (same positions, same end) and works its
+// latest output out when it is asked for it.
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "engine/audio/sound_clip.hpp"
 #include "engine/core/component.hpp"
@@ -53,17 +56,32 @@ class SoundSource : public Component {
  private:
   friend class AudioSystem;
 
+  // Frames moved through without working out their samples, recorded later if asked for.
+  struct Pass {
+    double start;  // clip position of the first frame
+    std::size_t frames;
+    double step;
+    float volume;
+    bool loop;
+  };
+
   // Plays frames output frames at the given output rate, adding them to mix unless silenced.
   // Returns true when a clip that does not loop has ended.
   bool render(std::size_t frames, int outputRate, std::span<float> mix, bool silenced);
-  void record(float left, float right);
+  // The same for an output that nobody hears: moves through the clip exactly as render does.
+  bool advance(std::size_t frames, int outputRate);
+  bool playable(int outputRate);
+  // Records the output of the passes that only advanced, as render would have.
+  void catchUp() const;
+  void record(float left, float right) const;
 
   ClipRef clip_;
   SoundSettings settings_;
   bool playing_ = false;
   double position_ = 0.0;  // in clip frames
-  std::array<std::array<float, kOutputHistory>, 2> history_{};
-  std::size_t historyHead_ = 0;  // next slot to write
+  mutable std::array<std::array<float, kOutputHistory>, 2> history_{};
+  mutable std::size_t historyHead_ = 0;   // next slot to write
+  mutable std::vector<Pass> unrecorded_;  // oldest first, covering at most the history's length
 };
 
 }  // namespace vandrel::engine

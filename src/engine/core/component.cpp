@@ -5,7 +5,11 @@
 
 namespace vandrel::engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  // Normally out of the passes by now (destroy callbacks ran); a component freed any other way
+  // must not stay listed.
+  if (inPasses_) object_->world().leavePasses(*this);
+}
 
 World& Component::world() const {
   return object_->world();

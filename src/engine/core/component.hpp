@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/collision.hpp"
 #include "engine/core/handle.hpp"
@@ -15,6 +16,9 @@ class Transform;
 class World;
 
 using TimerId = std::uint64_t;
+
+// The frame passes a component type takes part in: those whose callback it declares.
+enum FramePass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
 
 class Component : public Trackable {
  public:
@@ -67,11 +71,31 @@ class Component : public Trackable {
   friend class World;
 
   Object* object_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order in its world: the order of every pass
+  std::uint8_t passes_ = 0;  // FramePass bits
+  bool inPasses_ = false;    // listed in its world's passes
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool notifiedEnabled_ = false;
   bool destroyed_ = false;
 };
+
+namespace detail {
+// A type that does not declare a callback inherits Component's, whose address is a member of
+// Component. A callback that cannot be named from here (declared private) counts as declared.
+template <typename T>
+constexpr std::uint8_t framePassesOf() {
+  using Inherited = void (Component::*)();
+  std::uint8_t passes = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedUpdate), Inherited>; })
+    passes |= kFixedUpdatePass;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), Inherited>; })
+    passes |= kUpdatePass;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), Inherited>; })
+    passes |= kLateUpdatePass;
+  return passes;
+}
+}  // namespace detail
 
 }  // namespace vandrel::engine

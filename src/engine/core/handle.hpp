@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace vandrel::engine {
 
@@ -24,8 +25,33 @@ class Trackable {
 };
 
 namespace detail {
-Trackable* resolveSlot(std::uint32_t index, std::uint32_t generation);
-std::uint32_t liveSlotCount();
+
+struct Slot {
+  Trackable* target = nullptr;
+  std::uint32_t generation = 1;
+};
+
+// All engine objects live on the main thread, so one table serves every world. It starts empty
+// (constant-initialised, so it exists before any static object is built); the first slot taken
+// is preceded by slot 0, which is never handed out.
+struct SlotTable {
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeList;
+  std::uint32_t live = 0;
+};
+extern constinit SlotTable slotTable;
+
+// Inline: every pass and every handle goes through it.
+inline Trackable* resolveSlot(std::uint32_t index, std::uint32_t generation) {
+  const auto& slots = slotTable.slots;
+  if (index >= slots.size()) return nullptr;
+  const Slot& s = slots[index];
+  return s.generation == generation ? s.target : nullptr;
+}
+inline std::uint32_t liveSlotCount() {
+  return slotTable.live;
+}
+
 }  // namespace detail
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/world.hpp"
 
 namespace vandrel::engine {
@@ -10,15 +11,29 @@ namespace vandrel::engine {
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-  // Components go before children, as members would; each leaves the world's lists by handle.
+  // Components go before children, as members would.
   components_.clear();
   children_.clear();
+  if (inWorld_) world_.index_.remove(*this);
+}
+
+void Object::setName(std::string name) {
+  if (inWorld_) world_.index_.rename(*this, name);
+  name_ = std::move(name);
+}
+
+void Object::setTag(std::string tag) {
+  if (inWorld_) world_.index_.retag(*this, tag);
+  tag_ = std::move(tag);
 }
 
 void Object::setLayer(int layer) {
   if (layer == layer_) return;
   layer_ = layer;
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    guarded(c, "onLayerChanged", [&] { c->onLayerChanged(); });
+  }
 }
 
 bool Object::activeInHierarchy() const {
@@ -30,7 +45,9 @@ bool Object::activeInHierarchy() const {
 void Object::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (inWorld_) world_.refreshSubtree(*this);
+  if (!inWorld_) return;
+  world_.noteObjectChanged(*this);
+  world_.refreshSubtree(*this);
 }
 
 bool Object::destroyQueued() const {
@@ -64,10 +81,13 @@ Object* Object::findChild(std::string_view path) const {
 Object& Object::addChild(std::string name) {
   auto child = std::make_unique<Object>(world_, std::move(name));
   child->parent_ = this;
-  child->inWorld_ = inWorld_;
   Object& ref = *child;
   children_.push_back(std::move(child));
-  if (inWorld_) world_.refreshSubtree(ref);
+  if (inWorld_) {
+    world_.setInWorld(ref, true);
+    world_.noteObjectChanged(ref);
+    world_.refreshSubtree(ref);
+  }
   return ref;
 }
 
@@ -77,6 +97,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (p == this) return;  // a cycle: refused
   glm::vec3 position = transform_.position();
   glm::quat rotation = transform_.rotation();
+  if (inWorld_) world_.noteObjectChanged(*this);
   std::unique_ptr<Object> self = world_.release(*this);
   if (!self) return;
   parent_ = newParent;
@@ -91,7 +112,9 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
   }
   bool inWorld = newParent ? newParent->inWorld_ : true;
   if (inWorld != inWorld_) world_.setInWorld(*this, inWorld);
-  if (inWorld_) world_.refreshSubtree(*this);
+  if (!inWorld_) return;
+  world_.noteObjectChanged(*this);
+  world_.refreshSubtree(*this);
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
@@ -99,7 +122,9 @@ void Object::attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   components_.push_back(std::move(component));
   world_.registerComponent(c);
-  if (inWorld_) world_.refreshComponent(c, activeInHierarchy());
+  if (!inWorld_) return;
+  world_.noteComponentChanged(c);
+  world_.refreshComponent(c, activeInHierarchy());
 }
 
 void Object::removeComponent(Component& component) {

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/transform.hpp"
 
 namespace vandrel::engine {
 
 class Component;
+class ObjectIndex;
 class World;
 
 class Object : public Trackable {
@@ -23,9 +25,9 @@ class Object : public Trackable {
   Handle<Object> handle() const { return Handle<Object>(this); }
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
   // Physics layer (0..31). Components hear of a change through onLayerChanged.
@@ -60,6 +62,7 @@ class Object : public Trackable {
   T& add(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(ref).passes_ = detail::framePassesOf<T>();
     attach(std::move(owned));
     return ref;
   }
@@ -99,6 +102,7 @@ class Object : public Trackable {
  private:
   friend class World;
   friend class Component;
+  friend class ObjectIndex;
 
   void attach(std::unique_ptr<Component> component);
   void removeComponent(Component& component);
@@ -112,6 +116,8 @@ class Object : public Trackable {
   bool destroying_ = false;
   bool destroyQueued_ = false;
   bool persistent_ = false;
+  std::uint32_t nameSlot_ = 0;  // places in the world's index, while in the world
+  std::uint32_t tagSlot_ = 0;
   Object* parent_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<Object>> children_;

@@ -4,6 +4,7 @@
 // A routine is started by Component::startRoutine and resumed by the world's scheduler.
 
 #include <coroutine>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -21,11 +22,12 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    std::exception_ptr failure;  // what the routine threw; it is done then
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() noexcept;
+    void unhandled_exception() noexcept { failure = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -46,9 +48,11 @@ class Routine {
   bool valid() const { return bool(handle_); }
   bool done() const { return !handle_ || handle_.done(); }
   Handle handle() const { return handle_; }
-  // Runs the routine up to its next wait.
+  // Runs the routine up to its next wait; what it throws comes out of here.
   void resume() {
-    if (!done()) handle_.resume();
+    if (done()) return;
+    handle_.resume();
+    if (auto failure = std::exchange(handle_.promise().failure, nullptr)) std::rethrow_exception(failure);
   }
   const RoutineWait& wait() const { return handle_.promise().wait; }
 

@@ -6,20 +6,10 @@
 #include <typeinfo>
 
 #include "engine/core/component.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/object.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
-
-void Routine::promise_type::unhandled_exception() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    platform::logError("engine", std::string("a routine failed: ") + e.what());
-  } catch (...) {
-    platform::logError("engine", "a routine failed");
-  }
-}
 
 Scheduler::~Scheduler() = default;
 
@@ -97,9 +87,13 @@ bool Scheduler::ready(const RoutineEntry& entry) const {
 
 void Scheduler::runRoutine(std::size_t index) {
   routines_[index].lastRunPass = pass_;
-  // Copy the coroutine handle: the routine may start others and move the vector.
-  auto h = routines_[index].routine.handle();
-  h.resume();
+  // Copy what is needed: the routine may start others and move the vector.
+  Routine::Handle h = routines_[index].routine.handle();
+  Handle<Component> owner = routines_[index].owner;
+  guarded(owner.get(), "a routine", [&] {
+    h.resume();
+    if (auto failure = std::exchange(h.promise().failure, nullptr)) std::rethrow_exception(failure);
+  });
   armWait(routines_[index]);
 }
 
@@ -120,11 +114,7 @@ void Scheduler::tick() {
       double interval = calls_[i].interval;
       calls_[i].due = interval > 0.0 ? calls_[i].due + interval : now(calls_[i].clock);
     }
-    try {
-      call();
-    } catch (const std::exception& e) {
-      platform::logError("engine", std::string("a delayed call failed: ") + e.what());
-    }
+    if (!guarded(calls_[i].owner.get(), "a delayed call", call)) calls_[i].cancelled = true;
   }
   for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
     auto& r = routines_[i];
@@ -134,7 +124,13 @@ void Scheduler::tick() {
       continue;
     }
     if (r.routine.done()) continue;
-    if (ready(r)) runRoutine(i);
+    // A waitUntil condition is the routine's own code, guarded like the rest of it.
+    bool due = false;
+    Component* owner = r.owner.get();
+    if (!guarded(owner, "a routine's wait condition", [&] { due = ready(routines_[i]); }))
+      routines_[i].cancelled = true;
+    else if (due)
+      runRoutine(i);
   }
   --depth_;
   if (depth_ == 0) sweep();

@@ -4,6 +4,8 @@
 
 namespace vandrel::engine {
 
+class Component;
+class Object;
 class World;
 
 class Subsystem {
@@ -24,6 +26,12 @@ class Subsystem {
   virtual void endOfFrame() {}
   // Before a scene load destroys the scene's objects.
   virtual void beforeSceneLoad() {}
+  // The hierarchy changed at an object in the world, before its components hear of it: it joined
+  // the world, is about to move or has moved, was switched on or off, or is about to be destroyed
+  // with its children. Lets a subsystem keep what it derives from the scene until it changes.
+  virtual void objectChanged(Object& /*object*/) {}
+  // A component of an object in the world was added, enabled or disabled, or is about to go.
+  virtual void componentChanged(Component& /*component*/) {}
 
  private:
   World& world_;

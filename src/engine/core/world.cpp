@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/guard.hpp"
 #include "platform/log.hpp"
 
 namespace vandrel::engine {
@@ -46,7 +47,10 @@ Object& World::adopt(std::unique_ptr<Object> object, Object* parent) {
   }
   bool inWorld = parent ? parent->inWorld_ : true;
   setInWorld(ref, inWorld);
-  if (inWorld) refreshSubtree(ref);
+  if (inWorld) {
+    noteObjectChanged(ref);
+    refreshSubtree(ref);
+  }
   return ref;
 }
 
@@ -65,13 +69,7 @@ Object& World::instantiate(const Template& builder, std::string name, const glm:
   }
   root->transform().setLocalPosition(local);
   root->transform().setLocalRotation(localRotation);
-  if (builder) {
-    try {
-      builder(*root);
-    } catch (const std::exception& e) {
-      platform::logError("engine", "template " + root->name() + " failed: " + e.what());
-    }
-  }
+  if (builder) guarded(nullptr, "template " + root->name(), [&] { builder(*root); });
   return adopt(std::move(root), parent);
 }
 
@@ -131,7 +129,13 @@ std::unique_ptr<Object> World::release(Object& o) {
 }
 
 void World::setInWorld(Object& o, bool inWorld) {
-  o.inWorld_ = inWorld;
+  if (o.inWorld_ != inWorld) {
+    if (inWorld)
+      index_.add(o);
+    else
+      index_.remove(o);
+    o.inWorld_ = inWorld;
+  }
   for (auto& c : o.children_) setInWorld(*c, inWorld);
 }
 
@@ -149,42 +153,93 @@ void World::visit(const std::function<bool(Object&)>& f, bool includeInactive) c
     if (!walk(*roots_[i])) return;
 }
 
+namespace {
+
+// The place of an object among its siblings (or among the roots).
+std::size_t siblingIndex(const Object& o, const std::vector<std::unique_ptr<Object>>& roots) {
+  const Object* parent = o.parent();
+  std::size_t n = parent ? parent->childCount() : roots.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if ((parent ? parent->child(i) : roots[i].get()) == &o) return i;
+  return n;
+}
+
+}  // namespace
+
+bool World::visitsBefore(const Object& a, const Object& b) const {
+  if (&a == &b) return false;
+  std::vector<const Object*> pathA, pathB;  // root first
+  for (const Object* o = &a; o; o = o->parent_) pathA.push_back(o);
+  for (const Object* o = &b; o; o = o->parent_) pathB.push_back(o);
+  std::reverse(pathA.begin(), pathA.end());
+  std::reverse(pathB.begin(), pathB.end());
+  std::size_t depth = 0;
+  while (depth < pathA.size() && depth < pathB.size() && pathA[depth] == pathB[depth]) ++depth;
+  if (depth == pathA.size()) return true;  // a is an ancestor of b: a walk meets it first
+  if (depth == pathB.size()) return false;
+  return siblingIndex(*pathA[depth], roots_) < siblingIndex(*pathB[depth], roots_);
+}
+
+std::vector<Object*> World::findAllNamed(std::string_view name, bool includeInactive) const {
+  std::vector<Object*> out;
+  for (Object* o : index_.named(name))
+    if (includeInactive || o->activeInHierarchy()) out.push_back(o);
+  std::sort(out.begin(), out.end(), [this](Object* a, Object* b) { return visitsBefore(*a, *b); });
+  return out;
+}
+
+namespace {
+
+// The first of the candidates a depth-first walk meets among those that pass.
+template <typename Pass>
+Object* firstInWalk(const World& world, const std::vector<Object*>& candidates, Pass&& pass) {
+  Object* first = nullptr;
+  for (Object* o : candidates) {
+    Object* found = pass(*o);
+    if (found && (!first || world.visitsBefore(*o, *first))) first = o;
+  }
+  return first;
+}
+
+}  // namespace
+
 Object* World::find(std::string_view nameOrPath) const {
   std::size_t slash = nameOrPath.find('/');
   std::string_view first = nameOrPath.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
-  Object* found = nullptr;
-  visit([&](Object& o) {
-    if (o.name_ != first) return true;
-    Object* target = rest.empty() ? &o : o.findChild(rest);
-    if (target && target->activeInHierarchy()) found = target;
-    return !found;
-  });
-  return found;
+  auto target = [&](Object& o) -> Object* {
+    if (!o.activeInHierarchy()) return nullptr;
+    Object* t = rest.empty() ? &o : o.findChild(rest);
+    return t && t->activeInHierarchy() ? t : nullptr;
+  };
+  Object* head = firstInWalk(*this, index_.named(first), target);
+  return head ? target(*head) : nullptr;
 }
 
 Object* World::findWithTag(std::string_view tag) const {
-  Object* found = nullptr;
-  visit([&](Object& o) {
-    if (o.tag_ == tag) found = &o;
-    return !found;
-  });
-  return found;
+  return firstInWalk(*this, index_.tagged(tag),
+                     [](Object& o) { return o.activeInHierarchy() ? &o : nullptr; });
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  visit([&](Object& o) {
-    if (o.tag_ == tag) out.push_back(&o);
-    return true;
-  });
+  forEachWithTag(tag, [&](Object& o) { out.push_back(&o); });
+  std::sort(out.begin(), out.end(), [this](Object* a, Object* b) { return visitsBefore(*a, *b); });
   return out;
 }
 
 // ---------------------------------------------------------------- activation
 
 void World::registerComponent(Component& c) {
-  components_.push_back(&c);
+  c.order_ = nextComponentOrder_++;
+}
+
+void World::noteObjectChanged(Object& o) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->objectChanged(o);
+}
+
+void World::noteComponentChanged(Component& c) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->componentChanged(c);
 }
 
 void World::refreshSubtree(Object& o) {
@@ -199,31 +254,56 @@ void World::refreshComponent(Component& c, bool objectActive) {
   Handle<Component> h(&c);
   if (objectActive && !c.created_) {
     c.created_ = true;
-    guarded(c, "onCreate", [&] { c.onCreate(); });
+    guarded(&c, "onCreate", [&] { c.onCreate(); });
     if (!h) return;
     objectActive = c.object_->inWorld_ && c.object_->activeInHierarchy();
   }
   bool effective = objectActive && c.enabled_ && !c.object_->destroying_;
   if (effective == c.notifiedEnabled_) return;
   c.notifiedEnabled_ = effective;
+  updatePasses(c);
+  noteComponentChanged(c);
   if (effective) {
-    guarded(c, "onEnable", [&] { c.onEnable(); });
+    guarded(&c, "onEnable", [&] { c.onEnable(); });
     if (h && !c.started_) pendingStart_.push_back(h);
   } else {
     if (!objectActive) scheduler_.cancelRoutinesOf(c);
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guarded(&c, "onDisable", [&] { c.onDisable(); });
   }
 }
 
+void World::updatePasses(Component& c) {
+  bool runs = c.passes_ && c.notifiedEnabled_ && c.started_ && !c.destroyed_ && !c.object_->destroying_;
+  if (runs == c.inPasses_) return;
+  if (!runs) return leavePasses(c);
+  c.inPasses_ = true;
+  if (c.passes_ & kFixedUpdatePass) fixedUpdatePass_.insert(c, c.order_);
+  if (c.passes_ & kUpdatePass) updatePass_.insert(c, c.order_);
+  if (c.passes_ & kLateUpdatePass) lateUpdatePass_.insert(c, c.order_);
+}
+
+void World::leavePasses(Component& c) {
+  if (!c.inPasses_) return;
+  c.inPasses_ = false;
+  if (c.passes_ & kFixedUpdatePass) fixedUpdatePass_.remove(c.order_);
+  if (c.passes_ & kUpdatePass) updatePass_.remove(c.order_);
+  if (c.passes_ & kLateUpdatePass) lateUpdatePass_.remove(c.order_);
+}
+
+// ---------------------------------------------------------------- subsystems
+
+void World::addSubsystem(std::unique_ptr<Subsystem> system) {
+  std::string type = readableTypeName(typeid(*system));
+  subsystems_.push_back(SubsystemSlot{std::move(system), "fixedStep of " + type, "lateFrame of " + type,
+                                      "endOfFrame of " + type, "beforeSceneLoad of " + type});
+}
+
 template <typename F>
-void World::guarded(Component& c, const char* callback, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    platform::logError("engine", std::string(callback) + " of " + typeid(c).name() + " on " +
-                                     c.object().name() + " failed: " + e.what());
-  } catch (...) {
-    platform::logError("engine", std::string(callback) + " on " + c.object().name() + " failed");
+void World::forEachSubsystem(std::string SubsystemSlot::*hook, F&& f) {
+  // By index: a hook may make another subsystem.
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) {
+    Subsystem& system = *subsystems_[i].system;
+    guarded(nullptr, subsystems_[i].*hook, [&] { f(system); });
   }
 }
 
@@ -233,14 +313,12 @@ void World::setTimeScale(double scale) {
   time_.timeScale = std::max(0.0, scale);
 }
 
-template <typename F>
-void World::forEachLive(F&& f) {
-  // Components added during the pass wait for the next one.
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i].get();
-    if (!c || !c->notifiedEnabled_ || !c->started_ || c->object_->destroying_) continue;
-    f(*c);
-  }
+void World::runPass(PassList& pass, const char* callback, void (Component::*call)()) {
+  // Components made during the pass wait for the next one.
+  pass.run(nextComponentOrder_, [&](Component& c) {
+    if (!c.notifiedEnabled_ || !c.started_ || c.object_->destroying_) return;
+    guarded(&c, callback, [&] { (c.*call)(); });
+  });
 }
 
 void World::runStarts() {
@@ -252,7 +330,8 @@ void World::runStarts() {
       Component* c = h.get();
       if (!c || c->started_ || !c->notifiedEnabled_) continue;
       c->started_ = true;
-      guarded(*c, "onStart", [&] { c->onStart(); });
+      updatePasses(*c);
+      guarded(c, "onStart", [&] { c->onStart(); });
     }
   }
 }
@@ -272,19 +351,20 @@ void World::tick(double realDeltaSeconds) {
   while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    forEachLive([&](Component& c) { guarded(c, "onFixedUpdate", [&] { c.onFixedUpdate(); }); });
-    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(time_.fixedDeltaTime);
+    runPass(fixedUpdatePass_, "onFixedUpdate", &Component::onFixedUpdate);
+    double dt = time_.fixedDeltaTime;
+    forEachSubsystem(&SubsystemSlot::fixedStep, [&](Subsystem& s) { s.fixedStep(dt); });
     time_.inFixedStep = false;
     ++time_.fixedStepCount;
     runStarts();
   }
 
-  forEachLive([&](Component& c) { guarded(c, "onUpdate", [&] { c.onUpdate(); }); });
+  runPass(updatePass_, "onUpdate", &Component::onUpdate);
   scheduler_.tick();
   processDelayedDestroys();
   runStarts();
-  forEachLive([&](Component& c) { guarded(c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->lateFrame();
+  runPass(lateUpdatePass_, "onLateUpdate", &Component::onLateUpdate);
+  forEachSubsystem(&SubsystemSlot::lateFrame, [](Subsystem& s) { s.lateFrame(); });
   endOfFrame();
 }
 
@@ -311,11 +391,13 @@ void World::endOfFrame() {
       Component* c = h.get();
       if (!c || c->destroyed_) continue;
       c->destroyed_ = true;
+      leavePasses(*c);
+      if (c->object_->inWorld_) noteComponentChanged(*c);
       if (c->notifiedEnabled_) {
         c->notifiedEnabled_ = false;
-        guarded(*c, "onDisable", [&] { c->onDisable(); });
+        guarded(c, "onDisable", [&] { c->onDisable(); });
       }
-      if (c->created_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+      if (c->created_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
       if (h) h.get()->object().removeComponent(*h.get());
     }
     auto objects = std::move(destroyQueue_);
@@ -328,8 +410,7 @@ void World::endOfFrame() {
     pendingScene_ = -1;
     performSceneLoad(index);
   }
-  std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->endOfFrame();
+  forEachSubsystem(&SubsystemSlot::endOfFrame, [](Subsystem& s) { s.endOfFrame(); });
 }
 
 void World::runDestroyCallbacks(Object& o) {
@@ -338,11 +419,13 @@ void World::runDestroyCallbacks(Object& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    leavePasses(c);
+    if (o.inWorld_) noteComponentChanged(c);
     if (c.notifiedEnabled_) {
       c.notifiedEnabled_ = false;
-      guarded(c, "onDisable", [&] { c.onDisable(); });
+      guarded(&c, "onDisable", [&] { c.onDisable(); });
     }
-    if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    if (c.created_) guarded(&c, "onDestroy", [&] { c.onDestroy(); });
     scheduler_.cancelCallsOf(c);
     scheduler_.cancelRoutinesOf(c);
   }
@@ -351,6 +434,7 @@ void World::runDestroyCallbacks(Object& o) {
 
 void World::destroyNow(Object& o) {
   Handle<Object> h = o.handle();
+  if (o.inWorld_) noteObjectChanged(o);
   if (!o.destroying_) runDestroyCallbacks(o);
   if (Object* alive = h.get()) {
     std::unique_ptr<Object> owned = release(*alive);
@@ -385,7 +469,7 @@ bool World::loadSceneNow(int buildIndex) {
 }
 
 void World::performSceneLoad(int index) {
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beforeSceneLoad();
+  forEachSubsystem(&SubsystemSlot::beforeSceneLoad, [](Subsystem& s) { s.beforeSceneLoad(); });
   std::vector<Handle<Object>> doomed;
   for (auto& r : roots_)
     if (!r->persistent_) doomed.push_back(r->handle());
@@ -395,11 +479,7 @@ void World::performSceneLoad(int index) {
   activeScene_ = index;
   const SceneEntry* scene = scenes_.at(index);
   platform::logInfo("engine", "scene " + scene->name + " (" + std::to_string(index) + ") loaded");
-  try {
-    scene->build(*this);
-  } catch (const std::exception& e) {
-    platform::logError("engine", "building scene " + scene->name + " failed: " + e.what());
-  }
+  guarded(nullptr, "building scene " + scene->name, [&] { scene->build(*this); });
 }
 
 std::string World::activeSceneName() const {
@@ -408,8 +488,14 @@ std::string World::activeSceneName() const {
 }
 
 std::size_t World::liveComponentCount() const {
-  return std::count_if(components_.begin(), components_.end(),
-                       [](const Handle<Component>& h) { return bool(h); });
+  std::size_t count = 0;
+  visit(
+      [&](Object& o) {
+        count += o.components_.size();
+        return true;
+      },
+      true);
+  return count;
 }
 
 }  // namespace vandrel::engine

@@ -16,6 +16,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_index.hpp"
+#include "engine/core/pass_list.hpp"
 #include "engine/core/scene_list.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/screen.hpp"
@@ -65,10 +67,27 @@ class World {
   void markPersistent(Object& object);
   bool isPersistent(const Object& object) const;
 
-  // ---- lookups at the moment of use (active objects only)
+  // ---- lookups at the moment of use (active objects only; by index, not by a walk)
+  // The first in depth-first order, as a walk over the scene would meet them.
   Object* find(std::string_view nameOrPath) const;
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // The same objects as findAllWithTag (or as findAllNamed), in no particular order, and with no
+  // list made.
+  template <typename F>
+  void forEachWithTag(std::string_view tag, F&& f) const {
+    for (Object* o : index_.tagged(tag))
+      if (o->activeInHierarchy()) f(*o);
+  }
+  template <typename F>
+  void forEachNamed(std::string_view name, F&& f) const {
+    for (Object* o : index_.named(name))
+      if (o->activeInHierarchy()) f(*o);
+  }
+  // Every object in the world with that name (active ones, or all), in depth-first order.
+  std::vector<Object*> findAllNamed(std::string_view name, bool includeInactive = false) const;
+  // Whether a depth-first walk over the scene meets a before b.
+  bool visitsBefore(const Object& a, const Object& b) const;
   template <typename T>
   T* findComponent() const {
     T* found = nullptr;
@@ -127,36 +146,42 @@ class World {
   template <typename T>
   T& subsystem() {
     auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-    if (it != subsystemIndex_.end()) return static_cast<T&>(*subsystems_[it->second]);
-    subsystems_.push_back(std::make_unique<T>(*this));
+    if (it != subsystemIndex_.end()) return static_cast<T&>(*subsystems_[it->second].system);
+    addSubsystem(std::make_unique<T>(*this));
     subsystemIndex_.emplace(std::type_index(typeid(T)), subsystems_.size() - 1);
-    return static_cast<T&>(*subsystems_.back());
+    return static_cast<T&>(*subsystems_.back().system);
   }
   template <typename T>
   T* findSubsystem() const {
     auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(subsystems_[it->second].get());
+    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(subsystems_[it->second].system.get());
   }
 
   // ---- the frame loop
   // One frame of realDeltaSeconds of real time: input, first frames, fixed steps, updates,
   // timers and routines, late updates, then destroys and scene loads.
   void tick(double realDeltaSeconds);
+  // Components on objects in the world.
   std::size_t liveComponentCount() const;
+  // Components the update pass calls (enabled, started, declaring onUpdate).
+  std::size_t updatingComponentCount() const { return updatePass_.size(); }
 
  private:
   friend class Object;
   friend class Component;
 
   void registerComponent(Component& c);
+  // Tell the subsystems (see Subsystem::objectChanged and componentChanged).
+  void noteObjectChanged(Object& o);
+  void noteComponentChanged(Component& c);
   void refreshSubtree(Object& o);
   void refreshComponent(Component& c, bool objectActive);
   void setInWorld(Object& o, bool inWorld);
+  // Lists the component in (or takes it out of) the passes it declares, by whether it can run.
+  void updatePasses(Component& c);
+  void leavePasses(Component& c);
   void runStarts();
-  template <typename F>
-  void forEachLive(F&& f);
-  template <typename F>
-  void guarded(Component& c, const char* callback, F&& f);
+  void runPass(PassList& pass, const char* callback, void (Component::*call)());
   void processDelayedDestroys();
   void endOfFrame();
   void destroyNow(Object& o);
@@ -172,10 +197,23 @@ class World {
   Screen screen_;
   Random random_;
   PointerRouter* router_ = nullptr;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  // A subsystem and the names its hooks are logged under when they fail.
+  struct SubsystemSlot {
+    std::unique_ptr<Subsystem> system;
+    std::string fixedStep, lateFrame, endOfFrame, beforeSceneLoad;
+  };
+  void addSubsystem(std::unique_ptr<Subsystem> system);
+  template <typename F>
+  void forEachSubsystem(std::string SubsystemSlot::*hook, F&& f);
+
+  std::vector<SubsystemSlot> subsystems_;
   std::map<std::type_index, std::size_t> subsystemIndex_;
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Handle<Component>> components_;  // creation order: the order of every callback pass
+  ObjectIndex index_;
+  std::uint64_t nextComponentOrder_ = 1;
+  PassList fixedUpdatePass_;
+  PassList updatePass_;
+  PassList lateUpdatePass_;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<Object>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
+#include "engine/core/guard.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 
@@ -152,11 +151,7 @@ void CollidingParticleEmitter::reportHit(std::uint32_t particleId, Object& other
     if (!c || !target || !c->isActiveAndEnabled() || target->destroyQueued()) continue;
     auto* listener = dynamic_cast<ParticleCollisionListener*>(c);
     if (!listener) continue;
-    try {
-      listener->onParticleCollision(*target);
-    } catch (const std::exception& e) {
-      platform::logError("physics", "onParticleCollision on " + object().name() + " failed: " + e.what());
-    }
+    guarded(c, "onParticleCollision", [&] { listener->onParticleCollision(*target); });
   }
 }
 

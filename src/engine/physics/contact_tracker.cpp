@@ -1,15 +1,12 @@
 #include "engine/physics/contact_tracker.hpp"
 
-#include <exception>
-#include <string>
-
+#include "engine/core/guard.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/colliding_particles.hpp"
 #include "engine/physics/proxy_owner.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 
@@ -48,17 +45,6 @@ namespace {
 // about to be destroyed.
 bool live(const Collider* c) {
   return c && c->inPhysicsWorld() && c->object().activeInHierarchy() && !c->object().destroyQueued();
-}
-
-template <typename F>
-void guardedCall(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    platform::logError("physics", std::string(what) + " on " + c.object().name() + " failed: " + e.what());
-  } catch (...) {
-    platform::logError("physics", std::string(what) + " on " + c.object().name() + " failed");
-  }
 }
 
 }  // namespace
@@ -200,13 +186,13 @@ void ContactTracker::deliverSide(Collider& self, Object& otherObject, const Pair
       if (pair.trigger) {
         switch (phase) {
           case Phase::Enter:
-            guardedCall(*component, "onTriggerEnter", [&] { component->onTriggerEnter(*other); });
+            guarded(component, "onTriggerEnter", [&] { component->onTriggerEnter(*other); });
             break;
           case Phase::Stay:
-            guardedCall(*component, "onTriggerStay", [&] { component->onTriggerStay(*other); });
+            guarded(component, "onTriggerStay", [&] { component->onTriggerStay(*other); });
             break;
           case Phase::Exit:
-            guardedCall(*component, "onTriggerExit", [&] { component->onTriggerExit(*other); });
+            guarded(component, "onTriggerExit", [&] { component->onTriggerExit(*other); });
             break;
         }
         continue;
@@ -215,13 +201,13 @@ void ContactTracker::deliverSide(Collider& self, Object& otherObject, const Pair
                           selfIsA ? pair.relativeVelocity : -pair.relativeVelocity};
       switch (phase) {
         case Phase::Enter:
-          guardedCall(*component, "onCollisionEnter", [&] { component->onCollisionEnter(collision); });
+          guarded(component, "onCollisionEnter", [&] { component->onCollisionEnter(collision); });
           break;
         case Phase::Stay:
-          guardedCall(*component, "onCollisionStay", [&] { component->onCollisionStay(collision); });
+          guarded(component, "onCollisionStay", [&] { component->onCollisionStay(collision); });
           break;
         case Phase::Exit:
-          guardedCall(*component, "onCollisionExit", [&] { component->onCollisionExit(collision); });
+          guarded(component, "onCollisionExit", [&] { component->onCollisionExit(collision); });
           break;
       }
     }

@@ -8,21 +8,39 @@
 
 namespace vandrel::engine {
 
+namespace {
+
+// The first active camera on an object, or nullptr.
+Camera* activeCameraOn(const Object& o) {
+  for (Camera* c : o.getAll<Camera>())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+bool isMain(const Camera* c, const World& world) {
+  return c && &c->world() == &world && c->isActiveAndEnabled() && c->object().compareTag(Camera::kMainTag);
+}
+
+}  // namespace
+
 Camera* Camera::main(const World& world) {
-  Camera* tagged = nullptr;
+  // Asked by many components every frame: the main camera is held by handle and looked up again
+  // only when it is gone (destroyed, switched off, untagged, or another world asks).
+  static Handle<Camera> held;
+  if (Camera* c = held.get(); isMain(c, world)) return c;
+  held.reset();
+  for (Object* o : world.findAllWithTag(kMainTag))
+    if (Camera* c = activeCameraOn(*o)) {
+      held = c;
+      return c;
+    }
+  // No tagged camera: the first active one, looked up each time (no game scene is built so).
   Camera* first = nullptr;
   world.visit([&](Object& o) {
-    for (Camera* c : o.getAll<Camera>()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (!first) first = c;
-      if (o.compareTag(kMainTag)) {
-        tagged = c;
-        return false;
-      }
-    }
-    return true;
+    first = activeCameraOn(o);
+    return !first;
   });
-  return tagged ? tagged : first;
+  return first;
 }
 
 void Camera::setFieldOfView(float degrees) {

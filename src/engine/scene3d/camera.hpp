@@ -1,7 +1,7 @@
 #pragma once
 // A perspective camera. The main camera is the active one tagged "MainCamera" (else the first
-// active camera). It builds the view and projection the renderer uses and turns screen points
-// (pixels, origin top left, as pointer events give them) into rays for picking.
+// active camera); it is held by handle between lookups. It builds the view and projection the renderer uses
+// and turns screen points (pixels, origin top left, as pointer events give them) into rays for picking.
 
 #include <optional>
 

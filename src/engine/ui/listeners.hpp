@@ -5,15 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/handle.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::ui {
 
@@ -50,7 +48,7 @@ class Listeners {
 
   // Calls every live listener in the order they were added. Listeners added during the call wait
   // for the next one; listeners removed during it are not called. A listener that throws is
-  // logged and the others still run.
+  // logged (its owner switched off) and the others still run.
   void invoke(Args... args) {
     prune();
     std::vector<ListenerId> ids;
@@ -60,13 +58,8 @@ class Listeners {
       auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
       if (it == entries_.end() || (it->owned && it->owner.empty())) continue;
       Function call = it->call;  // the list may change while it runs
-      try {
-        call(args...);
-      } catch (const std::exception& error) {
-        platform::logError("ui", std::string("a listener failed: ") + error.what());
-      } catch (...) {
-        platform::logError("ui", "a listener failed with an unknown error");
-      }
+      // A throwing listener switches its owner off; one without an owner is only logged.
+      guarded(it->owner.get(), "a listener", [&] { call(args...); });
     }
   }
 

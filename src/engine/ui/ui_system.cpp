@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
@@ -15,6 +16,9 @@ namespace vandrel::engine::ui {
 
 UiSystem::UiSystem(World& world) : Subsystem(world) {
   world.setPointerRouter(this);
+  // Canvases enabled before this system was made; from here on they are told of one by one.
+  for (Canvas* c : world.findComponents<Canvas>())
+    if (c->isActiveAndEnabled()) enabledCanvases_.emplace_back(c);
 }
 
 UiSystem::~UiSystem() {
@@ -43,40 +47,108 @@ Selectable* widgetAtOrAbove(Object* hit) {
   return nullptr;
 }
 
-void layOut(Object& o, const UiRect& rect, const UiRect& clip, const CanvasScaling& scaling, glm::vec2 screen,
-            std::vector<DrawEntry>& out) {
-  UiRect onScreen = scaling.toScreen(rect, screen);
-  out.push_back(DrawEntry{&o, onScreen, clip});
-  UiRect childClip = clip;
-  if (auto* list = o.get<ScrollList>(); list && list->isActiveAndEnabled())
-    childClip = clip.intersect(onScreen);
+}  // namespace
+
+// ---------------------------------------------------------------- the draw list's shape
+
+void UiSystem::objectChanged(Object& o) {
+  if (shapeDirty_) return;
+  if (laidOut_.count(&o) || (o.parent() && laidOut_.count(o.parent())) || holdsCanvasBelow(o))
+    shapeDirty_ = true;
+}
+
+void UiSystem::componentChanged(Component& c) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
+    Handle<Canvas> h(canvas);
+    std::erase(enabledCanvases_, h);
+    if (canvas->isActiveAndEnabled()) enabledCanvases_.push_back(h);
+    shapeDirty_ = true;
+    return;
+  }
+  if (shapeDirty_ || !laidOut_.count(&c.object())) return;
+  if (dynamic_cast<RectTransform*>(&c) || dynamic_cast<ScrollList*>(&c)) shapeDirty_ = true;
+}
+
+// Whether the object is a canvas's object or lies above one (moving it may change the canvas's
+// place or whether it is a root).
+bool UiSystem::holdsCanvasBelow(const Object& o) const {
+  for (const Handle<Canvas>& h : enabledCanvases_)
+    if (const Canvas* c = h.get())
+      for (const Object* p = &c->object(); p; p = p->parent())
+        if (p == &o) return true;
+  return false;
+}
+
+void UiSystem::addNode(Object& o, int parent) const {
+  const int index = static_cast<int>(nodes_.size());
+  auto* list = o.get<ScrollList>();
+  nodes_.push_back(LayoutNode{&o, parent < 0 ? nullptr : o.get<RectTransform>(), parent,
+                              list && list->isActiveAndEnabled()});
+  laidOut_.insert(&o);
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     Object* child = o.child(i);
     if (!child->activeSelf() || child->destroying()) continue;
-    auto* childRect = child->get<RectTransform>();
-    layOut(*child, childRect ? childRect->rectIn(rect) : rect, childClip, scaling, screen, out);
+    addNode(*child, index);
   }
 }
 
-}  // namespace
-
-std::vector<DrawEntry> UiSystem::drawList() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : world().findComponents<Canvas>())
-    if (c->isRoot() && c->isActiveAndEnabled() && !c->object().destroying()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  glm::vec2 screen = world().input().screenSize();
-  std::vector<DrawEntry> out;
-  for (Canvas* c : canvases) {
-    CanvasScaling scaling = c->scaling();
-    layOut(c->object(), scaling.rect(screen), UiRect{glm::vec2(0.0f), screen}, scaling, screen, out);
+void UiSystem::rebuildShape() const {
+  nodes_.clear();
+  canvasNodes_.clear();
+  laidOut_.clear();
+  std::vector<Canvas*> roots;
+  for (const Handle<Canvas>& h : enabledCanvases_)
+    if (Canvas* c = h.get(); c && c->isRoot() && c->isActiveAndEnabled() && !c->object().destroying())
+      roots.push_back(c);
+  // Hierarchy order, as a walk over the scene meets them.
+  std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+    return world().visitsBefore(a->object(), b->object());
+  });
+  for (Canvas* c : roots) {
+    std::size_t first = nodes_.size();
+    addNode(c->object(), -1);
+    canvasNodes_.push_back(CanvasNodes{c, first, nodes_.size() - first});
   }
-  return out;
+  shapeDirty_ = false;
+}
+
+const std::vector<DrawEntry>& UiSystem::drawList() const {
+  if (shapeDirty_) rebuildShape();
+  std::vector<const CanvasNodes*> order;
+  order.reserve(canvasNodes_.size());
+  for (const CanvasNodes& c : canvasNodes_) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](const CanvasNodes* a, const CanvasNodes* b) {
+    return a->canvas->sortOrder < b->canvas->sortOrder;
+  });
+  const glm::vec2 screen = world().input().screenSize();
+  const UiRect wholeScreen{glm::vec2(0.0f), screen};
+  nodeRects_.resize(nodes_.size());
+  childClips_.resize(nodes_.size());
+  drawList_.clear();
+  for (const CanvasNodes* c : order) {
+    const CanvasScaling scaling = c->canvas->scaling();
+    for (std::size_t i = c->first; i < c->first + c->count; ++i) {
+      const LayoutNode& node = nodes_[i];
+      UiRect rect, clip;
+      if (node.parent < 0) {
+        rect = scaling.rect(screen);
+        clip = wholeScreen;
+      } else {
+        const UiRect& parentRect = nodeRects_[node.parent];
+        rect = node.rect ? node.rect->rectIn(parentRect) : parentRect;
+        clip = childClips_[node.parent];
+      }
+      UiRect onScreen = scaling.toScreen(rect, screen);
+      drawList_.push_back(DrawEntry{node.object, onScreen, clip});
+      nodeRects_[i] = rect;
+      childClips_[i] = node.clipsChildren ? clip.intersect(onScreen) : clip;
+    }
+  }
+  return drawList_;
 }
 
 HitResult UiSystem::hitTest(glm::vec2 p) const {
-  std::vector<DrawEntry> entries = drawList();
+  const std::vector<DrawEntry>& entries = drawList();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (!it->clip.contains(p) || !it->screenRect.contains(p) || !isPointerTarget(*it->object)) continue;
     return HitResult{it->object, widgetAtOrAbove(it->object)};
@@ -117,7 +189,7 @@ bool UiSystem::pointerDown(const PointerEvent& e) {
       g.dragging = list;
     else
       g.pressed = widget;
-    if (widget) widget->pointerDown(e.position);
+    if (widget) guarded(widget, "pointerDown", [&] { widget->pointerDown(e.position); });
   }
   gestures_[e.id] = g;
   return g.captured;
@@ -128,18 +200,20 @@ bool UiSystem::pointerMove(const PointerEvent& e) {
   if (it == gestures_.end()) return false;
   Gesture& g = it->second;
   if (ScrollList* list = g.dragging.get()) {
-    if (list->isActiveAndEnabled()) list->pointerDrag(e.position);
+    if (list->isActiveAndEnabled()) guarded(list, "pointerDrag", [&] { list->pointerDrag(e.position); });
     return g.captured;
   }
   Selectable* pressed = g.pressed.get();
   if (!pressed) return g.captured;
   if (!pressed->isActiveAndEnabled()) {
-    pressed->pointerCancel();
+    guarded(pressed, "pointerCancel", [&] { pressed->pointerCancel(); });
     g.pressed.reset();
     return g.captured;
   }
-  if (pressed->keepsDrag()) {
-    pressed->pointerDrag(e.position);
+  bool keepsDrag = false;
+  guarded(pressed, "keepsDrag", [&] { keepsDrag = pressed->keepsDrag(); });
+  if (keepsDrag) {
+    guarded(pressed, "pointerDrag", [&] { pressed->pointerDrag(e.position); });
     return g.captured;
   }
   // A drag that starts on a row's button scrolls the list instead of clicking the button.
@@ -147,11 +221,13 @@ bool UiSystem::pointerMove(const PointerEvent& e) {
   Object* parent = pressed->object().parent();
   ScrollList* list = parent ? parent->getInParent<ScrollList>() : nullptr;
   if (list && list->isActiveAndEnabled() && list->interactable) {
-    pressed->pointerCancel();
+    guarded(pressed, "pointerCancel", [&] { pressed->pointerCancel(); });
     g.pressed.reset();
     g.dragging = list;
-    list->beginDrag(g.downAt);
-    list->pointerDrag(e.position);
+    guarded(list, "pointerDrag", [&] {
+      list->beginDrag(g.downAt);
+      list->pointerDrag(e.position);
+    });
   }
   return g.captured;
 }
@@ -161,12 +237,15 @@ bool UiSystem::pointerUp(const PointerEvent& e) {
   if (it == gestures_.end()) return false;
   Gesture g = it->second;
   gestures_.erase(it);
-  if (Selectable* pressed = g.pressed.get(); pressed && pressed->isActiveAndEnabled())
-    pressed->pointerUp(e.position, hitTest(e.position).widget == pressed);
+  if (Selectable* pressed = g.pressed.get(); pressed && pressed->isActiveAndEnabled()) {
+    bool inside = hitTest(e.position).widget == pressed;
+    guarded(pressed, "pointerUp", [&] { pressed->pointerUp(e.position, inside); });
+  }
   return g.captured;
 }
 
 void UiSystem::beforeSceneLoad() {
+  shapeDirty_ = true;
   gestures_.clear();
   // The scene's entries are about to go; an edit cut short by a scene load is not an end of edit.
   if (TextInput* f = focused_.get()) f->setFocused(false, false);
@@ -227,14 +306,9 @@ static bool isClickable(const Selectable* s) {
 std::variant<PressTarget, std::string> UiSystem::pressTarget(std::string_view name) const {
   const std::string who(name);
   std::vector<Selectable*> found;
-  world().visit(
-      [&](Object& o) {
-        if (o.name() == name)
-          for (Selectable* s : o.getAll<Selectable>())
-            if (isClickable(s)) found.push_back(s);
-        return true;
-      },
-      true);
+  for (Object* o : world().findAllNamed(name, true))
+    for (Selectable* s : o->getAll<Selectable>())
+      if (isClickable(s)) found.push_back(s);
   if (found.empty()) return "no button named " + who;
   auto active =
       std::find_if(found.begin(), found.end(), [](Selectable* s) { return s->isActiveAndEnabled(); });
@@ -248,16 +322,17 @@ std::variant<PressTarget, std::string> UiSystem::pressTarget(std::string_view na
     return who + " is hidden (" + hiddenBy->name() + " is hidden)";
   }
   Selectable* widget = *active;
-  std::vector<DrawEntry> entries = drawList();
+  const std::vector<DrawEntry>& entries = drawList();
   auto entry = std::find_if(entries.begin(), entries.end(),
                             [&](const DrawEntry& d) { return d.object == &widget->object(); });
   if (entry == entries.end()) return who + " is not on an active canvas";
   if (!widget->interactable) return who + " is not interactable";
-  glm::vec2 point = entry->screenRect.center();
-  if (entry->screenRect.empty()) return who + " has no size";
+  const DrawEntry place = *entry;  // the hit test below works the list out again
+  glm::vec2 point = place.screenRect.center();
+  if (place.screenRect.empty()) return who + " has no size";
   if (!UiRect{glm::vec2(0.0f), world().input().screenSize()}.contains(point))
     return who + " is off the screen";
-  if (!entry->clip.contains(point)) return who + " is scrolled out of its list's view";
+  if (!place.clip.contains(point)) return who + " is scrolled out of its list's view";
   HitResult h = hitTest(point);
   if (h.widget != widget) return who + " is covered by " + (h.hit ? h.hit->name() : std::string("something"));
   return PressTarget{point, Handle<Selectable>(widget)};

@@ -7,11 +7,17 @@
 // before its children and earlier siblings before later ones. A tap goes to the topmost pointer
 // target under it (a widget, or a graphic that blocks), and from there to the nearest widget at
 // or above that object; a tap on none reaches the scene.
+//
+// The draw list's shape (which objects, in which order) is kept until the UI's hierarchy changes:
+// an object under a canvas joins, moves, is switched on or off or goes; a canvas, a rectangle or a
+// scroll list is added, enabled, disabled or goes. Rectangles are worked out from that shape at
+// every use, since layout fields change freely (animations move them every frame).
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -58,8 +64,11 @@ class UiSystem : public Subsystem, public PointerRouter {
 
   bool routePointer(const PointerEvent& event) override;
   void beforeSceneLoad() override;
+  void objectChanged(Object& object) override;
+  void componentChanged(Component& component) override;
 
-  std::vector<DrawEntry> drawList() const;
+  // Valid until the next call or the next change of the UI.
+  const std::vector<DrawEntry>& drawList() const;
   HitResult hitTest(glm::vec2 screenPoint) const;
 
   // True while a pointer that went down on this widget is still held (its pressed look).
@@ -105,9 +114,24 @@ class UiSystem : public Subsystem, public PointerRouter {
     bool captured = false;
   };
 
+  // One object of the draw list's shape. Nodes are in draw order, every parent before its children.
+  struct LayoutNode {
+    Object* object;
+    RectTransform* rect;  // nullptr: the parent's rectangle (and always for a canvas root)
+    int parent;           // index of the parent node, -1 for a canvas root
+    bool clipsChildren;   // an active scroll list: its children show only inside its view
+  };
+  struct CanvasNodes {
+    Canvas* canvas;
+    std::size_t first, count;
+  };
+
   bool pointerDown(const PointerEvent& e);
   bool pointerMove(const PointerEvent& e);
   bool pointerUp(const PointerEvent& e);
+  void rebuildShape() const;
+  void addNode(Object& o, int parent) const;
+  bool holdsCanvasBelow(const Object& o) const;
 
   PictureCatalogue pictures_;
   Handle<RectTransform> kickArea_;
@@ -115,6 +139,14 @@ class UiSystem : public Subsystem, public PointerRouter {
   Handle<Selectable> lastClicked_;
   long long clicks_ = 0;
   std::map<int, Gesture> gestures_;
+
+  std::vector<Handle<Canvas>> enabledCanvases_;  // in the world, active and enabled
+  mutable bool shapeDirty_ = true;
+  mutable std::vector<LayoutNode> nodes_;
+  mutable std::vector<CanvasNodes> canvasNodes_;  // in hierarchy order
+  mutable std::unordered_set<const Object*> laidOut_;
+  mutable std::vector<UiRect> nodeRects_, childClips_;
+  mutable std::vector<DrawEntry> drawList_;
 };
 
 }  // namespace vandrel::engine::ui

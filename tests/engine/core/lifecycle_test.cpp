@@ -114,6 +114,63 @@ TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
   EXPECT_FALSE(h);
 }
 
+// A pass calls components in creation order and sees changes made during it: one switched on
+// behind the pass's position runs in this pass, one switched on in front of it waits for the
+// next, one switched off in front of it is not called, one destroyed runs until the frame ends,
+// and one made during the pass waits for the next frame's pass (it starts before it).
+TEST(Lifecycle, APassSeesWhatEarlierComponentsChangeDuringIt) {
+  struct Switcher : engine::Component {
+    Journal* journal = nullptr;
+    std::vector<engine::Component*> on, off;
+    engine::Object* doomed = nullptr;
+    bool spawn = false;
+    void onUpdate() override {
+      if (!journal) return;
+      journal->push_back("switcher");
+      for (auto* c : on) c->setEnabled(true);
+      for (auto* c : off) c->setEnabled(false);
+      on.clear();
+      off.clear();
+      if (doomed) world().destroy(*doomed);
+      doomed = nullptr;
+      if (spawn) {
+        auto& late = world().create("late").add<Probe>();
+        late.journal = journal;
+        late.label = "late";
+        spawn = false;
+      }
+    }
+  };
+  Journal j;  // outlives the world, whose teardown still reports
+  World world;
+  auto probe = [&](const char* label) -> Probe& {
+    auto& p = world.create(label).add<Probe>();
+    p.label = label;
+    return p;
+  };
+  Probe& before = probe("before");  // made before the switcher: the pass is past it
+  auto& switcher = world.create("switcher").add<Switcher>();
+  Probe& after = probe("after");
+  Probe& stopped = probe("stopped");
+  Probe& gone = probe("gone");
+  runFrames(world, 1);  // all started
+  before.setEnabled(false);
+  after.setEnabled(false);
+  runFrames(world, 1);  // out of the passes for good
+  for (Probe* p : {&before, &after, &stopped, &gone}) p->journal = &j;
+  switcher.journal = &j;
+  switcher.on = {&before, &after};
+  switcher.off = {&stopped};
+  switcher.doomed = &gone.object();
+  switcher.spawn = true;
+  runFrames(world, 1);
+  EXPECT_EQ(j, (Journal{"switcher", "before.enable", "after.enable", "stopped.disable", "after.update",
+                        "gone.update", "late.start", "gone.disable", "gone.destroy"}));
+  j.clear();
+  runFrames(world, 1);
+  EXPECT_EQ(j, (Journal{"before.update", "switcher", "after.update", "late.update"}));
+}
+
 TEST(Lifecycle, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   struct Thrower : engine::Component {
     void onUpdate() override { throw std::runtime_error("boom"); }

@@ -158,6 +158,40 @@ TEST_F(Routing, VisibleNamesAndTextsFollowDrawOrder) {
   EXPECT_EQ(ui.visibleTexts(), (std::vector<Pair>{{"Title", "سلام"}, {"Counter", "9"}}));
 }
 
+// The draw list keeps its shape between changes; every change that alters what is drawn shows at
+// the next look, and a moved rectangle shows without any change being announced.
+TEST_F(Routing, TheDrawListFollowsEveryChangeOfTheUi) {
+  using Names = std::vector<std::string>;
+  engine::Object& panel = box(*canvasObject, "Panel", {360, 640}, {720, 1280});
+  engine::Object& ok = box(panel, "Ok", {360, 640}, {200, 100});
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas", "Panel", "Ok"}));
+
+  ok.get<engine::ui::RectTransform>()->anchoredPosition = {460, 640};  // a field, as animations set it
+  EXPECT_EQ(ui.drawList().back().screenRect.center(), screen({460, 640}));
+
+  panel.setActive(false);
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas"}));
+  panel.setActive(true);
+  box(ok, "Label", {0, 0}, {10, 10});
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas", "Panel", "Ok", "Label"}));
+
+  // A second canvas, built detached and adopted, with a higher sort order; then moved below the first.
+  auto overlay = world.createDetached("Overlay");
+  overlay->add<engine::ui::Canvas>().sortOrder = 1;
+  engine::Object& top = world.adopt(std::move(overlay));
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas", "Panel", "Ok", "Label", "Overlay"}));
+  top.setParent(&panel);  // no longer a root canvas: laid out as a plain child
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas", "Panel", "Ok", "Label", "Overlay"}));
+  ok.setParent(nullptr);  // off every canvas
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas", "Panel", "Overlay"}));
+
+  world.destroy(panel);
+  world.tick(1.0 / 60.0);
+  EXPECT_EQ(ui.visibleNames(), (Names{"Canvas"}));
+  canvas->setEnabled(false);
+  EXPECT_TRUE(ui.visibleNames().empty());
+}
+
 TEST(RoutingSetup, ACanvasAloneBringsTheUiSystemThatRoutesTaps) {
   engine::World world;
   engine::Object& root = world.create("UICanvas");

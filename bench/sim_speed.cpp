@@ -1,0 +1,104 @@
+// How fast the headless simulator runs the game: simulated seconds per wall-clock second of a
+// seeded autoplay run from a fresh install (a fresh data folder each run), the way
+// `vandrel --headless --autoplay --seconds 600 --seed 1` runs it. The goal is 1000x or more on a
+// Release build. Prints one line per run and the best and median figures.
+//
+//   sim_speed [--seconds S] [--seed N] [--runs R]
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+struct Settings {
+  double seconds = 600.0;
+  std::uint64_t seed = 1;
+  int runs = 3;
+};
+
+bool parse(int argc, char** argv, Settings& s) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string flag = argv[i];
+    char* end = nullptr;
+    if (flag == "--seconds")
+      s.seconds = std::strtod(argv[i + 1], &end);
+    else if (flag == "--seed")
+      s.seed = std::strtoull(argv[i + 1], &end, 10);
+    else if (flag == "--runs")
+      s.runs = static_cast<int>(std::strtol(argv[i + 1], &end, 10));
+    else
+      return false;
+    if (!end || *end) return false;
+  }
+  return argc % 2 == 1 && s.seconds > 0.0 && s.runs > 0;
+}
+
+// Wall-clock seconds of one run, its own output (the bot's lines) kept off the terminal.
+double timedRun(const Settings& s, const std::filesystem::path& dataDir, int& status) {
+  vandrel::app::Options options;
+  options.headless = true;
+  options.autoplay = true;
+  options.seconds = s.seconds;
+  options.seed = s.seed;
+  options.dataDir = dataDir.string();
+  std::fflush(stdout);
+  int saved = dup(STDOUT_FILENO);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  if (sink) dup2(fileno(sink), STDOUT_FILENO);
+  auto begin = std::chrono::steady_clock::now();
+  status = vandrel::app::HeadlessRunner(options).run();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::fflush(stdout);
+  if (saved >= 0) {
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+  }
+  if (sink) std::fclose(sink);
+  return wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings s;
+  if (!parse(argc, argv, s)) {
+    std::fprintf(stderr, "usage: sim_speed [--seconds S] [--seed N] [--runs R]\n");
+    return 2;
+  }
+  vandrel::platform::Log::setStderrEnabled(false);
+  std::vector<double> speeds;
+  for (int run = 0; run < s.runs; ++run) {
+    char pattern[] = "/tmp/sim_speed_XXXXXX";
+    if (!mkdtemp(pattern)) {
+      std::perror("sim_speed: mkdtemp");
+      return 1;
+    }
+    std::filesystem::path dataDir(pattern);
+    int status = 0;
+    double wall = timedRun(s, dataDir, status);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    if (status != 0) {
+      std::fprintf(stderr, "sim_speed: the run ended with status %d\n", status);
+      return 1;
+    }
+    speeds.push_back(s.seconds / wall);
+    std::printf("run %d: %.0f simulated s in %.3f wall s: %.0fx real time\n", run + 1, s.seconds, wall,
+                speeds.back());
+  }
+  std::sort(speeds.begin(), speeds.end());
+  std::printf(
+      "sim_speed: seed %llu, %.0f simulated s from a fresh install: best %.0fx, median %.0fx real time\n",
+      static_cast<unsigned long long>(s.seed), s.seconds, speeds.back(), speeds[speeds.size() / 2]);
+  return 0;
+}
