@@ -36,13 +36,6 @@ Link* linkOn(const engine::Object* o) {
   return nullptr;
 }
 
-template <typename Link>
-Link* linkInParents(const engine::Object* o) {
-  for (; o; o = o->parent())
-    if (Link* link = linkOn<Link>(o)) return link;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- small helpers
@@ -66,11 +59,6 @@ void FootBallHandler::writeBestLevel(int level) {
 
 int FootBallHandler::levelIndex() const {
   return MapNumber + 10 * prefInt("Season") - 10;
-}
-
-MainCanvasLink* FootBallHandler::canvas() const {
-  if (MainCanvasLink* c = linkInParents<MainCanvasLink>(MainMenu.get())) return c;
-  return linkOn<MainCanvasLink>(world().find("UICanvas"));
 }
 
 ChallengeLink* FootBallHandler::challenge() const {
@@ -157,8 +145,7 @@ void FootBallHandler::onStart() {
   bool greet = prefs.getInt("FirstStart") == 0 && prefs.getInt("Tutorial") != 0 && !Bonus;
   if (engine::Object* menu = MainMenu.get()) {
     menu->setActive(greet);
-    if (greet)
-      if (MainCanvasLink* c = canvas()) c->SetCameraEffectsOn();
+    if (greet) signals.greetingShown();
   }
   if (!Bonus) prefs.setInt("FirstStart", prefs.getInt("FirstStart") + 1);
 
@@ -196,7 +183,7 @@ void FootBallHandler::RePosition() {
   if (challengeRunning()) DelayCheckLose();
   if (MapNumber == 0) setPrefInt("LossCountSkip", 0);
   returnTimeScaleFromSlowMotion();
-  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  signals.uiEffectsOff();
   MedalGoalerRage = MedalDistanceCheck = MedalDistance = MedalEdge = MedalColumn = false;
 
   if (SeasonEnd) {
@@ -251,7 +238,7 @@ void FootBallHandler::Ready() {
   if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
     int balls = prefs.getInt("Balls");
     if (balls > 0 && prefs.getInt("SpecialBall02") != 2) writeBalls(balls - 1);
-    if (MainCanvasLink* c = canvas()) c->BallsCounterSet();
+    signals.ballsChanged();
   }
 
   prefs.setInt("LostBall", 0);
@@ -260,13 +247,13 @@ void FootBallHandler::Ready() {
   int balls = prefs.getInt("Balls");
   if (balls <= 0) {
     if (MapNumber > 0) {
-      if (MainCanvasLink* c = canvas()) c->OpenZeroBallsPanel();
+      signals.outOfBalls();
       prefs.setInt("ZeroBall", prefs.getInt("ZeroBall") + 1);
     } else if (!noBallBuybool) {
-      if (MainCanvasLink* c = canvas()) c->OpenStartAgainPanel();
+      signals.startAgainOffered();
     }
   } else if (prefs.getInt("LossCountSkip") > 9 && best > 30) {
-    if (MainCanvasLink* c = canvas()) c->OpenSkipPanel();
+    signals.skipOffered();
   }
 
   if (levelIndex() >= best && !Bonus)
@@ -275,28 +262,20 @@ void FootBallHandler::Ready() {
                                                    "level " + std::to_string(best + 1));
 
   if (MapNumber == 0 && prefs.getInt("Tutorial") == 0 && world().activeSceneName() != "Bonus")
-    if (MainCanvasLink* c = canvas()) {
-      c->setTutorialCounter(0);
-      c->TutorialPanelsOpen();
-    }
+    signals.tutorialStarts();
 
   isReady = true;
   if (!Bonus) {
-    if (MainCanvasLink* c = canvas()) {
-      c->SetInGameSpecialBtn();
-      c->ReadyCalledSpecialBalls();
-    }
+    signals.attemptReady();
     return;
   }
   // Without the try panel the second attempt simply follows, so the level always comes to its end.
   BonusTryLink* tryPanel = world().findComponent<BonusTryLink>();
   if (BonusCounter == 1 && tryPanel) {
-    if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
+    signals.kickAreaShown(false);
     tryPanel->AfterFirstTry();
   } else if (BonusCounter > 1) {
-    if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
+    signals.kickAreaShown(false);
     FinishBonusLevel();
   }
   ++BonusCounter;
@@ -325,10 +304,9 @@ void FootBallHandler::goalAction() {
       if (prefs.getInt(key) != 2) continue;
       prefs.setInt(key, 3);
       if (std::string_view(key) == "SpecialBall01") returnTimeScaleFromSlowMotion();
-      if (std::string_view(key) == "SpecialBall02")
-        if (MainCanvasLink* c = canvas()) c->setShieldTimes(0);
+      if (std::string_view(key) == "SpecialBall02") signals.shieldSpent();
     }
-    if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+    signals.uiEffectsOff();
     if (world().find("gamemanager")) {
       invoke(kChestBallDelay, [this] { AddChestBall(); });
       prefs.deleteKey("NextR");
@@ -355,7 +333,7 @@ void FootBallHandler::goalAction() {
                                                    "level " + std::to_string(prefs.getInt("BestLevel")));
   }
   if (prefs.getInt("BestLevelBall") < prefs.getInt("BestLevel")) {
-    if (MainCanvasLink* c = canvas()) c->PlayNewBallCall();
+    signals.ballLevelRaised();
     prefs.setInt("BestLevelBall", prefs.getInt("BestLevel"));
   }
 }
@@ -391,13 +369,12 @@ void FootBallHandler::GoalMedalUIPanel() {
 
 void FootBallHandler::GoalBallUiCall() {
   int best = prefInt("BestLevel");
-  if (levelIndex() == best && best != 0)
-    if (MainCanvasLink* c = canvas()) c->GoalBallUiOn();
+  if (levelIndex() == best && best != 0) signals.goalBallWon();
 }
 
 void FootBallHandler::AddChestBall() {
   setPrefInt("BallChest", prefInt("BallChest") + 1);
-  if (MainCanvasLink* c = canvas()) c->SetChest(1);
+  signals.chestBallAdded();
 }
 
 void FootBallHandler::GenerateMissedEffect() {
@@ -411,7 +388,7 @@ void FootBallHandler::ResumeTimeScale() {
 // ---- crash and hazard
 
 void FootBallHandler::endAttemptByContact(const glm::vec4* tint) {
-  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  signals.uiEffectsOff();
   if (!lastShoot && CurrentBall.get()) {
     glm::vec3 at = transform().position();
     spawn(LoseSound, "LoseSound", at);
@@ -473,26 +450,23 @@ void FootBallHandler::ReLoadScene() {
 }
 
 void FootBallHandler::openChestPanel() {
-  MainCanvasLink* c = linkOn<MainCanvasLink>(world().find("UICanvas"));
   // The chest panel calls NextSeason once the chest is taken or declined; with no chest panel in
   // the scene the season goes on at once rather than stopping here.
-  if (!c || !c->OpenChestPanel()) NextSeason();
+  bool opened = false;
+  signals.chestPanelAsked(opened);
+  if (!opened) NextSeason();
 }
 
 void FootBallHandler::NextSeason() {
   auto& prefs = *world().services().prefs;
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
-    if (c->ChallengePassCount() < c->ChallengeNumber())
-      if (MainCanvasLink* canvasLink = canvas()) canvasLink->ShowChallengeFailed();
+    if (c->ChallengePassCount() < c->ChallengeNumber()) signals.challengeFailed();
     return;
   }
   prefs.setInt("Season", prefs.getInt("Season") + 1);
   if (prefs.getInt("Season") > prefs.getInt("MaxSeason")) {
-    if (MainCanvasLink* c = canvas()) {
-      c->OpenMainMenuPanelBtn();
-      c->OpenSeasonsMenuPanel();
-    }
+    signals.seasonsFinished();
     invoke(kRestartDelay, [this] { GameFinishedRestart(); });
     return;
   }
