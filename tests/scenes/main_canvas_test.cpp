@@ -261,3 +261,43 @@ TEST_F(MainCanvas, AServerRequestWithoutTheServerClientSaysSoAndLeavesNoLoadingP
   back();
   EXPECT_FALSE(shown(connection().NoInternetPanel)) << "this message closes on Back";
 }
+
+TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
+  using M = game::MainMenuHandler;
+  struct Case {
+    const char* layer;
+    void (M::*open)();
+  } cases[] = {
+      {"BallsPanel", &M::OpenBallsPanel},     {"ExitPanel", &M::ExitBtn},
+      {"MedalsPanel", &M::OpenMedalsPanel},   {"FreeBallPanel", &M::OpenFreeBallPanel},
+      {"SettingPanel", &M::OpenSettingPanel}, {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+  };
+  for (const Case& c : cases) {
+    start();
+    menu().OpenMainMenuPanelBtn();
+    (menu().*c.open)();
+    engine::Object* layer = menu().MainMenuPanel.get()->findChild(c.layer);
+    ASSERT_TRUE(shown(layer)) << c.layer;
+    EXPECT_FALSE(shown(stack().home)) << c.layer << " lies over the home page";
+    back();
+    EXPECT_FALSE(shown(layer)) << c.layer;
+    EXPECT_TRUE(shown(stack().home)) << c.layer;
+    EXPECT_TRUE(shown(menu().MainMenuPanel)) << c.layer << ": the same press leaves the menu";
+    back();
+    EXPECT_FALSE(shown(menu().MainMenuPanel)) << c.layer;
+  }
+}
+
+TEST_F(MainCanvas, NoWayToTheBallKicksWhileTheMenuOrTheConnectionCardLiesOverThePitch) {
+  struct Case {
+    bool menuUp, cardUp, kicks;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    start();
+    menu().MainMenuPanel.get()->setActive(c.menuUp);
+    connection().NoInternetPanel.get()->setActive(c.cardUp);
+    w.ball().ShootTap();  // straight to the ball, as the bot and the bench do
+    w.frames(2);
+    EXPECT_EQ(glm::length(w.body().velocity()) > 0.5f, c.kicks) << c.menuUp << c.cardUp;
+  }
+}
