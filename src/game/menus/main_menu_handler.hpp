@@ -99,6 +99,8 @@ class MainMenuHandler : public engine::Component {
   // ---- forwards to the panels
   void BallsCounterSet() { forward(hud, &Hud::BallsCounterSet); }
   void hideInGameSpecial() { forward(hud, &Hud::hideInGameSpecial); }
+  // The kick area `ShootTouch`, or nullptr.
+  engine::Object* shootTouchObject() const { return hud.get() ? hud.get()->ShootTouch.get() : nullptr; }
   void GoalBallUiOn() { forward(hud, &Hud::GoalBallUiOn); }
   void GoalBallUiOff() { forward(hud, &Hud::GoalBallUiOff); }
   void MedalRewardClaimBtn() { forward(hud, &Hud::MedalRewardClaimBtn); }
