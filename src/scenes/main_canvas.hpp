@@ -1,8 +1,8 @@
 #pragma once
 // The main-mode canvas "UICanvas" of the season scenes and the bonus scene: the HUD with the kick
-// area "ShootTouch", the main menu "MainMenuPanel" with its home page and sub-panels, the blocking
-// panels, the reward popups and the shared loading, news and connection panels, all driven by
-// MainMenuHandler.
+// area "ShootTouch", the main menu "MainMenuPanel" with its home page and layers, the play stops,
+// the notices, the reward popups and the news and connection panels. MainMenuHandler drives it;
+// each panel family is built by its builder in src/scenes/menus/<family>/ in draw order.
 
 #include <functional>
 

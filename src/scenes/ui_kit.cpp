@@ -65,4 +65,39 @@ ui::Button& button(Object& parent, std::string name, std::string caption, glm::v
   return b;
 }
 
+Object& circle(Object& parent, const std::string& name, glm::vec2 anchor, float size, glm::vec2 position,
+               glm::vec4 colour) {
+  Object& o = box(parent, name, anchor, {size, size}, position, colour);
+  auto* image = o.get<ui::Image>();
+  image->cornerRadius = size / 2.0f;
+  image->raycastTarget = false;
+  return o;
+}
+
+Object& newItemMark(Object& button, const std::string& name) {
+  Object& mark = circle(button, name, {0.0f, 1.0f}, 34.0f, {8.0f, -8.0f}, colours::kRed);
+  label(mark, name + "Text", "!", 24.0f, {0.5f, 0.5f}, {34.0f, 34.0f});
+  mark.setActive(false);
+  return mark;
+}
+
+Object& card(Object& parent, const std::string& name, const std::string& heading, glm::vec2 size) {
+  Object& layer = modalPanel(parent, name, size, colours::kCard);
+  label(*layer.child(0), name + "Title", heading, 52.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -70.0f},
+        colours::kGold);
+  layer.setActive(false);
+  return layer;
+}
+
+Object& popup(Object& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+              glm::vec2 size) {
+  Object& o = box(parent, name, anchor, size, {0.0f, 0.0f}, colours::kCard);
+  auto* image = o.get<ui::Image>();
+  image->cornerRadius = 30.0f;
+  image->raycastTarget = false;
+  label(o, name + "Text", text, 46.0f, {0.5f, 0.5f}, size, {0.0f, 0.0f}, colours::kGold);
+  o.setActive(false);
+  return o;
+}
+
 }  // namespace vandrel::scenes::ui_kit

@@ -22,7 +22,17 @@ inline constexpr glm::vec4 kButtonQuiet{0.30f, 0.36f, 0.45f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 inline constexpr glm::vec4 kWarning{1.0f, 0.42f, 0.36f, 1.0f};
+// The main canvas's cards, titles, marks and HUD.
+inline constexpr glm::vec4 kGold{0.97f, 0.71f, 0.11f, 1.0f};
+inline constexpr glm::vec4 kRed{0.88f, 0.20f, 0.22f, 1.0f};
+inline constexpr glm::vec4 kCard{0.09f, 0.15f, 0.24f, 1.0f};
+inline constexpr glm::vec4 kHudBar{0.04f, 0.07f, 0.12f, 0.78f};
+inline constexpr glm::vec4 kLock{0.0f, 0.0f, 0.0f, 0.62f};
+inline constexpr glm::vec4 kNote{0.75f, 0.8f, 0.88f, 1.0f};
 }  // namespace colours
+
+// The size of a full-screen card on the main canvas.
+inline constexpr glm::vec2 kCardSize{640.0f, 980.0f};
 
 // A root canvas object filling the screen.
 engine::Object& canvas(engine::World& world, std::string name, int sortOrder = 0);
@@ -41,5 +51,24 @@ engine::ui::TextLabel& label(engine::Object& parent, std::string name, std::stri
 engine::ui::Button& button(engine::Object& parent, std::string name, std::string caption, glm::vec2 anchor,
                            glm::vec2 size, glm::vec2 position, glm::vec4 colour = colours::kButton,
                            glm::vec4 textColour = colours::kDarkText);
+// A click listener owned by `owner` that calls one of its operations.
+template <typename Owner>
+engine::ui::Button& bind(engine::ui::Button& button, Owner& owner, void (Owner::*action)()) {
+  button.onClick.add(owner, [&owner, action] { (owner.*action)(); });
+  return button;
+}
+
+// A round image that taps pass through.
+engine::Object& circle(engine::Object& parent, const std::string& name, glm::vec2 anchor, float size,
+                       glm::vec2 position, glm::vec4 colour);
+// A red mark on a button's upper corner that something new waits behind it; hidden.
+engine::Object& newItemMark(engine::Object& button, const std::string& name);
+// A full-screen card with its gold title (name + "Title"); the content of a feature goes between the
+// title and its close control. Returns the layer (hidden); the card is its first child.
+engine::Object& card(engine::Object& parent, const std::string& name, const std::string& heading,
+                     glm::vec2 size = kCardSize);
+// A popup line over play (rewards, new items), hidden; taps pass through it.
+engine::Object& popup(engine::Object& parent, const std::string& name, const std::string& text,
+                      glm::vec2 anchor, glm::vec2 size = {460.0f, 120.0f});
 
 }  // namespace vandrel::scenes::ui_kit

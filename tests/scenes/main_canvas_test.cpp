@@ -7,8 +7,8 @@
 #include "engine/scene3d/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/menus/connection/panel_manager.hpp"
 #include "game/menus/main_menu_handler.hpp"
-#include "game/menus/panel_manager.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -23,6 +23,14 @@ class MainCanvas : public ::testing::Test {
     w.loadSeason(1, 0);
   }
   game::MainMenuHandler& menu() { return *w.world().find("UICanvas")->get<game::MainMenuHandler>(); }
+  // The panel families of the canvas, each with its controller.
+  game::Hud& hud() { return *menu().hud.get(); }
+  game::HomePage& homePage() { return *menu().home.get(); }
+  game::PanelStack& stack() { return *menu().stack.get(); }
+  game::UIBallsPanel& chooser() { return *menu().ballChooser.get(); }
+  game::NewsPanel& news() { return *menu().news.get(); }
+  game::ConnectionPanel& connection() { return *menu().connection.get(); }
+  game::PlayStops& stops() { return *menu().stops.get(); }
   static bool shown(const engine::Handle<engine::Object>& o) {
     return o.get() && o.get()->activeInHierarchy();
   }
@@ -32,7 +40,7 @@ class MainCanvas : public ::testing::Test {
     w.world().input().queueBack(false);
     w.frames(1);
   }
-  std::string counter() { return menu().BallsCounter.get()->text; }
+  std::string counter() { return hud().BallsCounter.get()->text; }
   playtest::PlayWorld w;
 };
 
@@ -43,7 +51,7 @@ TEST_F(MainCanvas, TheGreetingFreezesPlayUntilThePlayButtonAndOnlyTheFirstSceneG
   start();
   EXPECT_TRUE(shown(menu().MainMenuPanel));
   EXPECT_EQ(w.world().timeScale(), 0.0);
-  EXPECT_FALSE(shown(menu().MenuBtn));
+  EXPECT_FALSE(shown(hud().MenuBtn));
   w.tap();
   w.frames(2);
   EXPECT_LT(glm::length(w.body().velocity()), 0.01f) << "the menu lies over the kick area";
@@ -51,7 +59,7 @@ TEST_F(MainCanvas, TheGreetingFreezesPlayUntilThePlayButtonAndOnlyTheFirstSceneG
   menu().CloseMainMenuPanel();
   EXPECT_EQ(w.world().timeScale(), 1.0);
   EXPECT_FALSE(shown(menu().MainMenuPanel));
-  EXPECT_TRUE(shown(menu().MenuBtn));
+  EXPECT_TRUE(shown(hud().MenuBtn));
   w.run(0.6);  // the first attempt starts once the game runs
   w.tap();
   w.frames(3);
@@ -78,8 +86,8 @@ TEST_F(MainCanvas, TheBackKeyOpensTheMenuOnlyWithABallToPlayAndClosesItFromTheHo
     menu().OpenBallsPanel();
     back();  // the chooser closes itself; the menu stays
     EXPECT_TRUE(shown(menu().MainMenuPanel));
-    EXPECT_TRUE(shown(menu().MainMenuDefault));
-    EXPECT_FALSE(shown(menu().BallsPanel));
+    EXPECT_TRUE(shown(stack().home));
+    EXPECT_FALSE(shown(&chooser().object()));
     back();
     EXPECT_FALSE(shown(menu().MainMenuPanel));
     EXPECT_EQ(w.world().timeScale(), 1.0);
@@ -119,15 +127,15 @@ TEST_F(MainCanvas, ANewerNewsIdShowsTheNewsOnceWithTheLinkOnlyWhenThereIsOne) {
     w.prefs().setText("newsTitle", "خبر");
     w.prefs().setText("LinkUrl", c.link);
     w.frames(1);
-    EXPECT_EQ(shown(menu().newspanel), c.opens) << c.id;
-    EXPECT_EQ(shown(menu().LinkBtn), c.linkShown) << c.id;
+    EXPECT_EQ(shown(&news().object()), c.opens) << c.id;
+    EXPECT_EQ(shown(news().LinkBtn), c.linkShown) << c.id;
     EXPECT_EQ(w.prefs().getText("LastNewsId"), c.id);
     if (c.opens) {
-      EXPECT_EQ(menu().NewsTitle.get()->text, "خبر");
+      EXPECT_EQ(news().NewsTitle.get()->text, "خبر");
     }
     menu().CloseNewsPanel();
     w.frames(2);
-    EXPECT_FALSE(shown(menu().newspanel)) << "shown once";
+    EXPECT_FALSE(shown(&news().object())) << "shown once";
   }
   w.prefs().deleteKey("NewsId");
   w.frames(1);
@@ -139,14 +147,14 @@ TEST_F(MainCanvas, TheConnectionPanelFollowsReachabilityAndBlocksTheKick) {
   auto& reach = static_cast<platform::FakeReachability&>(*w.services().reachability);
   reach.set(false);
   w.run(2.05);
-  ASSERT_TRUE(shown(menu().NoInternetPanel));
+  ASSERT_TRUE(shown(connection().NoInternetPanel));
   EXPECT_EQ(menu().messages()->error.get()->text, "لطفا به اینترنت وصل شین ");
   menu().ShootTapBtn();
   w.frames(2);
   EXPECT_LT(glm::length(w.body().velocity()), 0.01f);
   reach.set(true);
   w.run(2.05);
-  EXPECT_FALSE(shown(menu().NoInternetPanel));
+  EXPECT_FALSE(shown(connection().NoInternetPanel));
 }
 
 TEST_F(MainCanvas, TheNoInternetMessageStaysOnBackWhileTheOtherMessagesClose) {
@@ -164,22 +172,22 @@ TEST_F(MainCanvas, TheNoInternetMessageStaysOnBackWhileTheOtherMessagesClose) {
       {&M::set_beforUsed_Invatecode, "کد دعوت وارد شده تکراری است ", true},
   };
   for (const Case& c : cases) {
-    menu().NoInternetPanel.get()->setActive(true);
+    connection().NoInternetPanel.get()->setActive(true);
     (menu().messages()->*c.set)();
     EXPECT_EQ(menu().messages()->error.get()->text, c.text);
     back();
-    EXPECT_EQ(shown(menu().NoInternetPanel), !c.closes) << c.text;
+    EXPECT_EQ(shown(connection().NoInternetPanel), !c.closes) << c.text;
   }
   // During play the Back key opens the menu and hides the waiting panels, but not the
   // no-internet message.
   w.setBalls(5);
-  menu().ZeroBallsPanel.get()->setActive(false);  // the balls came from the shop
+  stops().ZeroBallsPanel.get()->setActive(false);  // the balls came from the shop
   menu().showNoInternetMessage();
   back();
   EXPECT_TRUE(shown(menu().MainMenuPanel));
-  EXPECT_TRUE(shown(menu().NoInternetPanel));
+  EXPECT_TRUE(shown(connection().NoInternetPanel));
   menu().CloseNoInternetPanel();
-  EXPECT_FALSE(shown(menu().NoInternetPanel));
+  EXPECT_FALSE(shown(connection().NoInternetPanel));
 }
 
 TEST(PanelManager, WithoutItsTextACardShowsNothingAndKeepsItsBackRule) {
@@ -201,13 +209,13 @@ TEST_F(MainCanvas, ANewBallLevelRaisesTheNoticesThreeSecondsAfterTheGoal) {
     start(12, c.best);
     menu().PlayNewBallCall();
     w.run(2.9);
-    EXPECT_FALSE(shown(menu().NewBallAnim));
+    EXPECT_FALSE(shown(hud().NewBallAnim));
     w.run(0.2);
-    EXPECT_EQ(shown(menu().NewBallAnim), c.notice) << c.best;
-    EXPECT_EQ(shown(menu().MenuBtnNewItem), c.notice);
+    EXPECT_EQ(shown(hud().NewBallAnim), c.notice) << c.best;
+    EXPECT_EQ(shown(hud().MenuBtnNewItem), c.notice);
     EXPECT_EQ(w.prefs().getInt("BallNewItem"), c.notice ? 1 : 0);
     w.run(3.1);
-    EXPECT_FALSE(shown(menu().NewBallAnim));
+    EXPECT_FALSE(shown(hud().NewBallAnim));
   }
 }
 
@@ -216,7 +224,7 @@ TEST_F(MainCanvas, SkinButtonsUnlockAtTheirLevelAndAChosenSkinStartsPlay) {
   start();
   menu().OpenMainMenuPanelBtn();
   menu().OpenBallsPanel();
-  engine::Object& panel = *menu().BallsPanel.get();
+  engine::Object& panel = chooser().object();
   auto skin = [&](int i) { return panel.findChild("BallsPanelBox/BallSkin" + std::to_string(i)); };
   EXPECT_TRUE(skin(2)->get<engine::ui::Button>()->interactable) << "level 25";
   EXPECT_FALSE(skin(2)->findChild("LockElement")->activeSelf());
@@ -233,23 +241,63 @@ TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTi
   start(4);
   menu().OpenMainMenuPanelBtn();
   w.setBalls(9);
-  menu().VideoBallRewardText.get()->text = "5";
+  hud().VideoBallRewardText.get()->text = "5";
   menu().MedalRewardClaimBtn();
-  EXPECT_TRUE(shown(menu().VideoBallRewardUi));
+  EXPECT_TRUE(shown(hud().VideoBallRewardUi));
   w.run(1.1);
-  EXPECT_FALSE(shown(menu().VideoBallRewardUi));
+  EXPECT_FALSE(shown(hud().VideoBallRewardUi));
   EXPECT_EQ(counter(), "8");
 }
 
 TEST_F(MainCanvas, AServerRequestWithoutTheServerClientSaysSoAndLeavesNoLoadingPanel) {
   start();
   menu().OpenMainMenuPanelBtn();
-  menu().giftcode.get()->setText("GIFT42");
+  homePage().giftcode.get()->setText("GIFT42");
   menu().gift_req();
-  EXPECT_EQ(menu().giftcode.get()->text(), "");
-  EXPECT_FALSE(shown(menu().VideoLoadingPanel));
-  ASSERT_TRUE(shown(menu().NoInternetPanel));
+  EXPECT_EQ(homePage().giftcode.get()->text(), "");
+  EXPECT_FALSE(shown(connection().VideoLoadingPanel));
+  ASSERT_TRUE(shown(connection().NoInternetPanel));
   EXPECT_EQ(menu().messages()->error.get()->text, "خطا در برقراری ارتباط");
   back();
-  EXPECT_FALSE(shown(menu().NoInternetPanel)) << "this message closes on Back";
+  EXPECT_FALSE(shown(connection().NoInternetPanel)) << "this message closes on Back";
+}
+
+TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
+  using M = game::MainMenuHandler;
+  struct Case {
+    const char* layer;
+    void (M::*open)();
+  } cases[] = {
+      {"BallsPanel", &M::OpenBallsPanel},     {"ExitPanel", &M::ExitBtn},
+      {"MedalsPanel", &M::OpenMedalsPanel},   {"FreeBallPanel", &M::OpenFreeBallPanel},
+      {"SettingPanel", &M::OpenSettingPanel}, {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+  };
+  for (const Case& c : cases) {
+    start();
+    menu().OpenMainMenuPanelBtn();
+    (menu().*c.open)();
+    engine::Object* layer = menu().MainMenuPanel.get()->findChild(c.layer);
+    ASSERT_TRUE(shown(layer)) << c.layer;
+    EXPECT_FALSE(shown(stack().home)) << c.layer << " lies over the home page";
+    back();
+    EXPECT_FALSE(shown(layer)) << c.layer;
+    EXPECT_TRUE(shown(stack().home)) << c.layer;
+    EXPECT_TRUE(shown(menu().MainMenuPanel)) << c.layer << ": the same press leaves the menu";
+    back();
+    EXPECT_FALSE(shown(menu().MainMenuPanel)) << c.layer;
+  }
+}
+
+TEST_F(MainCanvas, NoWayToTheBallKicksWhileTheMenuOrTheConnectionCardLiesOverThePitch) {
+  struct Case {
+    bool menuUp, cardUp, kicks;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    start();
+    menu().MainMenuPanel.get()->setActive(c.menuUp);
+    connection().NoInternetPanel.get()->setActive(c.cardUp);
+    w.ball().ShootTap();  // straight to the ball, as the bot and the bench do
+    w.frames(2);
+    EXPECT_EQ(glm::length(w.body().velocity()) > 0.5f, c.kicks) << c.menuUp << c.cardUp;
+  }
 }

@@ -20,39 +20,48 @@
 
 namespace vandrel::playtest {
 
-// Stands in for the main canvas controller: records which of its operations the ball called.
-class RecordingCanvas : public engine::Component, public game::MainCanvasLink {
+// Stands in for the main canvas controller: records which of the canvas's operations the ball's
+// signals would have called. It listens from its creation on, as the canvas does.
+class RecordingCanvas : public engine::Component {
  public:
   std::vector<std::string> calls;
+  bool hasChestPanel = true;
   int count(const std::string& name) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));
   }
 
-  void SetCameraEffectsOn() override { calls.push_back("SetCameraEffectsOn"); }
-  void TurnOffUiEffects() override {}
-  void BallsCounterSet() override { calls.push_back("BallsCounterSet"); }
-  void OpenZeroBallsPanel() override { calls.push_back("OpenZeroBallsPanel"); }
-  void OpenStartAgainPanel() override { calls.push_back("OpenStartAgainPanel"); }
-  void OpenSkipPanel() override { calls.push_back("OpenSkipPanel"); }
-  void TutorialPanelsOpen() override { calls.push_back("TutorialPanelsOpen"); }
-  void TutorialPanelContinueBtn() override { calls.push_back("TutorialPanelContinueBtn"); }
-  void setTutorialCounter(int) override {}
-  void SetInGameSpecialBtn() override {}
-  void ReadyCalledSpecialBalls() override {}
-  void hideInGameSpecial() override {}
-  void setShieldTimes(int) override { calls.push_back("setShieldTimes"); }
-  void PlayNewBallCall() override { calls.push_back("PlayNewBallCall"); }
-  void GoalBallUiOn() override {}
-  void SetChest(int) override { calls.push_back("SetChest"); }
-  bool hasChestPanel = true;
-  bool OpenChestPanel() override {
-    calls.push_back("OpenChestPanel");
-    return hasChestPanel;
+  void onCreate() override {
+    engine::Object* ballObject = world().find("Soccer Ball");
+    auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
+    if (!ball) return;
+    game::BallSignals& s = ball->signals;
+    record(s.greetingShown, {"SetCameraEffectsOn"});
+    record(s.ballsChanged, {"BallsCounterSet"});
+    record(s.outOfBalls, {"OpenZeroBallsPanel"});
+    record(s.startAgainOffered, {"OpenStartAgainPanel"});
+    record(s.skipOffered, {"OpenSkipPanel"});
+    record(s.tutorialStarts, {"TutorialPanelsOpen"});
+    record(s.tutorialPageTurned, {"TutorialPanelContinueBtn"});
+    record(s.shieldSpent, {"setShieldTimes"});
+    record(s.ballLevelRaised, {"PlayNewBallCall"});
+    record(s.chestBallAdded, {"SetChest"});
+    record(s.seasonsFinished, {"OpenMainMenuPanelBtn", "OpenSeasonsMenuPanel"});
+    record(s.challengeFailed, {"ShowChallengeFailed"});
+    links_.push_back(s.chestPanelAsked.connect([this](bool& opened) {
+      calls.push_back("OpenChestPanel");
+      opened = opened || hasChestPanel;
+    }));
+    links_.push_back(s.kickAreaShown.connect([this](bool shown) {
+      if (engine::Object* shoot = world().find("UICanvas/ShootTouch")) shoot->setActive(shown);
+    }));
   }
-  void OpenMainMenuPanelBtn() override { calls.push_back("OpenMainMenuPanelBtn"); }
-  void OpenSeasonsMenuPanel() override { calls.push_back("OpenSeasonsMenuPanel"); }
-  void ShowChallengeFailed() override { calls.push_back("ShowChallengeFailed"); }
-  engine::Object* shootTouchObject() override { return world().find("UICanvas/ShootTouch"); }
+
+ private:
+  void record(engine::Signal<>& signal, std::vector<std::string> names) {
+    links_.push_back(
+        signal.connect([this, names] { calls.insert(calls.end(), names.begin(), names.end()); }));
+  }
+  std::vector<engine::Connection> links_;
 };
 
 class PlayWorld {

@@ -129,3 +129,14 @@ TEST(PlayLinks, TheCameraFollowsTheBallEasingAsTheAttemptGoes) {
   w.run(2.0);
   EXPECT_GT(camera->transform().position().z, 4 * 60.0f + 20.0f) << "the camera went up the field";
 }
+
+TEST(PlayLinks, TheCanvasHearsTheBallOnlyWhileItLivesAndItsSuccessorFromItsStart) {
+  playtest::PlayWorld w;
+  w.loadSeason(1, 0);
+  game::BallSignals& signals = w.ball().signals;
+  EXPECT_EQ(signals.ballsChanged.slotCount(), 1u) << "the scene's canvas listens";
+  auto& canvas = w.recordCanvas();  // the canvas controller dies; a recorder takes its place
+  EXPECT_EQ(signals.ballsChanged.slotCount(), 1u) << "the dead canvas's connection ended with it";
+  w.ball().BonusSetBalls();
+  EXPECT_EQ(canvas.count("BallsCounterSet"), 1);
+}

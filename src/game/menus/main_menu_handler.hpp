@@ -1,67 +1,45 @@
 #pragma once
-// The main-mode canvas controller on "UICanvas" of every season scene and of the bonus scene: the
-// main menu over the frozen pitch, the in-play HUD, the shared panels (loading, no internet, news,
-// reward popups, new-item marks), the panel openers and the hand-overs to other modes. It decides
-// when play is frozen: time scale 0 while the menu or a blocking panel is up.
+// The main-mode canvas controller on "UICanvas" of every season scene and of the bonus scene. It
+// owns the canvas's flow: the greeting, the menu's open and close over a frozen pitch (time scale
+// 0 while the menu or a play stop shows), the Back key in play and on the home page, the camera's
+// menu look, and the answers to the ball's signals. Each panel family has its own controller
+// (src/game/menus/<family>/); the canvas holds them and keeps the operation names that buttons,
+// scripts and other parts of the game call, most as thin forwards.
 // Fields are public, in declaration order: the canvas builder fills them.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/core/world.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/text_input.hpp"
-#include "engine/ui/text_label.hpp"
-#include "game/play/play_links.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/panel_stack.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/quit/quit_panel.hpp"
+#include "game/menus/stand_ins/stand_in_panels.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 
 namespace vandrel::game {
 
 class FootBallHandler;
-class panel_manager;
 
-class MainMenuHandler : public engine::Component, public MainCanvasLink {
+class MainMenuHandler : public engine::Component {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
-  using LabelRef = engine::Handle<engine::ui::TextLabel>;
-
-  // The levels ("BestLevel") at which a ball skin unlocks, in skin order after the first skin.
-  static constexpr int kBallUnlockLevels[] = {15, 25, 35, 45, 55, 75, 105, 135, 165, 195, 255, 305, 355};
 
   // ---- fields, in declaration order
   engine::Template gamemanager;
   std::string endtime;  // local end time of the running challenge, in the stored date-time form
-  LabelRef ChestBallNumber;
-  ObjectRef EachBall, chestBtn;
-  ObjectRef BoxImg1, BoxImg2, BoxImg3;
-  ObjectRef Profile;
-  ObjectRef ChallengePanel, ChallengeCanvas, ChallengeLocked;
-  ObjectRef TournomentActive, TournomentDeactive;
-  LabelRef PlayerName;
-  engine::Handle<engine::ui::Image> Avatar, DefultAvatar;
-  ObjectRef TotalAvatar, RewardBoxPanel, FreeBallPanel, SeasonsMenuPanel, BallsPanel, MedalsPanel;
-  ObjectRef TotalProfilePanel, TournamentPanel, ProfileComingSoonPanel;
-  ObjectRef MainMenuPanel, MainMenuDefault, ExitPanel, ShopPanel, SpecialBallsMainPanel, SettingPanel;
-  ObjectRef QuarnelAd, newspanel, LinkBtn, tournamentGiftPanel, SkipPanel, CupPanel, CupBtn, CupRewardReport;
-  ObjectRef MenuBtn, BallShopBtn, OneBallRewardUi, ZeroBallsPanel, ZeroBallsInstaPanel, VideoBallRewardUi;
-  engine::Handle<engine::ui::TextInput> giftcode;
-  ObjectRef Rewardcodesuccessful, RewardcodeFail;
-  engine::Template TapAudioEffect;
-  LabelRef BallsCounter, StartVideoNum, StartDefaultNum, VideoBallRewardText, NewsTitle, NewsBody;
-  LabelRef GoldenShoesNumberText, GoldenShoesNumberTextNoBall, ZeroBallTimer;
-  ObjectRef ShootTouch;
-  ObjectRef MenuBtnNewItem, BallMenuBtnNewItem, MedalMenuBtnNewItem;
-  ObjectRef NewBallAnim, MedalMainPanel, NewMedalClaimAnim;
-  ObjectRef VideoLoadingPanel, NoInternetPanel;
-  ObjectRef ZeroBallVideoImageBall;
-  std::vector<ObjectRef> TutorialPanel;
-  ObjectRef TutorialBack;
-  // The in-play special-ball controls; the special balls fill in the rest of their fields.
-  ObjectRef InGameSpecialBtnsPanel, InGameSpecialBtn;
-  ObjectRef GoldenShoeBtn;
-  int tutorialCounter = 0;
+  ObjectRef MainMenuPanel, ChallengeCanvas;
   bool NoBallShop = false;
   bool gotSceneName = false;
   bool OpenShopBySkip = false;
@@ -70,114 +48,126 @@ class MainMenuHandler : public engine::Component, public MainCanvasLink {
   bool LoseBalls = false;
   int ShieldTimes = 0;
 
+  // ---- its panels
+  engine::Handle<PanelStack> stack;
+  engine::Handle<Hud> hud;
+  engine::Handle<HomePage> home;
+  engine::Handle<UIBallsPanel> ballChooser;
+  engine::Handle<UIExitPanel> quit;
+  engine::Handle<NewsPanel> news;
+  engine::Handle<ConnectionPanel> connection;
+  engine::Handle<StandInPanels> standIns;
+  engine::Handle<PlayStops> stops;
+  engine::Handle<TutorialPages> tutorial;
+  engine::Handle<Notices> notices;
+
   // ---- life
   void onCreate() override;
   void onStart() override;
   void onUpdate() override;
 
-  // ---- HUD
-  void BallsCounterSet() override;
+  // ---- the canvas's own flow
+  void OpenMainMenuPanelBtn();
+  void CloseMainMenuPanel();
   void SetMainMenuBtn();
   void ShootTapBtn();
-  void GoalBallUiOn() override;
-  void GoalBallUiOff();
-
-  // ---- menu
-  void OpenMainMenuPanelBtn() override;
-  void CloseMainMenuPanel();
-  void SetCameraEffectsOn() override;
+  void ChangeBall(int B);
+  void OpenZeroBallsPanel();
+  void OpenStartAgainPanel() { OpenZeroBallsPanel(); }
+  void OpenSkipPanel();
+  void noSkip();
+  void OpenProMode();
+  void SetCameraEffectsOn();
   void SetCameraEffectsOff();
   void AudioSet();
-
-  // ---- shared panels
-  void check_connection();
-  void CloseNoInternetPanel();
-  void OpenNewsPanel();
-  void openUrl();
-  void CloseNewsPanel();
-  void MedalRewardClaimBtn();
-
-  // ---- panel openers
-  void OpenSeasonsMenuPanel() override;
-  void OpenMedalsPanel();
+  void OpenSeasonsMenuPanel();
   void OpenBallsPanel();
-  void OpenSettingPanel();
-  void OpenProfileComingsoonPanel();
-  void OpenTotalAvatar();
-  void OpenFreeBallPanel();
+  void OpenMedalsPanel();
   void OpenCupMenu();
   void ExitBtn();
-  void OpenTotalProfilePanel();
-  void OpenTournamentPanel();
-  void OpenProfile();
-  void OpenProMode();
-  void OpenShopPanel();
-  void OpenChallengePanel();
+  void ShowChallengeFailed();
+  // The season chest's own component takes the season end over; until the scene has one, the
+  // season goes on at once.
+  bool OpenChestPanel() { return false; }
+  // The special balls bring their own controls and effects.
+  void TurnOffUiEffects() {}
+  void SetInGameSpecialBtn() {}
+  void ReadyCalledSpecialBalls() {}
+  void CloseDeactivePanel() {}
+  void setShieldTimes(int times) { ShieldTimes = times; }
+
+  // ---- forwards to the panels
+  void BallsCounterSet() { forward(hud, &Hud::BallsCounterSet); }
+  void hideInGameSpecial() { forward(hud, &Hud::hideInGameSpecial); }
+  // The kick area `ShootTouch`, or nullptr.
+  engine::Object* shootTouchObject() const { return hud.get() ? hud.get()->ShootTouch.get() : nullptr; }
+  void GoalBallUiOn() { forward(hud, &Hud::GoalBallUiOn); }
+  void GoalBallUiOff() { forward(hud, &Hud::GoalBallUiOff); }
+  void MedalRewardClaimBtn() { forward(hud, &Hud::MedalRewardClaimBtn); }
+  void PlayNewBallCall() { forward(hud, &Hud::PlayNewBallCall); }
+  void PlayNewBall() { forward(hud, &Hud::PlayNewBall); }
+  void PlayNewBallOff() { forward(hud, &Hud::PlayNewBallOff); }
+  void PlayMedalClaimAnim() { forward(hud, &Hud::PlayMedalClaimAnim); }
+  void PlayMedalClaimAnimOff() { forward(hud, &Hud::PlayMedalClaimAnimOff); }
+  void setinfo() { forward(home, &HomePage::setinfo); }
+  void SetChest(int /*goal*/) { forward(home, &HomePage::SetChest); }
+  void gift_req() { forward(home, &HomePage::gift_req); }
+  void OpenNewsPanel() { forward(news, &NewsPanel::OpenNewsPanel); }
+  void openUrl() { forward(news, &NewsPanel::openUrl); }
+  void CloseNewsPanel() { forward(news, &NewsPanel::CloseNewsPanel); }
+  void check_connection() { forward(connection, &ConnectionPanel::check_connection); }
+  void CloseNoInternetPanel() { forward(connection, &ConnectionPanel::CloseNoInternetPanel); }
+  void showNoInternetMessage() { forward(connection, &ConnectionPanel::showNoInternetMessage); }
+  void answerWithoutServerClient() { forward(connection, &ConnectionPanel::answerWithoutServerClient); }
+  // The own public profile comes from the server client on "gamemanager" and fills the profile card.
+  void OpenProfile() { answerWithoutServerClient(); }
+  panel_manager* messages() const { return connection.get() ? connection.get()->messages() : nullptr; }
+  void OpenSettingPanel() { forward(standIns, &StandInPanels::OpenSettingPanel); }
+  void OpenProfileComingsoonPanel() { forward(standIns, &StandInPanels::OpenProfileComingsoonPanel); }
+  void OpenTotalAvatar() { forward(standIns, &StandInPanels::OpenTotalAvatar); }
+  void OpenFreeBallPanel() { forward(standIns, &StandInPanels::OpenFreeBallPanel); }
+  void OpenTotalProfilePanel() { forward(standIns, &StandInPanels::OpenTotalProfilePanel); }
+  void OpenTournamentPanel() { forward(standIns, &StandInPanels::OpenTournamentPanel); }
+  void OpenShopPanel() { forward(standIns, &StandInPanels::OpenShopPanel); }
+  void OpenChallengePanel() { forward(standIns, &StandInPanels::OpenChallengePanel); }
   // The close control of a sub-panel: back to the home page.
-  void CloseSubPanel(engine::Object& panel);
-
-  // ---- player info and items
-  void setinfo();
-  void ChangeBall(int B);
-  void gift_req();
-  void PlayNewBallCall() override;
-  void PlayNewBall();
-  void PlayNewBallOff();
-  void PlayMedalClaimAnim();
-  void PlayMedalClaimAnimOff();
-
-  // ---- what the ball controller asks; the flows behind the blocking panels come with their features
-  void TurnOffUiEffects() override;
-  void OpenZeroBallsPanel() override;
-  void OpenStartAgainPanel() override;
-  void OpenSkipPanel() override;
-  void noSkip();
-  void TutorialPanelsOpen() override;
-  void TutorialPanelContinueBtn() override;
-  void setTutorialCounter(int counter) override { tutorialCounter = counter; }
-  void SetInGameSpecialBtn() override;
-  void ReadyCalledSpecialBalls() override {}
-  void hideInGameSpecial() override;
-  void CloseDeactivePanel();
-  void setShieldTimes(int times) override { ShieldTimes = times; }
-  void SetChest(int goal) override;
-  bool OpenChestPanel() override;
-  void ShowChallengeFailed() override;
-  engine::Object* shootTouchObject() override { return ShootTouch.get(); }
-
-  // The message card on the connection panel, or nullptr.
-  panel_manager* messages() const;
-  // The no-internet message on the connection panel, the loading panel hidden.
-  void showNoInternetMessage();
-  // What a server request answers while the build has no server client: the connection-problem
-  // message (or the no-internet one), so no loading panel waits for an answer that never comes.
-  void answerWithoutServerClient();
+  void CloseSubPanel(engine::Object& panel) {
+    forward(stack, &PanelStack::close, panel, PanelStack::Sound::Tap);
+  }
+  void TutorialPanelsOpen() { forward(tutorial, &TutorialPages::TutorialPanelsOpen); }
+  void TutorialPanelContinueBtn() { forward(tutorial, &TutorialPages::TutorialPanelContinueBtn); }
+  void setTutorialCounter(int counter) { forward(tutorial, &TutorialPages::setTutorialCounter, counter); }
 
  private:
+  template <typename T, typename... Params, typename... Args>
+  static void forward(const engine::Handle<T>& to, void (T::*op)(Params...), Args&&... args) {
+    if (T* target = to.get()) (target->*op)(std::forward<Args>(args)...);
+  }
+
+  // main_menu_play.cpp: the answers to the ball's signals; the connections end with the canvas.
+  void listenToBall();
+  // What the canvas lays over the pitch besides the menu (which the ball checks itself): the
+  // connection card. The ball asks before every kick.
+  bool coversPitch() const;
+  // main_menu_back.cpp
   void onBackKey();
-  // The main camera's blur, colour correction and their animation, added when the camera lacks them.
-  void ensureCameraEffects();
   void closeMenuInPlace();
   void openMenuFromPlay();
-  void showNewsWhenNew();
-  // Hides the home page and the chest button, shows the panel; with a tap sound unless quiet.
-  void openSubPanel(const ObjectRef& panel, bool tapSound = true);
   void showChallengeMenuOrMain();
   void tapSound();
   void resumeTimeScale();
   bool noBallToPlay() const;
-  bool reachable() const;
   bool playsBonus() const;
-  bool chanceWheelShown() const;
   FootBallHandler* ball() const;
   int prefInt(const char* key) const;
   void setPrefInt(const char* key, int value);
-  static void show(const ObjectRef& o);
-  static void hide(const ObjectRef& o);
   static bool shown(const ObjectRef& o);
-  static void setText(const LabelRef& label, const std::string& text);
+  static void setShown(const ObjectRef& o, bool on);
+  // With fewer balls than this the out-of-balls panel comes back when the menu closes after the shop.
+  static constexpr int kBallsToLeaveShop = 10;
 
   engine::TimerId connectionCheck_ = 0;
+  std::vector<engine::Connection> ballLinks_;
 };
 
 }  // namespace vandrel::game

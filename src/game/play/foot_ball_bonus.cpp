@@ -26,7 +26,7 @@ void FootBallHandler::FinishBonusAndContinue() {
 }
 
 void FootBallHandler::BonusSetBalls() {
-  if (auto* c = canvas()) c->BallsCounterSet();
+  signals.ballsChanged();
 }
 
 void FootBallHandler::ContinueBonusVideo() {
@@ -38,8 +38,7 @@ void FootBallHandler::ContinueBonusVideo() {
 
 void FootBallHandler::ContinueBonusVideoResult() {
   world().services().analytics->designEvent("Bonus-02:By_Video");
-  if (auto* c = canvas())
-    if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(true);
+  signals.kickAreaShown(true);
   hideUi(ContinueBonusPanel);
 }
 

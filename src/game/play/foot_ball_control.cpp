@@ -22,9 +22,16 @@ constexpr float kFallHeight = -1.0f;
 constexpr int kSkinWrap = 13;
 }  // namespace
 
+bool FootBallHandler::canKick() const {
+  if (endShooting || LoseDone) return false;
+  if (MainMenu.get() && MainMenu.get()->activeInHierarchy()) return false;  // the menu it greets with
+  bool covered = false;
+  signals.pitchCovered(covered);  // what else the canvas lays over the pitch
+  return !covered;
+}
+
 void FootBallHandler::ShootTap() {
-  bool menuShowing = MainMenu.get() && MainMenu.get()->activeInHierarchy();
-  if (endShooting || menuShowing || LoseDone) return;
+  if (!canKick()) return;
   bool finalKick = lastShoot;
   if (right) {
     ShootLeft();
@@ -41,8 +48,7 @@ void FootBallHandler::ShootTap() {
     returnTimeScaleFromSlowMotion();
   }
   isReady = false;
-  if (!Bonus)
-    if (MainCanvasLink* c = canvas()) c->hideInGameSpecial();
+  if (!Bonus) signals.kicked();
 }
 
 void FootBallHandler::kick(float side) {
@@ -122,8 +128,7 @@ void FootBallHandler::onTriggerEnter(engine::Object& other) {
     invoke(0.1, [this] { MedalCheck(); });
   }
   // Once the tutorial is done its volumes turn the page no more.
-  if (tag == "Tutorial" && prefs().get(keys::Tutorial) == 0)
-    if (MainCanvasLink* c = canvas()) c->TutorialPanelContinueBtn();
+  if (tag == "Tutorial" && prefs().get(keys::Tutorial) == 0) signals.tutorialPageTurned();
 }
 
 void FootBallHandler::onTriggerExit(engine::Object& other) {

@@ -36,13 +36,6 @@ Link* linkOn(const engine::Object* o) {
   return nullptr;
 }
 
-template <typename Link>
-Link* linkInParents(const engine::Object* o) {
-  for (; o; o = o->parent())
-    if (Link* link = linkOn<Link>(o)) return link;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- small helpers
@@ -63,11 +56,6 @@ void FootBallHandler::writeBestLevel(int level) {
 
 int FootBallHandler::levelIndex() const {
   return MapNumber + 10 * prefs().get(keys::Season) - 10;
-}
-
-MainCanvasLink* FootBallHandler::canvas() const {
-  if (MainCanvasLink* c = linkInParents<MainCanvasLink>(MainMenu.get())) return c;
-  return linkOn<MainCanvasLink>(world().find("UICanvas"));
 }
 
 ChallengeLink* FootBallHandler::challenge() const {
@@ -154,8 +142,7 @@ void FootBallHandler::onStart() {
   bool greet = prefs.get(keys::FirstStart) == 0 && prefs.get(keys::Tutorial) != 0 && !Bonus;
   if (engine::Object* menu = MainMenu.get()) {
     menu->setActive(greet);
-    if (greet)
-      if (MainCanvasLink* c = canvas()) c->SetCameraEffectsOn();
+    if (greet) signals.greetingShown();
   }
   if (!Bonus) prefs.add(keys::FirstStart, 1);
 
@@ -193,7 +180,7 @@ void FootBallHandler::RePosition() {
   if (challengeRunning()) DelayCheckLose();
   if (MapNumber == 0) prefs().set(keys::LossCountSkip, 0);
   returnTimeScaleFromSlowMotion();
-  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  signals.uiEffectsOff();
   MedalGoalerRage = MedalDistanceCheck = MedalDistance = MedalEdge = MedalColumn = false;
 
   if (SeasonEnd) {
@@ -248,7 +235,7 @@ void FootBallHandler::Ready() {
   if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
     int balls = prefs.get(keys::Balls);
     if (balls > 0 && prefs.get(keys::SpecialBall02) != 2) writeBalls(balls - 1);
-    if (MainCanvasLink* c = canvas()) c->BallsCounterSet();
+    signals.ballsChanged();
   }
 
   prefs.set(keys::LostBall, 0);
@@ -257,13 +244,13 @@ void FootBallHandler::Ready() {
   int balls = prefs.get(keys::Balls);
   if (balls <= 0) {
     if (MapNumber > 0) {
-      if (MainCanvasLink* c = canvas()) c->OpenZeroBallsPanel();
+      signals.outOfBalls();
       prefs.add(keys::ZeroBall, 1);
     } else if (!noBallBuybool) {
-      if (MainCanvasLink* c = canvas()) c->OpenStartAgainPanel();
+      signals.startAgainOffered();
     }
   } else if (prefs.get(keys::LossCountSkip) > 9 && best > 30) {
-    if (MainCanvasLink* c = canvas()) c->OpenSkipPanel();
+    signals.skipOffered();
   }
 
   if (levelIndex() >= best && !Bonus)
@@ -272,28 +259,20 @@ void FootBallHandler::Ready() {
                                                    "level " + std::to_string(best + 1));
 
   if (MapNumber == 0 && prefs.get(keys::Tutorial) == 0 && world().activeSceneName() != "Bonus")
-    if (MainCanvasLink* c = canvas()) {
-      c->setTutorialCounter(0);
-      c->TutorialPanelsOpen();
-    }
+    signals.tutorialStarts();
 
   isReady = true;
   if (!Bonus) {
-    if (MainCanvasLink* c = canvas()) {
-      c->SetInGameSpecialBtn();
-      c->ReadyCalledSpecialBalls();
-    }
+    signals.attemptReady();
     return;
   }
   // Without the try panel the second attempt simply follows, so the level always comes to its end.
   BonusTryLink* tryPanel = world().findComponent<BonusTryLink>();
   if (BonusCounter == 1 && tryPanel) {
-    if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
+    signals.kickAreaShown(false);
     tryPanel->AfterFirstTry();
   } else if (BonusCounter > 1) {
-    if (MainCanvasLink* c = canvas())
-      if (engine::Object* shoot = c->shootTouchObject()) shoot->setActive(false);
+    signals.kickAreaShown(false);
     FinishBonusLevel();
   }
   ++BonusCounter;
@@ -322,10 +301,9 @@ void FootBallHandler::goalAction() {
       if (prefs.get(key) != 2) continue;
       prefs.set(key, 3);
       if (key.name == keys::SpecialBall01.name) returnTimeScaleFromSlowMotion();
-      if (key.name == keys::SpecialBall02.name)
-        if (MainCanvasLink* c = canvas()) c->setShieldTimes(0);
+      if (key.name == keys::SpecialBall02.name) signals.shieldSpent();
     }
-    if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+    signals.uiEffectsOff();
     if (world().find("gamemanager")) {
       invoke(kChestBallDelay, [this] { AddChestBall(); });
       prefs.erase(keys::NextR);
@@ -352,7 +330,7 @@ void FootBallHandler::goalAction() {
                                                    "level " + std::to_string(prefs.get(keys::BestLevel)));
   }
   if (prefs.get(keys::BestLevelBall) < prefs.get(keys::BestLevel)) {
-    if (MainCanvasLink* c = canvas()) c->PlayNewBallCall();
+    signals.ballLevelRaised();
     prefs.set(keys::BestLevelBall, prefs.get(keys::BestLevel));
   }
 }
@@ -388,13 +366,12 @@ void FootBallHandler::GoalMedalUIPanel() {
 
 void FootBallHandler::GoalBallUiCall() {
   int best = prefs().get(keys::BestLevel);
-  if (levelIndex() == best && best != 0)
-    if (MainCanvasLink* c = canvas()) c->GoalBallUiOn();
+  if (levelIndex() == best && best != 0) signals.goalBallWon();
 }
 
 void FootBallHandler::AddChestBall() {
   prefs().add(keys::BallChest, 1);
-  if (MainCanvasLink* c = canvas()) c->SetChest(1);
+  signals.chestBallAdded();
 }
 
 void FootBallHandler::GenerateMissedEffect() {
@@ -408,7 +385,7 @@ void FootBallHandler::ResumeTimeScale() {
 // ---- crash and hazard
 
 void FootBallHandler::endAttemptByContact(const glm::vec4* tint) {
-  if (MainCanvasLink* c = canvas()) c->TurnOffUiEffects();
+  signals.uiEffectsOff();
   if (!lastShoot && CurrentBall.get()) {
     glm::vec3 at = transform().position();
     spawn(LoseSound, "LoseSound", at);
@@ -470,28 +447,25 @@ void FootBallHandler::ReLoadScene() {
 }
 
 void FootBallHandler::openChestPanel() {
-  MainCanvasLink* c = linkOn<MainCanvasLink>(world().find("UICanvas"));
   // The chest panel calls NextSeason once the chest is taken or declined; with no chest panel in
   // the scene the season goes on at once rather than stopping here.
-  if (!c || !c->OpenChestPanel()) NextSeason();
+  bool opened = false;
+  signals.chestPanelAsked(opened);
+  if (!opened) NextSeason();
 }
 
 void FootBallHandler::NextSeason() {
   Prefs prefs = this->prefs();
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
-    if (c->ChallengePassCount() < c->ChallengeNumber())
-      if (MainCanvasLink* canvasLink = canvas()) canvasLink->ShowChallengeFailed();
+    if (c->ChallengePassCount() < c->ChallengeNumber()) signals.challengeFailed();
     return;
   }
   // One past the last season is stored as it is: the game then starts over at season 1.
   const int next = prefs.get(keys::Season) + 1;
   prefs.set(keys::Season, next);
   if (next > prefs.get(keys::MaxSeason)) {
-    if (MainCanvasLink* c = canvas()) {
-      c->OpenMainMenuPanelBtn();
-      c->OpenSeasonsMenuPanel();
-    }
+    signals.seasonsFinished();
     invoke(kRestartDelay, [this] { GameFinishedRestart(); });
     return;
   }

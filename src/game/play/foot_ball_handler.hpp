@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/play/ball_controller.hpp"
+#include "game/play/play_links.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::engine {
@@ -22,7 +23,6 @@ class RigidBody;
 
 namespace vandrel::game {
 
-class MainCanvasLink;
 class ChallengeLink;
 
 // The flags opponents and obstacles read (generateAgent, RePosCalled, GoalDone, LoseDone,
@@ -77,6 +77,9 @@ class FootBallHandler : public engine::Component, public BallController {
   bool ignoreUntagged = false;
   bool BalloonMood = false;
   bool noBallBuybool = false;
+
+  // What the ball tells the canvas; the canvas connects and owns its connections.
+  BallSignals signals;
 
   // ---- control half
   void ShootTap();
@@ -142,7 +145,9 @@ class FootBallHandler : public engine::Component, public BallController {
   engine::Object* spawn(const engine::Template& t, const std::string& name, const glm::vec3& at,
                         engine::Object* parent = nullptr);
 
-  MainCanvasLink* canvas() const;
+  // The one rule for a kick: no kick in flight, no crash under way, the menu (MainMenu) away and
+  // no other panel of the canvas over the pitch.
+  bool canKick() const;
   ChallengeLink* challenge() const;
   bool challengeRunning() const;
   engine::RigidBody* body() const;

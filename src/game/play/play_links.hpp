@@ -1,48 +1,43 @@
 #pragma once
-// What the ball controller asks of components that other parts of the game provide: the main
-// canvas, the running challenge, the server client, the video router, the bonus try panel and
-// the season progress bar. Each is found at the moment of use; while no
-// component implements the link, the call has no effect.
+// How the ball controller reaches what other parts of the game provide. The main canvas listens
+// to the ball's signals; the running challenge, the server client, the video router, the bonus
+// try panel and the season progress bar are found at the moment of use, and while no component
+// implements such a link, the call has no effect.
 
 #include <string_view>
 
-namespace vandrel::engine {
-class Object;
-}
+#include "engine/core/signal.hpp"
 
 namespace vandrel::game {
 
-// The main-mode canvas controller (found on "MainMenuPanel" or one of its ancestors, or on
-// "UICanvas").
-class MainCanvasLink {
- public:
-  virtual ~MainCanvasLink() = default;
-  virtual void SetCameraEffectsOn() = 0;
-  virtual void TurnOffUiEffects() = 0;
-  virtual void BallsCounterSet() = 0;
-  virtual void OpenZeroBallsPanel() = 0;
-  virtual void OpenStartAgainPanel() = 0;
-  virtual void OpenSkipPanel() = 0;
-  virtual void TutorialPanelsOpen() = 0;
-  virtual void TutorialPanelContinueBtn() = 0;
-  virtual void setTutorialCounter(int counter) = 0;
-  virtual void SetInGameSpecialBtn() = 0;
-  virtual void ReadyCalledSpecialBalls() = 0;
-  // Hides the in-play special-ball panel and button when they show.
-  virtual void hideInGameSpecial() = 0;
-  virtual void setShieldTimes(int times) = 0;
-  virtual void PlayNewBallCall() = 0;
-  virtual void GoalBallUiOn() = 0;
-  virtual void SetChest(int goal) = 0;
-  // Opens the chest panel for the season end (its chest component gets endSeason); false when
-  // the canvas has no chest panel.
-  virtual bool OpenChestPanel() = 0;
-  virtual void OpenMainMenuPanelBtn() = 0;
-  virtual void OpenSeasonsMenuPanel() = 0;
-  // Refreshes the challenge menu and shows its failure panel.
-  virtual void ShowChallengeFailed() = 0;
-  // The shoot control `ShootTouch`, or nullptr.
-  virtual engine::Object* shootTouchObject() = 0;
+// What the main-mode ball tells the canvas over it. The ball owns these signals and emits them
+// where its flow reaches each moment; the canvas (or a stand-in in tests) connects to them and
+// owns the connections, so a canvas that dies simply stops listening. With no listener a signal
+// does nothing.
+struct BallSignals {
+  engine::Signal<> greetingShown;       // the greeting menu opened at scene start
+  engine::Signal<> uiEffectsOff;        // an attempt ended or passed the frontier: special-ball effects off
+  engine::Signal<> ballsChanged;        // "Balls" changed: refresh the counter
+  engine::Signal<> outOfBalls;          // no ball left at a map after the first
+  engine::Signal<> startAgainOffered;   // no ball left at the season's first map
+  engine::Signal<> skipOffered;         // ten losses in a row at a high level
+  engine::Signal<> tutorialStarts;      // the tutorial opens at its first page
+  engine::Signal<> tutorialPageTurned;  // the ball reached a tutorial volume
+  engine::Signal<> attemptReady;        // an attempt can start: the special-ball controls may show
+  engine::Signal<> kicked;              // a kick left: the special-ball controls go
+  engine::Signal<> shieldSpent;         // the shield ball passed the frontier
+  engine::Signal<> ballLevelRaised;     // the best level for skins rose
+  engine::Signal<> goalBallWon;         // a goal at the frontier won a ball
+  engine::Signal<> chestBallAdded;      // a ball went into the season chest
+  // The season ended with balls in the chest: a listener that opens its chest panel sets
+  // `opened` (its chest component then leads on to the next season).
+  engine::Signal<bool&> chestPanelAsked;
+  engine::Signal<> seasonsFinished;    // the last season is done: the season map shows in the menu
+  engine::Signal<> challengeFailed;    // the season ended short of the running challenge
+  engine::Signal<bool> kickAreaShown;  // the kick area shows or hides (the bonus level's tries)
+  // Asked before every kick: a listener sets `covered` while a panel of its canvas lies over the
+  // pitch (the connection card). Part of FootBallHandler::canKick, which checks MainMenu itself.
+  engine::Signal<bool&> pitchCovered;
 };
 
 // The running challenge (on "gamemanager").

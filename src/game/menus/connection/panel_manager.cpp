@@ -1,4 +1,4 @@
-#include "game/menus/panel_manager.hpp"
+#include "game/menus/connection/panel_manager.hpp"
 
 #include <string>
 

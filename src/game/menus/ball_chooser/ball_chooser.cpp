@@ -1,0 +1,22 @@
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
+
+namespace vandrel::game {
+
+void UIBallsPanel::BackBtn() {
+  if (engine::Object* home = MainMenuDefaultPanel.get()) home->setActive(true);
+  object().setActive(false);
+}
+
+void UiBallBtnManager::onEnable() {
+  if (engine::ui::TextLabel* t = UnlockLevelText.get()) t->text = std::to_string(UnlockLevel);
+  bool unlocked = world().services().prefs->getInt("BestLevelBall") >= UnlockLevel;
+  if (engine::Object* lock = LockElement.get()) lock->setActive(!unlocked);
+  if (auto* button = object().get<engine::ui::Button>()) button->interactable = unlocked;
+}
+
+}  // namespace vandrel::game

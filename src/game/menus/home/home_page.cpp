@@ -1,0 +1,56 @@
+#include "game/menus/home/home_page.hpp"
+
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+
+namespace vandrel::game {
+
+namespace {
+void setShown(const engine::Handle<engine::Object>& o, bool on) {
+  if (engine::Object* obj = o.get()) obj->setActive(on);
+}
+}  // namespace
+
+void HomePage::setinfo() {
+  auto& prefs = *world().services().prefs;
+  if (world().activeSceneName() == "Bonus") return;
+  if (engine::ui::TextLabel* name = PlayerName.get()) name->text = prefs.getText("display_name");
+  bool chosen = prefs.hasKey("AvatarName");
+  if (engine::ui::Image* a = Avatar.get()) a->object().setActive(chosen);
+  if (engine::ui::Image* d = DefultAvatar.get()) d->object().setActive(!chosen);
+}
+
+void HomePage::hideChestWhenEmpty() {
+  if (world().activeSceneName() != "Bonus" && world().services().prefs->getInt("BallChest") == 0)
+    setShown(chestBtn, false);
+}
+
+void HomePage::SetChest() {
+  hideChestWhenEmpty();
+  if (engine::ui::TextLabel* n = ChestBallNumber.get())
+    n->text = std::to_string(world().services().prefs->getInt("BallChest"));
+}
+
+void HomePage::followStore() {
+  hideChestWhenEmpty();
+  bool tournamentOpen = world().services().prefs->getText("tournomentIsopen") == "true";
+  setShown(TournomentActive, tournamentOpen);
+  setShown(TournomentDeactive, !tournamentOpen);
+}
+
+void HomePage::showChestAndMedals() {
+  setShown(chestBtn, true);
+  setShown(MedalMainPanel, true);
+}
+
+void HomePage::gift_req() {
+  ConnectionPanel* c = connection.get();
+  if (c) c->showLoading();
+  if (engine::ui::TextInput* input = giftcode.get()) input->setText("");
+  // The code goes to the server client on "gamemanager".
+  if (c) c->answerWithoutServerClient();
+}
+
+}  // namespace vandrel::game

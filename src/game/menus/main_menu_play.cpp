@@ -1,0 +1,82 @@
+// The canvas during play: its answers to the ball's signals, the kick area's path to the ball and
+// the panels that stop play.
+
+#include "game/menus/main_menu_handler.hpp"
+#include "game/play/foot_ball_handler.hpp"
+#include "game/play/play_links.hpp"
+
+namespace vandrel::game {
+
+// The canvas answers the ball's signals; the connections end with the canvas.
+void MainMenuHandler::listenToBall() {
+  ballLinks_.clear();
+  FootBallHandler* b = ball();
+  if (!b) return;
+  BallSignals& s = b->signals;
+  auto on = [this](auto& signal, auto slot) { ballLinks_.push_back(signal.connect(std::move(slot))); };
+  on(s.greetingShown, [this] { SetCameraEffectsOn(); });
+  on(s.uiEffectsOff, [this] { TurnOffUiEffects(); });
+  on(s.ballsChanged, [this] { BallsCounterSet(); });
+  on(s.outOfBalls, [this] { OpenZeroBallsPanel(); });
+  on(s.startAgainOffered, [this] { OpenStartAgainPanel(); });
+  on(s.skipOffered, [this] { OpenSkipPanel(); });
+  on(s.tutorialStarts, [this] {
+    setTutorialCounter(0);
+    TutorialPanelsOpen();
+  });
+  on(s.tutorialPageTurned, [this] { TutorialPanelContinueBtn(); });
+  on(s.attemptReady, [this] {
+    SetInGameSpecialBtn();
+    ReadyCalledSpecialBalls();
+  });
+  on(s.kicked, [this] { hideInGameSpecial(); });
+  on(s.shieldSpent, [this] { setShieldTimes(0); });
+  on(s.ballLevelRaised, [this] { PlayNewBallCall(); });
+  on(s.goalBallWon, [this] { GoalBallUiOn(); });
+  on(s.chestBallAdded, [this] { SetChest(1); });
+  on(s.chestPanelAsked, [this](bool& opened) { opened = opened || OpenChestPanel(); });
+  on(s.seasonsFinished, [this] {
+    OpenMainMenuPanelBtn();
+    OpenSeasonsMenuPanel();
+  });
+  on(s.challengeFailed, [this] { ShowChallengeFailed(); });
+  on(s.kickAreaShown, [this](bool shownNow) { forward(hud, &Hud::setKickArea, shownNow); });
+  on(s.pitchCovered, [this](bool& covered) { covered = covered || coversPitch(); });
+}
+
+bool MainMenuHandler::coversPitch() const {
+  ConnectionPanel* c = connection.get();
+  return c && c->shown();
+}
+
+void MainMenuHandler::ShootTapBtn() {
+  // Whether the tap kicks is the ball's rule (FootBallHandler::canKick, which asks coversPitch).
+  if (FootBallHandler* b = ball()) b->ShootTap();
+  // A tap under the connection card never reached the pitch, so the golden-shoe offer stays.
+  if (!coversPitch()) forward(hud, &Hud::hideGoldenShoe);
+}
+
+// ---- the play stops
+
+void MainMenuHandler::OpenZeroBallsPanel() {
+  world().setTimeScale(0.0);
+  forward(stops, &PlayStops::setZeroBalls, true);
+  forward(hud, &Hud::setKickArea, false);
+  forward(hud, &Hud::setMenuButton, false);
+}
+
+void MainMenuHandler::OpenSkipPanel() {
+  world().setTimeScale(0.0);
+  forward(stops, &PlayStops::setSkip, true);
+}
+
+void MainMenuHandler::noSkip() {
+  forward(stops, &PlayStops::setSkip, false);
+  CloseMainMenuPanel();
+}
+
+void MainMenuHandler::ShowChallengeFailed() {
+  setShown(ChallengeCanvas, true);
+}
+
+}  // namespace vandrel::game

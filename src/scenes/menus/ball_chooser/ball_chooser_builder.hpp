@@ -1,0 +1,12 @@
+#pragma once
+// Builds the ball-skin chooser "BallsPanel" with its controller `game::UIBallsPanel`.
+
+#include "engine/core/object.hpp"
+#include "game/menus/main_menu_handler.hpp"
+
+namespace vandrel::scenes {
+
+// Under the menu panel, after the home page.
+void buildBallChooser(engine::Object& menuPanel, game::MainMenuHandler& menu);
+
+}  // namespace vandrel::scenes

@@ -1,0 +1,154 @@
+#include "scenes/menus/home/home_builder.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/ui/image.hpp"
+#include "engine/ui/text_input.hpp"
+#include "scenes/ui_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+using game::MainMenuHandler;
+namespace ui = engine::ui;
+namespace colours = ui_kit::colours;
+
+namespace {
+
+using Action = void (MainMenuHandler::*)();
+
+void buildPlayerCard(Object& home, MainMenuHandler& menu, game::HomePage& page) {
+  Object& player =
+      ui_kit::box(home, "PlayerCard", {0.5f, 1.0f}, {660.0f, 130.0f}, {0.0f, -24.0f}, colours::kCard);
+  player.get<ui::Image>()->cornerRadius = 30.0f;
+  auto& avatarBtn = ui_kit::bind(ui_kit::button(player, "AvatarBtn", "", {1.0f, 0.5f}, {100.0f, 100.0f},
+                                                {-65.0f, 0.0f}, {0.16f, 0.24f, 0.36f, 1.0f}),
+                                 menu, &MainMenuHandler::OpenTotalAvatar);
+  avatarBtn.object().get<ui::Image>()->cornerRadius = 50.0f;
+  Object& avatar =
+      ui_kit::circle(avatarBtn.object(), "Avatar", {0.5f, 0.5f}, 86.0f, {0.0f, 0.0f}, colours::kGold);
+  page.Avatar = avatar.get<ui::Image>();
+  Object& defaultAvatar = ui_kit::circle(avatarBtn.object(), "DefultAvatar", {0.5f, 0.5f}, 86.0f,
+                                         {0.0f, 0.0f}, {0.55f, 0.62f, 0.72f, 1.0f});
+  ui_kit::circle(defaultAvatar, "DefultAvatarHead", {0.5f, 0.5f}, 36.0f, {0.0f, 12.0f},
+                 {0.9f, 0.92f, 0.95f, 1.0f});
+  page.DefultAvatar = defaultAvatar.get<ui::Image>();
+  auto& name =
+      ui_kit::label(player, "PlayerName", "", 40.0f, {1.0f, 0.5f}, {300.0f, 60.0f}, {-280.0f, 20.0f});
+  name.alignment = ui::TextAlignment::MiddleRight;
+  page.PlayerName = &name;
+  ui_kit::bind(ui_kit::button(player, "ProfileBtn", "پروفایل", {1.0f, 0.5f}, {170.0f, 50.0f},
+                              {-215.0f, -32.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenTotalProfilePanel);
+  ui_kit::bind(ui_kit::button(player, "SettingBtn", "تنظیمات", {0.0f, 0.5f}, {150.0f, 80.0f}, {95.0f, 0.0f},
+                              colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenSettingPanel);
+}
+
+// Two columns of feature buttons, right to left as Persian reads.
+void buildFeatureButtons(Object& home, MainMenuHandler& menu, game::HomePage& page, game::Hud& hud) {
+  struct Entry {
+    const char* name;
+    const char* caption;
+    Action action;
+  };
+  const std::array<Entry, 8> entries{{
+      {"SeasonsBtn", "فصل‌ها", &MainMenuHandler::OpenSeasonsMenuPanel},
+      {"BallsBtn", "توپ‌ها", &MainMenuHandler::OpenBallsPanel},
+      {"MedalsBtn", "مدال‌ها", &MainMenuHandler::OpenMedalsPanel},
+      {"BallShopBtn", "فروشگاه", &MainMenuHandler::OpenShopPanel},
+      {"FreeBallBtn", "توپ رایگان", &MainMenuHandler::OpenFreeBallPanel},
+      {"ChallengeBtn", "چالش‌ها", &MainMenuHandler::OpenChallengePanel},
+      {"ProModeBtn", "حالت حرفه‌ای", &MainMenuHandler::OpenProMode},
+      {"ExitBtn", "خروج", &MainMenuHandler::ExitBtn},
+  }};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    float x = i % 2 == 0 ? 160.0f : -160.0f;
+    float y = -100.0f * static_cast<float>(i / 2);
+    auto& b = ui_kit::bind(ui_kit::button(home, entries[i].name, entries[i].caption, {0.5f, 0.5f},
+                                          {300.0f, 84.0f}, {x, y}, colours::kButtonQuiet, colours::kText),
+                           menu, entries[i].action);
+    std::string n = entries[i].name;
+    if (n == "BallsBtn") hud.BallMenuBtnNewItem = &ui_kit::newItemMark(b.object(), "BallMenuBtnNewItem");
+    if (n == "MedalsBtn") hud.MedalMenuBtnNewItem = &ui_kit::newItemMark(b.object(), "MedalMenuBtnNewItem");
+    if (n == "BallShopBtn") page.BallShopBtn = &b.object();
+  }
+}
+
+// The competitions row: the tournament (open or closed) and the cup, once the server allows it.
+void buildCompetitions(Object& home, MainMenuHandler& menu, game::HomePage& page) {
+  auto& open = ui_kit::bind(ui_kit::button(home, "TournomentActive", "مسابقه‌ی هفتگی",
+                                           {0.5f, 0.5f}, {300.0f, 84.0f}, {160.0f, -400.0f}, colours::kGold),
+                            menu, &MainMenuHandler::OpenTournamentPanel);
+  page.TournomentActive = &open.object();
+  auto& closed =
+      ui_kit::bind(ui_kit::button(home, "TournomentDeactive", "مسابقه بسته", {0.5f, 0.5f}, {300.0f, 84.0f},
+                                  {160.0f, -400.0f}, colours::kButtonQuiet, {0.7f, 0.74f, 0.8f, 1.0f}),
+                   menu, &MainMenuHandler::OpenTournamentPanel);
+  page.TournomentDeactive = &closed.object();
+  auto& cup = ui_kit::bind(ui_kit::button(home, "CupBtn", "جام", {0.5f, 0.5f}, {300.0f, 84.0f},
+                                          {-160.0f, -400.0f}, colours::kGold),
+                           menu, &MainMenuHandler::OpenCupMenu);
+  cup.object().setActive(false);
+  page.CupBtn = &cup.object();
+}
+
+// The chest and the gift code.
+void buildChestAndGiftCode(Object& home, MainMenuHandler& menu, game::HomePage& page) {
+  auto& chest = ui_kit::button(home, "chestBtn", "صندوقچه", {0.0f, 0.0f}, {190.0f, 84.0f}, {30.0f, 60.0f},
+                               {0.55f, 0.34f, 0.16f, 1.0f}, colours::kText);
+  Object& badge =
+      ui_kit::circle(chest.object(), "ChestBallBadge", {0.0f, 1.0f}, 44.0f, {-12.0f, 14.0f}, colours::kRed);
+  page.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "0", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
+  page.chestBtn = &chest.object();
+  Object& codeBox = ui_kit::box(home, "GiftCodeBox", {1.0f, 0.0f}, {280.0f, 84.0f}, {-30.0f, 60.0f},
+                                {0.95f, 0.95f, 0.97f, 1.0f});
+  codeBox.get<ui::Image>()->cornerRadius = 24.0f;
+  auto& code = codeBox.add<ui::TextInput>();
+  code.characterLimit = 16;
+  page.giftcode = &code;
+  ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f}, {0.0f, 0.0f},
+                {0.55f, 0.58f, 0.62f, 1.0f});
+  ui_kit::bind(ui_kit::button(home, "GiftCodeBtn", "ثبت کد", {1.0f, 0.0f}, {150.0f, 84.0f}, {-320.0f, 60.0f}),
+               menu, &MainMenuHandler::gift_req);
+}
+
+}  // namespace
+
+void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
+  Object& home = menuPanel.addChild("MainMenuDefault");
+  home.add<ui::RectTransform>().stretch();
+  auto& page = home.add<game::HomePage>();
+  page.connection = menu.connection;
+  menu.home = &page;
+
+  buildPlayerCard(home, menu, page);
+  ui_kit::label(home, "GameTitle", "وندرل", 96.0f, {0.5f, 0.5f}, {700.0f, 120.0f}, {0.0f, 390.0f},
+                colours::kGold);
+
+  // The medal strip: four slots that the medals fill.
+  Object& medals =
+      ui_kit::box(home, "MedalMainPanel", {0.5f, 0.5f}, {460.0f, 84.0f}, {0.0f, 280.0f}, colours::kCard);
+  medals.get<ui::Image>()->cornerRadius = 42.0f;
+  medals.get<ui::Image>()->raycastTarget = false;
+  for (int i = 0; i < 4; ++i)
+    ui_kit::circle(medals, "MedalSlot" + std::to_string(i), {0.5f, 0.5f}, 62.0f,
+                   {-150.0f + 100.0f * static_cast<float>(i), 0.0f}, {0.30f, 0.36f, 0.45f, 1.0f});
+  page.MedalMainPanel = &medals;
+
+  auto& play =
+      ui_kit::bind(ui_kit::button(home, "PlayBtn", "بازی", {0.5f, 0.5f}, {440.0f, 150.0f}, {0.0f, 130.0f}),
+                   menu, &MainMenuHandler::CloseMainMenuPanel);
+  play.object().get<ui::Image>()->cornerRadius = 70.0f;
+
+  buildFeatureButtons(home, menu, page, *menu.hud.get());
+  buildCompetitions(home, menu, page);
+  buildChestAndGiftCode(home, menu, page);
+
+  game::PanelStack& stack = *menu.stack.get();
+  stack.home = &home;
+  stack.chestButton = page.chestBtn;
+}
+
+}  // namespace vandrel::scenes

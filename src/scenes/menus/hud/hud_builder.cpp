@@ -1,0 +1,90 @@
+#include "scenes/menus/hud/hud_builder.hpp"
+
+#include <array>
+#include <string>
+
+#include "engine/ui/image.hpp"
+#include "game/menus/hud/menu_kick_area.hpp"
+#include "scenes/ui_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+using game::MainMenuHandler;
+namespace ui = engine::ui;
+namespace colours = ui_kit::colours;
+
+void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
+  Object& shoot = canvas.addChild("ShootTouch");
+  auto& area = shoot.add<ui::RectTransform>();
+  area.anchorMin = {0.0f, 0.0f};
+  area.anchorMax = {1.0f, 0.88f};
+  area.sizeDelta = {0.0f, 0.0f};
+  shoot.add<game::MenuKickArea>().menu = &menu;
+  hud.ShootTouch = &shoot;
+
+  Object& bar = ui_kit::box(canvas, "HudBar", {0.5f, 1.0f}, {720.0f, 150.0f}, {0.0f, 0.0f}, colours::kHudBar);
+  bar.get<ui::Image>()->raycastTarget = false;
+
+  auto& menuBtn =
+      ui_kit::bind(ui_kit::button(canvas, "MenuBtn", "منو", {0.0f, 1.0f}, {150.0f, 100.0f}, {24.0f, -25.0f}),
+                   menu, &MainMenuHandler::OpenMainMenuPanelBtn);
+  hud.MenuBtn = &menuBtn.object();
+  hud.MenuBtnNewItem = &ui_kit::newItemMark(menuBtn.object(), "MenuBtnNewItem");
+
+  Object& balls = ui_kit::box(canvas, "BallsBox", {1.0f, 1.0f}, {230.0f, 100.0f}, {-24.0f, -25.0f},
+                              {0.0f, 0.0f, 0.0f, 0.35f});
+  balls.get<ui::Image>()->cornerRadius = 50.0f;
+  balls.get<ui::Image>()->raycastTarget = false;
+  Object& icon =
+      ui_kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-15.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+  ui_kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, {0.1f, 0.1f, 0.12f, 1.0f});
+  hud.BallsCounter =
+      &ui_kit::label(balls, "BallsCounter", "0", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
+
+  auto& shoe = ui_kit::bind(
+      ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {24.0f, 140.0f}), menu,
+      &MainMenuHandler::OpenShopPanel);
+  ui_kit::label(shoe.object(), "GoldenShoeCaption", "کفش طلایی", 26.0f, {0.5f, 0.5f}, {150.0f, 40.0f},
+                {0.0f, 25.0f}, colours::kDarkText);
+  hud.GoldenShoesNumberText = &ui_kit::label(shoe.object(), "GoldenShoesNumberText", "0", 40.0f, {0.5f, 0.5f},
+                                             {150.0f, 50.0f}, {0.0f, -25.0f}, colours::kDarkText);
+  shoe.object().setActive(false);
+  hud.GoldenShoeBtn = &shoe.object();
+
+  // The special-ball controls; the special balls bring their behaviour.
+  Object& specials = ui_kit::box(canvas, "InGameSpecialBtnsPanel", {1.0f, 0.0f}, {170.0f, 430.0f},
+                                 {-24.0f, 300.0f}, colours::kCard);
+  specials.get<ui::Image>()->cornerRadius = 28.0f;
+  const std::array<const char*, 3> kinds{"آهسته", "سپر", "بادکنک"};
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    ui_kit::button(specials, "SpecialBall0" + std::to_string(i + 1) + "Btn", kinds[i], {0.5f, 1.0f},
+                   {140.0f, 110.0f}, {0.0f, -75.0f - 135.0f * static_cast<float>(i)});
+  specials.setActive(false);
+  hud.InGameSpecialBtnsPanel = &specials;
+  auto& special = ui_kit::button(canvas, "InGameSpecialBtn", "توپ ویژه", {1.0f, 0.0f}, {170.0f, 130.0f},
+                                 {-24.0f, 140.0f});
+  Object* panel = &specials;
+  special.onClick.add(hud, [panel] { panel->setActive(!panel->activeSelf()); });
+  special.object().setActive(false);
+  hud.InGameSpecialBtn = &special.object();
+}
+
+void buildHudPopups(Object& canvas, game::Hud& hud) {
+  hud.OneBallRewardUi = &ui_kit::popup(canvas, "OneBallRewardUi", "+۱ توپ", {0.5f, 0.7f});
+  Object& video = ui_kit::popup(canvas, "VideoBallRewardUi", "توپ جایزه", {0.5f, 0.62f}, {460.0f, 200.0f});
+  video.findChild("VideoBallRewardUiText")
+      ->get<ui::RectTransform>()
+      ->place({0.5f, 0.5f}, {460.0f, 60.0f}, {0.0f, 50.0f});
+  hud.VideoBallRewardText =
+      &ui_kit::label(video, "VideoBallRewardText", "", 72.0f, {0.5f, 0.5f}, {300.0f, 100.0f}, {0.0f, -30.0f});
+  hud.VideoBallRewardUi = &video;
+  hud.NewBallAnim =
+      &ui_kit::popup(canvas, "NewBallAnim", "توپ تازه باز شد!", {0.5f, 0.55f}, {540.0f, 120.0f});
+  hud.NewMedalClaimAnim =
+      &ui_kit::popup(canvas, "NewMedalClaimAnim", "جایزه‌ی مدال آماده است!", {0.5f, 0.5f},
+                     {600.0f, 120.0f});
+  hud.EachBall = &ui_kit::popup(canvas, "EachBall", "+۱ توپ در صندوقچه", {0.5f, 0.45f}, {520.0f, 110.0f});
+}
+
+}  // namespace vandrel::scenes

@@ -1,0 +1,12 @@
+#pragma once
+// Builds the quit confirmation "ExitPanel" with its controller `game::UIExitPanel`.
+
+#include "engine/core/object.hpp"
+#include "game/menus/main_menu_handler.hpp"
+
+namespace vandrel::scenes {
+
+// Under the menu panel, after the home page.
+void buildQuitPanel(engine::Object& menuPanel, game::MainMenuHandler& menu);
+
+}  // namespace vandrel::scenes

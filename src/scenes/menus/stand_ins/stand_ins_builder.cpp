@@ -1,0 +1,79 @@
+#include "scenes/menus/stand_ins/stand_ins_builder.hpp"
+
+#include <string>
+
+#include "scenes/ui_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+using ObjectRef = engine::Handle<Object>;
+namespace colours = ui_kit::colours;
+
+namespace {
+
+struct Card {
+  const char* name;
+  const char* heading;
+  const char* note;
+  ObjectRef game::StandInPanels::*field;
+  bool closesWithMenu;  // the menu's play button puts it away too
+};
+
+Card cardOf(StandIn which) {
+  using S = game::StandInPanels;
+  switch (which) {
+    case StandIn::Seasons:
+      return {"SeasonsMenuPanel", "فصل‌ها", "نقشه‌ی فصل‌ها", &S::SeasonsMenuPanel, true};
+    case StandIn::Medals:
+      return {"MedalsPanel", "مدال‌ها", "مدال‌های ضربه‌های دیدنی",
+              &S::MedalsPanel, true};
+    case StandIn::Setting:
+      return {"SettingPanel", "تنظیمات", "صدا، آموزش و اعلان‌ها", &S::SettingPanel, false};
+    case StandIn::ProfileComingSoon:
+      return {"ProfileComingSoonPanel", "پروفایل", "به‌زودی", &S::ProfileComingSoonPanel, false};
+    case StandIn::TotalAvatar:
+      return {"TotalAvatar", "آواتارها", "چهره‌ی خودت را انتخاب کن", &S::TotalAvatar,
+              false};
+    case StandIn::FreeBall:
+      return {"FreeBallPanel", "توپ رایگان", "توپ رایگان بگیر", &S::FreeBallPanel, false};
+    case StandIn::Cup:
+      return {"CupPanel", "جام", "جام بازیکنان تأییدشده", &S::CupPanel, false};
+    case StandIn::TotalProfile:
+      return {"TotalProfilePanel", "پروفایل من", "دوستان و ورود به حساب", &S::TotalProfilePanel, false};
+    case StandIn::Tournament:
+      return {"TournamentPanel", "مسابقه‌ی هفتگی",
+              "جدول امتیازها و جایزه‌ها", &S::TournamentPanel, false};
+    case StandIn::Shop:
+      return {"ShopPanel", "فروشگاه", "توپ و کفش طلایی", &S::ShopPanel, true};
+    case StandIn::SpecialBalls:
+      return {"SpecialBallsMainPanel", "توپ‌های ویژه", "آهسته، سپر و بادکنک",
+              &S::SpecialBallsMainPanel, true};
+    case StandIn::Challenge:
+      return {"ChallengePanel", "چالش‌ها", "چالش‌های این هفته", &S::ChallengePanel,
+              false};
+  }
+  return {};
+}
+
+}  // namespace
+
+void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu) {
+  Card c = cardOf(which);
+  std::string name = c.name;
+  Object& layer = ui_kit::card(menuPanel, name, c.heading);
+  Object& box = *layer.child(0);
+  ui_kit::label(box, name + "Note", c.note, 34.0f, {0.5f, 0.5f}, {560.0f, 200.0f}, {0.0f, 0.0f},
+                colours::kNote);
+  auto& closer = layer.add<game::SubPanelClose>();
+  closer.stack = menu.stack;
+  ui_kit::button(box, name + "Close", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
+                 colours::kButtonQuiet, colours::kText)
+      .onClick.add(closer, [&closer] { closer.Close(); });
+  // The free-ball card holds the chance wheel, which the Back key and the exit button close first.
+  if (which == StandIn::FreeBall) ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
+  menu.stack.get()->addLayer(closer, c.closesWithMenu);
+  menu.standIns.get()->*c.field = &layer;
+}
+
+}  // namespace vandrel::scenes
