@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 

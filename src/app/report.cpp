@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 

@@ -12,6 +12,7 @@
 #include "game/menus/menu_companions.hpp"
 #include "game/menus/panel_manager.hpp"
 #include "game/state/gamemanager.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/ui_kit.hpp"

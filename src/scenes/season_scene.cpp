@@ -8,6 +8,7 @@
 
 #include "engine/util/numbers.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/map_pieces.hpp"
 #include "scenes/play_scene_kit.hpp"

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::engine {
 

@@ -15,6 +15,7 @@
 #include "platform/device_services.hpp"
 #include "platform/log.hpp"
 #include "platform/reachability.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 
 namespace vandrel::game {

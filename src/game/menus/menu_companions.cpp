@@ -5,6 +5,7 @@
 #include "game/menus/main_menu_handler.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/state/gamemanager.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

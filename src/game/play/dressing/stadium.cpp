@@ -8,6 +8,7 @@
 #include "engine/util/numbers.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_objects.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game::play {
 

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
 #include "game/play/play_objects.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game::play {
 
