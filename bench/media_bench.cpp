@@ -8,13 +8,15 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
-#include "engine/scene3d/rig.hpp"
+#include "game/play/figures/rig.hpp"
+#include "game/sounds/game_clips.hpp"
 
 using namespace vandrel;
 
 static void BM_MixSixteenLoopingSources(benchmark::State& state) {
   engine::World world;
   auto& audio = world.subsystem<engine::AudioSystem>();
+  game::addGameClips(audio.clips());
   for (int i = 0; i < 16; ++i) {
     auto& s = world.create("speaker").add<engine::SoundSource>(audio.clips().get("crowd"),
                                                                engine::SoundSettings{.loop = true});
@@ -38,7 +40,7 @@ static void BM_TwentyAnimatedFigures(benchmark::State& state) {
   engine::World world;
   for (int i = 0; i < 20; ++i) {
     auto& root = world.create("figure");
-    engine::buildFigure(root, i % 2 ? engine::Figure::Keeper : engine::Figure::Spider);
+    game::play::buildFigure(root, i % 2 ? game::play::Figure::Keeper : game::play::Figure::Spider);
     if (auto* a = root.child(0)->get<engine::Animator>()) a->setBool(i % 2 ? "Run" : "isWalking", true);
   }
   for (auto _ : state) world.tick(1.0 / 60);

@@ -13,6 +13,7 @@
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
 #include "game/state/prefs.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 

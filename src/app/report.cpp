@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 #include "platform/wall_clock.hpp"
 
 namespace vandrel::app {

@@ -7,6 +7,7 @@
 #include "engine/ui/image.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/state/gamemanager.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"

@@ -5,9 +5,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
-#include "engine/scene3d/rig.hpp"
 #include "engine/scene3d/world_text.hpp"
 #include "game/play/dressing/stadium.hpp"
+#include "game/play/figures/rig.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/opponents/ai_box.hpp"
 #include "game/play/opponents/ai_handler.hpp"
@@ -42,8 +42,8 @@ game::play::BreakPossibility breakPossibility(const std::string& word) {
   return BreakPossibility::Normal;
 }
 
-engine::FigureStyle style(const SeasonLook& look) {
-  engine::FigureStyle s;
+game::play::FigureStyle style(const SeasonLook& look) {
+  game::play::FigureStyle s;
   s.shirt = look.shirt;
   return s;
 }
@@ -51,23 +51,23 @@ engine::FigureStyle style(const SeasonLook& look) {
 }  // namespace
 
 void registerMapTemplates(engine::World& world, const SeasonLook& look) {
-  engine::FigureStyle kit = style(look);
+  game::play::FigureStyle kit = style(look);
   // A defender ends the attempt at a touch, like a defence block.
   world.registerTemplate(kDefenderTemplate, [kit](Object& root) {
     root.setTag("Defence");
-    engine::buildFigure(root, engine::Figure::Defender, kit);
+    game::play::buildFigure(root, game::play::Figure::Defender, kit);
     Object& body = root.addChild("Body");
     body.setTag("Defence");
     body.transform().setLocalPosition({0.0f, kFigureHeight / 2.0f, 0.0f});
     body.add<engine::Collider>(engine::Collider::capsule(kFigureRadius, kFigureHeight));
   });
-  engine::FigureStyle keeperKit = kit;
+  game::play::FigureStyle keeperKit = kit;
   keeperKit.shirt = {0.15f, 0.15f, 0.18f, 1.0f};  // keepers wear dark, apart from the defenders
   // The keeper's root carries its area; its body is a solid the ball bounces off, tagged "Goaler"
   // so that the ball knows it touched the keeper (a trick, not a crash).
   world.registerTemplate(kKeeperTemplate, [keeperKit](Object& root) {
     root.add<engine::Collider>(engine::Collider::box({9.0f, 3.0f, 7.0f}, true));
-    engine::buildFigure(root, engine::Figure::Keeper, keeperKit);
+    game::play::buildFigure(root, game::play::Figure::Keeper, keeperKit);
     Object& body = root.addChild("Body");
     body.setTag("Goaler");
     body.transform().setLocalPosition({0.0f, kFigureHeight / 2.0f, 0.0f});
@@ -77,7 +77,7 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
   // The figure in a glass box has no shape of its own: the box is what stops the ball, and a box
   // that shatters lets the ball fly on through the figure.
   world.registerTemplate(kBoxFigureTemplate, [kit](Object& root) {
-    engine::buildFigure(root, engine::Figure::Defender, kit)
+    game::play::buildFigure(root, game::play::Figure::Defender, kit)
         .transform()
         .setLocalPosition({0.0f, -kBoxFigureDrop, 0.0f});
   });

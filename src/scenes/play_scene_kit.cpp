@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/audio/audio_system.hpp"
 #include "engine/audio/sound_template.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -9,6 +10,7 @@
 #include "engine/scene3d/particle_emitter.hpp"
 #include "engine/scene3d/trail.hpp"
 #include "engine/ui/image.hpp"
+#include "game/sounds/game_clips.hpp"
 #include "scenes/main_canvas.hpp"
 #include "scenes/map_pieces.hpp"
 #include "scenes/ui_kit.hpp"
@@ -112,6 +114,8 @@ glm::vec4 ballSkinColour(int i) {
 
 game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
                                  const game::BallValues& values) {
+  // Every sound of a play scene (ball, canvas, dressing) names one of the game's clips.
+  game::addGameClips(world.subsystem<engine::AudioSystem>().clips());
   auto ball = world.createDetached("Soccer Ball");
   ball->setTag("Player");
   engine::RigidBodySettings body;

@@ -20,7 +20,7 @@ inline constexpr int kBallSkinCount = 14;
 glm::vec4 ballSkinColour(int i);
 
 // "Soccer Ball" (tag "Player"): body, shape, hidden own mesh and its FootBallHandler with the
-// scene values and templates filled in.
+// scene values and templates filled in. Adds the game's clips to the world's library.
 game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
                                  const game::BallValues& ball);
 

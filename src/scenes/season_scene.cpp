@@ -9,6 +9,7 @@
 #include "engine/util/numbers.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/map_pieces.hpp"
 #include "scenes/play_scene_kit.hpp"

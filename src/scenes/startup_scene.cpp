@@ -2,6 +2,7 @@
 
 #include "game/state/initial_load.hpp"
 #include "game/state/screen_fitting.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 #include "scenes/ui_kit.hpp"
 

@@ -54,7 +54,7 @@ void tinyCanvas(engine::SceneList& list) {
     box(root, "Curtain", {360, 300}, {720, 200}).add<ui::Image>();
     engine::Object& kick = box(root, "ShootTouch", {360, 500}, {720, 200});
     countingButton(*kick.parent(), "Kick", {360, 500});
-    world.subsystem<ui::UiSystem>().setKickArea(kick.get<ui::RectTransform>());
+    world.subsystem<ui::UiSystem>().setTapArea(kick.get<ui::RectTransform>());
   });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Sound objects made from templates: a copy is an object with one sound source that usually
-// plays at once and removes itself when its clip has ended (a tap, a kick, a shattering box).
+// plays at once and removes itself when its clip has ended (a tap, a knock, a shattering pane).
 
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/guard.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::engine {
 

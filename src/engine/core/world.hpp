@@ -2,6 +2,7 @@
 // The world: owns the scene objects, the subsystems, the clock and the scheduler, and runs the
 // frame loop. One world per game.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,10 @@
 #include "engine/core/subsystem.hpp"
 #include "engine/core/time.hpp"
 #include "engine/util/random.hpp"
-#include "platform/services.hpp"
+
+namespace vandrel::platform {
+struct Services;  // platform/services.hpp, for the files that reach a service
+}
 
 namespace vandrel::engine {
 

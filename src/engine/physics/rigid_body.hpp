@@ -27,7 +27,7 @@ struct RigidBodySettings {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
-  // Sweeps fast bodies so that a hard kick cannot pass through a thin wall in one step.
+  // Sweeps fast bodies so that one struck hard cannot pass through a thin wall in one step.
   bool continuous = true;
 };
 

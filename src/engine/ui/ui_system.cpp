@@ -295,7 +295,7 @@ bool UiSystem::submitText() {
 // ---------------------------------------------------------------- the headless runner's view
 
 glm::vec2 UiSystem::tapPoint() const {
-  if (RectTransform* area = kickArea_.get()) return area->screenRect().center();
+  if (RectTransform* area = tapArea_.get()) return area->screenRect().center();
   return world().input().screenSize() * 0.5f;
 }
 

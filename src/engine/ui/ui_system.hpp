@@ -85,9 +85,9 @@ class UiSystem : public Subsystem, public PointerRouter {
   // The Enter key: ends the edit.
   bool submitText();
 
-  // ---- the kick area: where a tap lands that is meant for the game rather than a widget
-  void setKickArea(Handle<RectTransform> area) { kickArea_ = area; }
-  // The centre of the kick area, else the centre of the screen.
+  // ---- the tap area: where a tap lands that is meant for the scene rather than a widget
+  void setTapArea(Handle<RectTransform> area) { tapArea_ = area; }
+  // The centre of the tap area, else the centre of the screen.
   glm::vec2 tapPoint() const;
 
   // ---- for the headless runner
@@ -134,7 +134,7 @@ class UiSystem : public Subsystem, public PointerRouter {
   bool holdsCanvasBelow(const Object& o) const;
 
   PictureCatalogue pictures_;
-  Handle<RectTransform> kickArea_;
+  Handle<RectTransform> tapArea_;
   Handle<TextInput> focused_;
   Handle<Selectable> lastClicked_;
   long long clicks_ = 0;

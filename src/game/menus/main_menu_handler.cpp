@@ -6,6 +6,9 @@
 #include "game/play/play_links.hpp"
 #include "platform/analytics.hpp"
 #include "platform/log.hpp"
+#include "platform/reachability.hpp"
+#include "platform/services.hpp"
+#include "platform/settings.hpp"
 
 namespace vandrel::game {
 

@@ -4,6 +4,7 @@
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

@@ -12,6 +12,7 @@
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

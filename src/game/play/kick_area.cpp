@@ -8,7 +8,7 @@
 namespace vandrel::game {
 
 void KickArea::onEnable() {
-  world().subsystem<engine::ui::UiSystem>().setKickArea(object().get<engine::ui::RectTransform>());
+  world().subsystem<engine::ui::UiSystem>().setTapArea(object().get<engine::ui::RectTransform>());
 }
 
 void KickArea::pointerDown(glm::vec2 /*position*/) {

@@ -7,6 +7,7 @@
 #include "engine/util/numbers.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/state/integrity.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

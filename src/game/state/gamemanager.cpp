@@ -6,6 +6,7 @@
 #include "game/state/avatar_catalogue.hpp"
 #include "game/state/integrity.hpp"
 #include "platform/notifications.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

@@ -11,6 +11,7 @@
 #include "game/state/keys.hpp"
 #include "game/state/time_zone_country_detector.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 
 namespace vandrel::game {

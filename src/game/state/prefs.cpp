@@ -1,6 +1,7 @@
 #include "game/state/prefs.hpp"
 
 #include "engine/core/world.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

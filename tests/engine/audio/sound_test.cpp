@@ -1,4 +1,4 @@
-// Sound objects, sources, the mix and the synthesised clips.
+// Sound objects, sources, the mix and the clip library.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
-#include <set>
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -45,10 +44,21 @@ ClipRef makeClip(std::size_t frames, int rate, const std::function<float(std::si
   return clip;
 }
 
+// A named clip of the given length, a quiet constant tone, as a library recipe.
+engine::ClipLibrary::Recipe recipe(std::string name, double seconds) {
+  return [name, seconds] {
+    auto clip = std::make_shared<SoundClip>(
+        *makeClip(static_cast<std::size_t>(seconds * 44100), 44100, [](std::size_t) { return 0.25f; }));
+    clip->name = name;
+    return ClipRef(clip);
+  };
+}
+
 }  // namespace
 
 TEST(Sound, TemplatePlayedTwiceMakesTwoObjectsThatRemoveThemselves) {
   World world;
+  world.subsystem<AudioSystem>().clips().addRecipe("tap", recipe("tap", 0.06));
   engine::registerSoundTemplate(world, "TapAudioEffect", {.clipName = "tap"});
   double length = world.subsystem<AudioSystem>().clips().get("tap")->lengthSeconds();
   ASSERT_GT(length, 0.0);
@@ -79,6 +89,7 @@ TEST(Sound, PlaybackFollowsRealTimeSoSoundsEndWhileTheGameIsFrozen) {
 
 TEST(Sound, LoopingSoundsStayAndRestartGoesBackToTheStart) {
   World world;
+  world.subsystem<AudioSystem>().clips().addRecipe("crowd", recipe("crowd", 3.0));
   engine::registerSoundTemplate(world, "Crowd", {.clipName = "crowd", .loop = true});
   engine::Object* crowd = world.instantiate("Crowd");
   ASSERT_NE(crowd, nullptr);
@@ -160,24 +171,32 @@ TEST(Sound, SourcesOnInactiveObjectsAndWithoutClipsStaySilent) {
   EXPECT_EQ(countNamed(world, "Nothing"), 0u);
 }
 
-TEST(Sound, BuiltInClipsExistAreBoundedAndDiffer) {
+TEST(Sound, LibraryMakesARecipeOnceAndKeepsWhatItHas) {
   engine::ClipLibrary library;
-  std::set<std::size_t> lengths;
-  for (const std::string& name : engine::ClipLibrary::builtInNames()) {
-    ClipRef clip = library.get(name);
-    ASSERT_TRUE(clip) << name;
-    EXPECT_EQ(clip->sampleRate, engine::ClipLibrary::kSampleRate);
-    EXPECT_GT(clip->lengthSeconds(), 0.04) << name;
-    float peak = 0.0f;
-    for (float s : clip->samples) {
-      ASSERT_TRUE(std::isfinite(s)) << name;
-      peak = std::max(peak, std::fabs(s));
-    }
-    EXPECT_LE(peak, 1.0f) << name;
-    EXPECT_GT(peak, 0.3f) << name;  // audible
-    EXPECT_EQ(library.get(name), clip) << "made once and kept";
-    lengths.insert(clip->frameCount());
-  }
-  EXPECT_GE(lengths.size(), 6u);
+  int made = 0;
+  library.addRecipe("crowd", [&] {
+    ++made;
+    return recipe("crowd", 0.5)();
+  });
+  EXPECT_TRUE(library.knows("crowd"));
+  EXPECT_EQ(made, 0) << "made on first use only";
+  ClipRef crowd = library.get("crowd");
+  ASSERT_TRUE(crowd);
+  EXPECT_EQ(library.get("crowd"), crowd);
+  EXPECT_EQ(made, 1) << "made once and kept";
+
+  library.addRecipe("crowd", recipe("crowd", 2.0));  // filled again: the clip stays
+  EXPECT_EQ(library.get("crowd"), crowd);
+  library.add(makeClip(10, 44100, [](std::size_t) { return 0.0f; }));  // named "test"
+  library.addRecipe("test", recipe("test", 2.0));
+  EXPECT_EQ(library.get("test")->frameCount(), 10u);
+  auto louder = std::make_shared<SoundClip>(*crowd);
+  louder->samples.assign(louder->samples.size(), 0.5f);
+  library.add(louder);  // a whole clip replaces one by its name
+  EXPECT_EQ(library.get("crowd"), louder);
+
+  library.addRecipe("empty", [] { return ClipRef(); });
+  EXPECT_FALSE(library.get("empty"));
   EXPECT_FALSE(library.get("trumpet"));
+  EXPECT_FALSE(library.knows("trumpet"));
 }

@@ -11,7 +11,6 @@
 #include "engine/scene3d/light.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
-#include "engine/scene3d/rig.hpp"
 #include "engine/scene3d/trail.hpp"
 #include "engine/scene3d/world_text.hpp"
 #include "engine/ui/button.hpp"
@@ -28,6 +27,20 @@ inline engine::Object& meshObject(engine::World& world, engine::Object* parent, 
   o.add<engine::MeshRenderer>(engine::MeshSettings{shape, size, colour});
   o.transform().setLocalPosition(at);
   return o;
+}
+
+// A player of primitives standing at `at`: legs in the shorts' colour, body in the shirt's, a head.
+inline void standingFigure(engine::World& world, engine::Object* parent, const std::string& name,
+                           glm::vec3 at, glm::vec4 shirt, glm::vec4 shorts) {
+  engine::Object& figure = world.create(name, parent);
+  figure.transform().setLocalPosition(at);
+  const glm::vec4 skin{0.87f, 0.68f, 0.52f, 1.0f};
+  meshObject(world, &figure, "LegL", engine::MeshShape::Capsule, {0.16f, 0.9f, 0.16f}, shorts,
+             {-0.13f, 0.5f, 0});
+  meshObject(world, &figure, "LegR", engine::MeshShape::Capsule, {0.16f, 0.9f, 0.16f}, shorts,
+             {0.13f, 0.5f, 0});
+  meshObject(world, &figure, "Torso", engine::MeshShape::Box, {0.5f, 0.6f, 0.25f}, shirt, {0, 1.2f, 0});
+  meshObject(world, &figure, "Head", engine::MeshShape::Sphere, glm::vec3(0.28f), skin, {0, 1.7f, 0});
 }
 
 struct PitchScene {
@@ -75,19 +88,9 @@ inline PitchScene buildPitchScene(engine::World& world) {
   for (glm::vec3 p : patches)
     meshObject(world, &ball, "Patch", MeshShape::Sphere, {0.14f, 0.14f, 0.14f}, {0.1f, 0.1f, 0.12f, 1},
                glm::normalize(p) * 0.17f);
-  // Figures: a defender on the way and the keeper in goal, turned toward the ball.
-  engine::FigureStyle red;
-  auto& defender = world.create("Defender", root);
-  defender.transform().setLocalPosition({1.5f, 0, 9});
-  defender.transform().setLocalEulerAngles({0, 180, 0});
-  engine::buildFigure(defender, engine::Figure::Defender, red);
-  engine::FigureStyle keeperStyle;
-  keeperStyle.shirt = {0.95f, 0.8f, 0.1f, 1};
-  keeperStyle.shorts = {0.1f, 0.1f, 0.1f, 1};
-  auto& keeper = world.create("Keeper", root);
-  keeper.transform().setLocalPosition({0, 0, 49});
-  keeper.transform().setLocalEulerAngles({0, 180, 0});
-  engine::buildFigure(keeper, engine::Figure::Keeper, keeperStyle);
+  // Figures: a defender on the way and the keeper in goal.
+  standingFigure(world, root, "Defender", {1.5f, 0, 9}, {0.85f, 0.15f, 0.15f, 1}, {1, 1, 1, 1});
+  standingFigure(world, root, "Keeper", {0, 0, 49}, {0.95f, 0.8f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1});
 
   // A wall and two blocks in the season's colours.
   const glm::vec4 season{0.20f, 0.45f, 0.95f, 1}, seasonDark{0.12f, 0.25f, 0.6f, 1};

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene3d/graphics_quality.hpp"
 #include "engine/scene3d/light.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
-#include "engine/scene3d/rig.hpp"
 #include "engine/scene3d/trail.hpp"
 #include "engine/scene3d/world_text.hpp"
 
@@ -162,47 +160,4 @@ TEST(GraphicsQuality, LevelsAreChosenWithinTheTable) {
   EXPECT_EQ(q.level(), 4);
   q.setLevel(0);
   EXPECT_LT(q.current().renderScale, 1.0f);
-}
-
-TEST(Rig, FiguresAreDrivenByTheirAnimators) {
-  for (engine::Figure f :
-       {engine::Figure::Keeper, engine::Figure::Defender, engine::Figure::Spider, engine::Figure::Footballer})
-    EXPECT_TRUE(engine::figureController(f)->problems().empty());
-
-  World world;
-  Object& keeper = world.create("GoalKeeper");
-  keeper.transform().setEulerAngles({0, 180, 0});  // facing down the field, toward the ball
-  Object& model = engine::buildFigure(keeper, engine::Figure::Keeper);
-  EXPECT_EQ(keeper.child(0), &model);
-  auto* animator = model.get<engine::Animator>();
-  ASSERT_NE(animator, nullptr);
-  EXPECT_NE(model.findChild("Hips/ArmL/ArmLMesh")->get<engine::MeshRenderer>(), nullptr);
-  animator->setBool("idle", false);
-  animator->setBool("Left", true);
-  runFrames(world, 60);
-  EXPECT_EQ(animator->currentStateName(), "Left");
-  EXPECT_LT(model.transform().position().x, -1.0f) << "dived to the player's left";
-
-  Object& spider = world.create("Spider");
-  auto* legs = engine::buildFigure(spider, engine::Figure::Spider).get<engine::Animator>();
-  Object* leg = spider.findChild("Model/Body/LegL0");
-  ASSERT_NE(leg, nullptr);
-  legs->setBool("isWalking", true);
-  runFrames(world, 6);
-  EXPECT_EQ(legs->currentStateName(), "Walk");
-  EXPECT_GT(std::abs(leg->transform().localEulerAngles().y), 1.0f);
-  legs->setBool("isWalking", false);
-  runFrames(world, 1);
-  EXPECT_EQ(legs->currentStateName(), "Idle");
-
-  Object& shooter = world.create("Character");
-  auto* kick = engine::buildFigure(shooter, engine::Figure::Footballer).get<engine::Animator>();
-  kick->setEnabled(false);
-  kick->setEnabled(true);
-  kick->restart();
-  runFrames(world, 27);  // 0.45 s: the leg is drawn back
-  float swing = shooter.findChild("Model/Hips/LegR")->transform().localEulerAngles().x;
-  EXPECT_LT(swing > 180.0f ? swing - 360.0f : swing, -50.0f);
-  runFrames(world, 40);
-  EXPECT_EQ(kick->currentStateName(), "Idle");
 }

@@ -133,10 +133,10 @@ TEST_F(Routing, AButtonHiddenByItsOwnClickIsNotClickedAgain) {
   EXPECT_TRUE(world.input().scenePointerDown());
 }
 
-TEST_F(Routing, TheTapPointIsTheKickAreaOnceOneIsSet) {
+TEST_F(Routing, TheTapPointIsTheTapAreaOnceOneIsSet) {
   EXPECT_EQ(ui.tapPoint(), glm::vec2(360, 640));
   engine::Object& area = box(*canvasObject, "ShootTouch", {360, 300}, {720, 600});
-  ui.setKickArea(area.get<engine::ui::RectTransform>());
+  ui.setTapArea(area.get<engine::ui::RectTransform>());
   EXPECT_EQ(ui.tapPoint(), screen({360, 300}));
   world.destroy(area);
   world.tick(1.0 / 60.0);

@@ -6,6 +6,7 @@
 #include "game/state/avatar_catalogue.hpp"
 #include "game/state/gamemanager.hpp"
 #include "game/state/integrity.hpp"
+#include "platform/services.hpp"
 
 using namespace vandrel;
 using game::gamemanager;

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "platform/reachability.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

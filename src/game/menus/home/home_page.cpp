@@ -4,6 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

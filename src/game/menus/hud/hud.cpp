@@ -6,6 +6,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

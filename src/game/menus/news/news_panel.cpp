@@ -7,6 +7,7 @@
 #include "engine/util/numbers.hpp"
 #include "platform/device_services.hpp"
 #include "platform/log.hpp"
+#include "platform/services.hpp"
 #include "platform/settings.hpp"
 
 namespace vandrel::game {

@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "platform/reachability.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game {
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.hpp"
-#include "game/play/dressing/camera_shake.hpp"
+#include "game/play/common/camera_shake.hpp"
 
 namespace vandrel::game::play {
 

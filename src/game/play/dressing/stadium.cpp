@@ -9,6 +9,7 @@
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_objects.hpp"
 #include "game/state/prefs.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game::play {
 

@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "game/play/play_objects.hpp"
 #include "game/state/prefs.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::game::play {
 

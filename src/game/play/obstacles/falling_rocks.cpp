@@ -3,7 +3,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "game/play/dressing/camera_shake.hpp"
+#include "game/play/common/camera_shake.hpp"
 #include "game/play/play_objects.hpp"
 
 namespace vandrel::game::play {

@@ -1,7 +1,7 @@
 // The ball follower: easing per physics step, the followed axes and the side factor.
 
+#include "game/play/common/camera_shake.hpp"
 #include "game/play/dressing/camera_handler.hpp"
-#include "game/play/dressing/camera_shake.hpp"
 #include "game/play/main_camera.hpp"
 #include "game/play/play_fixture.hpp"
 

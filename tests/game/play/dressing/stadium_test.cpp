@@ -8,6 +8,7 @@
 #include "game/play/main_camera.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_fixture.hpp"
+#include "platform/services.hpp"
 
 using namespace vandrel;
 using namespace vandrel::game::play;

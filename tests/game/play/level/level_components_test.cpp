@@ -6,6 +6,7 @@
 #include "game/play/level/housekeeping.hpp"
 #include "game/play/level/motion.hpp"
 #include "game/play/play_fixture.hpp"
+#include "platform/services.hpp"
 
 using namespace vandrel;
 using namespace vandrel::game::play;

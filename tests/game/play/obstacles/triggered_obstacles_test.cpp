@@ -2,7 +2,7 @@
 // presses and moving triggers.
 
 #include "engine/physics/colliding_particles.hpp"
-#include "game/play/dressing/camera_shake.hpp"
+#include "game/play/common/camera_shake.hpp"
 #include "game/play/main_camera.hpp"
 #include "game/play/obstacles/falling_rocks.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"

@@ -1,7 +1,7 @@
 // The chasing defender: a fresh one at every attempt start, chasing only while the ball is near.
 
 #include "engine/anim/animator.hpp"
-#include "engine/scene3d/rig.hpp"
+#include "game/play/figures/rig.hpp"
 #include "game/play/opponents/ai_handler.hpp"
 #include "game/play/opponents/spider.hpp"
 #include "game/play/play_fixture.hpp"
@@ -17,12 +17,12 @@ class DefenderScene : public test::PlayScene {
   void SetUp() override {
     world.registerTemplate("Defender", [](engine::Object& root) {
       root.setTag("Defence");
-      engine::buildFigure(root, engine::Figure::Defender);
+      game::play::buildFigure(root, game::play::Figure::Defender);
       root.add<engine::Collider>(engine::Collider::capsule(0.4f, 1.8f));
     });
     world.registerTemplate("SpiderDefender", [](engine::Object& root) {
       root.setTag("Defence");
-      engine::Object& model = engine::buildFigure(root, engine::Figure::Spider);
+      engine::Object& model = game::play::buildFigure(root, game::play::Figure::Spider);
       model.add<Spider>();
     });
   }

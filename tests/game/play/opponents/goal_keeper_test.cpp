@@ -1,7 +1,7 @@
 // The goalkeeper dives to the ball's side at the kick and is replaced in real time.
 
 #include "engine/anim/animator.hpp"
-#include "engine/scene3d/rig.hpp"
+#include "game/play/figures/rig.hpp"
 #include "game/play/opponents/goal_keeper_ai.hpp"
 #include "game/play/play_fixture.hpp"
 
@@ -16,7 +16,7 @@ class KeeperScene : public test::PlayScene {
   void SetUp() override {
     world.registerTemplate("Keeper", [](engine::Object& root) {
       root.add<engine::Collider>(engine::Collider::box({8, 3, 4}, true));  // the keeper's area
-      engine::buildFigure(root, engine::Figure::Keeper);
+      game::play::buildFigure(root, game::play::Figure::Keeper);
       root.add<GoalKeeperAI>().Goalkeeper = "Keeper";
     });
     keeper = world.instantiate("Keeper", {0, 1, 10}, glm::quat(1, 0, 0, 0), goal);

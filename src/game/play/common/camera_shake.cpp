@@ -1,4 +1,4 @@
-#include "game/play/dressing/camera_shake.hpp"
+#include "game/play/common/camera_shake.hpp"
 
 #include <cmath>
 

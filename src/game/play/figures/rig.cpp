@@ -1,4 +1,4 @@
-#include "engine/scene3d/rig.hpp"
+#include "game/play/figures/rig.hpp"
 
 #include <string>
 
@@ -7,10 +7,23 @@
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "platform/log.hpp"
 
-namespace vandrel::engine {
+namespace vandrel::game::play {
+
+using engine::Animator;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::AnimatorParameter;
+using engine::AnimatorState;
+using engine::ControllerRef;
+using engine::KeyframeTrack;
+using engine::MeshRenderer;
+using engine::MeshSettings;
+using engine::MeshShape;
+using engine::Object;
+
 namespace {
 
-using Mode = TransitionCondition::Mode;
+using Mode = engine::TransitionCondition::Mode;
 
 // A pivot object (the joint) with one mesh below it, so that rotating the pivot swings the part.
 Object& limb(Object& parent, const std::string& name, const glm::vec3& joint, MeshShape shape,
@@ -105,7 +118,7 @@ AnimatorController keeper() {
       KeyframeTrack::rotation("Hips/ArmR", {{0.0f, {0, 0, 20}}, {0.6f, {0, 0, 28}}, {1.2f, {0, 0, 20}}}));
   AnimatorState run{"Run", 0.5f, true, 1.0f, runCycle(0.5f)};
   // The keeper faces down the field toward the ball, so the player's left is the keeper's right.
-  return boolSwitchedController({idle, dive("Left", 1.0f), dive("Right", -1.0f), run});
+  return engine::boolSwitchedController({idle, dive("Left", 1.0f), dive("Right", -1.0f), run});
 }
 
 AnimatorController defender() {
@@ -193,4 +206,4 @@ Object& buildFigure(Object& root, Figure figure, const FigureStyle& style) {
   return model;
 }
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::game::play

@@ -16,8 +16,10 @@
 #include "engine/anim/animator_controller.hpp"
 
 namespace vandrel::engine {
-
 class Object;
+}
+
+namespace vandrel::game::play {
 
 enum class Figure { Keeper, Defender, Spider, Footballer };
 
@@ -29,8 +31,8 @@ struct FigureStyle {
 };
 
 // Adds the model (parts and animator) as the first child of root; returns the model.
-Object& buildFigure(Object& root, Figure figure, const FigureStyle& style = {});
+engine::Object& buildFigure(engine::Object& root, Figure figure, const FigureStyle& style = {});
 // The animator controller of a figure, shared by every figure of that kind.
-ControllerRef figureController(Figure figure);
+engine::ControllerRef figureController(Figure figure);
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::game::play

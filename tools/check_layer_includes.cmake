@@ -1,0 +1,107 @@
+# Fails when a source file includes a layer it may not use.
+#
+#   cmake -DROOT=<folder holding src/ and tests/> -P tools/check_layer_includes.cmake
+#
+# Every include is written by its path from src/ ("engine/core/world.hpp"); its first folder is
+# the layer it reaches. A layer may use itself and the layers below it, listed here; the tests of
+# a layer (tests/<layer>/) follow the rule of their layer. The build enforces the same rule for
+# everything it compiles (each library sees only the include roots of what it links); this check
+# also covers headers no target of that layer compiles.
+#
+# Inside game/play, a subfolder may use the top of play, common/ and, where listed, one another.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(uses_base "")
+set(uses_platform base)
+set(uses_engine base platform)
+set(uses_game base platform engine)
+set(uses_scenes base platform engine game)
+set(uses_app base platform engine game scenes)
+set(layers base platform engine game scenes app)
+
+set(play_uses_common "")
+set(play_uses_default common)
+# The stands' viewers move with the generic mover of the obstacles.
+set(play_uses_dressing common obstacles)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layer_includes.cmake")
+endif()
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.hpp ${ROOT}/src/*.cpp ${ROOT}/src/*.h)
+foreach(layer ${layers})
+  file(GLOB_RECURSE layer_tests RELATIVE ${ROOT} ${ROOT}/tests/${layer}/*.hpp ${ROOT}/tests/${layer}/*.cpp)
+  list(APPEND files ${layer_tests})
+endforeach()
+list(SORT files)
+
+set(broken 0)
+foreach(file ${files})
+  if(NOT file MATCHES "^(src|tests)/([^/]+)/")
+    continue()
+  endif()
+  set(tree ${CMAKE_MATCH_1})
+  set(layer ${CMAKE_MATCH_2})
+  if(NOT layer IN_LIST layers)
+    if(tree STREQUAL "src")
+      message("${file}: in no layer (known layers: ${layers})")
+      math(EXPR broken "${broken} + 1")
+    endif()
+    continue()
+  endif()
+  set(folder "")
+  if(tree STREQUAL "src" AND file MATCHES "^src/game/play/([^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+  endif()
+
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line ${lines})
+    if(NOT line MATCHES "include[ \t]*([\"<])([^\">]+)[\">]")
+      continue()
+    endif()
+    set(quote "${CMAKE_MATCH_1}")
+    set(path "${CMAKE_MATCH_2}")
+    if(NOT path MATCHES "^([^/]+)/")
+      # A quoted include by a bare name in src/ is relative to its file: say where it lives.
+      if(tree STREQUAL "src" AND quote STREQUAL "\"")
+        message("${file}: includes \"${path}\" by a bare name, not by its path from src/")
+        math(EXPR broken "${broken} + 1")
+      endif()
+      continue()
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    if(NOT target IN_LIST layers)
+      if(tree STREQUAL "src" AND quote STREQUAL "\"")
+        message("${file}: includes \"${path}\", which is in no layer")
+        math(EXPR broken "${broken} + 1")
+      endif()
+      continue()
+    endif()
+    if(NOT target STREQUAL layer AND NOT target IN_LIST uses_${layer})
+      string(REPLACE ";" ", " allowed "${layer};${uses_${layer}}")
+      message("${file}: the ${layer} layer may not include ${path} (it may use: ${allowed})")
+      math(EXPR broken "${broken} + 1")
+      continue()
+    endif()
+    if(folder AND path MATCHES "^game/play/([^/]+)/")
+      set(other ${CMAKE_MATCH_1})
+      if(DEFINED play_uses_${folder})
+        set(allowed ${play_uses_${folder}})
+      else()
+        set(allowed ${play_uses_default})
+      endif()
+      if(NOT other STREQUAL folder AND NOT other IN_LIST allowed)
+        string(REPLACE ";" ", " allowed "${allowed}")
+        message("${file}: game/play/${folder} may not include ${path} (it may use: ${allowed})")
+        math(EXPR broken "${broken} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH files count)
+if(broken GREATER 0)
+  message(FATAL_ERROR "${broken} include(s) break the layer rules (${count} files checked)")
+endif()
+message("layer includes: ${count} files checked, all within the rules")
