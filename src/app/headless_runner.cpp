@@ -150,7 +150,7 @@ int HeadlessRunner::run() {
     auto report =
         buildReport({session->world(), logLines_, frames_, static_cast<double>(frames_) / kFramesPerSecond});
     std::ofstream out(options_.reportPath);
-    out << report.dump(2) << '\n';
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) {
       std::fprintf(stderr, "vandrel: cannot write the report to %s\n", options_.reportPath.c_str());
       status = status ? status : 2;

@@ -214,7 +214,7 @@ int WindowedGame::run() {
   if (!options_.reportPath.empty()) {
     auto report = buildReport({world, logLines, static_cast<long long>(world.time().frameCount), elapsed});
     std::ofstream out(options_.reportPath);
-    out << report.dump(2) << '\n';
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) {
       std::fprintf(stderr, "vandrel: cannot write the report to %s\n", options_.reportPath.c_str());
       status = status ? status : 2;

@@ -17,7 +17,7 @@ namespace vandrel::platform {
 namespace {
 
 constexpr std::string_view kArea = "prefs";
-constexpr int kSkippedRowsLogged = 5;
+constexpr int kSkippedRowsLogged = 10;
 
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
 
