@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -252,8 +253,8 @@ class CaseMaker {
                                                      "9223372036854775808",
                                                      " 5",
                                                      "0x10"};
-    static const std::vector<std::string> texts = {"",   "x", "\xff\xfe", "بازی", std::string(10'000, 'y'),
-                                                   "a,b"};
+    static const std::vector<std::string> texts = {"",    "x",   "\xff\xfe", "بازی", std::string(10'000, 'y'),
+                                                   "a,b", "0.9", "2.0"};
     switch (rule.type) {
       case T::Integer:
       case T::Number:
@@ -479,24 +480,26 @@ std::string grouped(const std::string& signature) {
   return out;
 }
 
-// What in the stored state the finding goes with, where another change is expected to cover it:
-// per-key ranges of stored values (a negative best level, values at the 32-bit limits).
-std::string attribution(const StartCase& c) {
-  std::map<std::string, long long> stored;  // the last row of a key is the one in the file
-  bool floatAtLimits = false;
+// What in the stored state a finding goes with, where another change is expected to cover it:
+// per-key ranges of stored values (a negative best level, values at the limits).
+enum Trait { kNegativeBestLevel, kIntAtLimits, kFloatAtLimits, kTraits };
+constexpr const char* kTraitNames[kTraits] = {"stored BestLevel < 0", "a stored int at the 32-bit limits",
+                                              "a stored float at the limits"};
+
+std::array<bool, kTraits> traitsOf(const StartCase& c) {
+  std::map<std::string, long long> ints;  // the last row of a key is the one in the file
+  std::array<bool, kTraits> traits{};
   for (const Row& r : c.rows) {
     if (r.nullKey) continue;
-    if (r.kind == 0) stored[r.key] = std::atoll(r.sqlValue.c_str());
-    if (r.kind == 1) floatAtLimits |= r.sqlValue == "NULL" || std::fabs(std::atof(r.sqlValue.c_str())) > 1e9;
+    if (r.kind == 0) ints[r.key] = std::atoll(r.sqlValue.c_str());
+    if (r.kind == 1)
+      traits[kFloatAtLimits] |= r.sqlValue == "NULL" || std::fabs(std::atof(r.sqlValue.c_str())) > 1e9;
   }
-  bool negativeBest = stored.count("BestLevel") && stored["BestLevel"] < 0;
-  bool atLimits = false;
-  for (const auto& [key, v] : stored)
-    atLimits |= v >= std::numeric_limits<std::int32_t>::max() - 1 ||
-                v <= std::numeric_limits<std::int32_t>::min() + 1;
-  return std::string(negativeBest ? " [stored BestLevel < 0]" : "") +
-         (atLimits ? " [a stored value at the 32-bit limits]" : "") +
-         (floatAtLimits ? " [a stored float at the limits]" : "");
+  traits[kNegativeBestLevel] = ints.count("BestLevel") && ints["BestLevel"] < 0;
+  for (const auto& [key, v] : ints)
+    traits[kIntAtLimits] |= v >= std::numeric_limits<std::int32_t>::max() - 1 ||
+                            v <= std::numeric_limits<std::int32_t>::min() + 1;
+  return traits;
 }
 
 Options parseArgs(int argc, char** argv) {
@@ -552,6 +555,7 @@ int main(int argc, char** argv) {
   struct Finding {
     int count = 0;
     fs::path first;
+    std::array<int, kTraits> traits{};  // how many of its runs had each trait
   };
   std::map<std::string, Finding> findings;
   std::vector<Running> running;
@@ -588,11 +592,13 @@ int main(int argc, char** argv) {
         continue;
       }
       Verdict v = judge(status, it->timedOut, it->folder);
-      if (!v.signature.empty()) v.signature = grouped(v.signature) + attribution(it->startCase);
+      if (!v.signature.empty()) v.signature = grouped(v.signature);
       ++outcomes[v.outcome];
       if (!v.signature.empty()) {
         Finding& f = findings[v.signature];
         if (f.count++ == 0) f.first = it->folder;
+        auto traits = traitsOf(it->startCase);
+        for (int t = 0; t < kTraits; ++t) f.traits[t] += traits[t];
       }
       if (!o.keepAll && (v.signature.empty() || findings[v.signature].first != it->folder))
         fs::remove_all(it->folder);
@@ -608,8 +614,15 @@ int main(int argc, char** argv) {
               seconds, o.jobs, o.seed, o.seed + static_cast<unsigned>(o.runs) - 1);
   for (const auto& [outcome, count] : outcomes) std::printf("  %-26s %d\n", outcome.c_str(), count);
   std::printf("distinct findings: %zu\n", findings.size());
-  for (const auto& [signature, f] : findings)
-    std::printf("  %dx %s\n     reproducer: %s\n", f.count, signature.c_str(),
-                (f.first / "repro.sh").c_str());
+  for (const auto& [signature, f] : findings) {
+    std::string traits;
+    for (int t = 0; t < kTraits; ++t)
+      if (f.traits[t] > 0)
+        traits += std::string(traits.empty() ? "" : ", ") +
+                  (f.traits[t] == f.count ? "all" : std::to_string(f.traits[t])) + " with " + kTraitNames[t];
+    std::printf("  %dx %s\n", f.count, signature.c_str());
+    if (!traits.empty()) std::printf("     (%s)\n", traits.c_str());
+    std::printf("     reproducer: %s\n", (f.first / "repro.sh").c_str());
+  }
   return findings.empty() ? 0 : 1;
 }
