@@ -45,7 +45,7 @@ ordered_json buildReport(const ReportInput& in) {
 
 std::optional<std::string> writeReport(const std::string& path, const ReportInput& input) {
   std::ofstream out(path);
-  out << buildReport(input).dump(2) << '\n';
+  out << buildReport(input).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   if (!out) return "cannot write the report to " + path;
   return std::nullopt;
 }

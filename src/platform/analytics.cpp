@@ -96,7 +96,7 @@ void AnalyticsJournal::record(AnalyticsEvent event) {
     line["time"] = clock_.nowUnixSeconds();
     nlohmann::ordered_json fields = event.toJson();
     for (auto& [k, v] : fields.items()) line[k] = v;
-    lines_ << line.dump() << '\n';
+    lines_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     lines_.flush();
     if (!lines_ && !reportedWriteFailure_) {
       reportedWriteFailure_ = true;

@@ -1,5 +1,7 @@
 #include "platform/memory_prefs_store.hpp"
 
+#include "engine/util/utf8.hpp"
+
 namespace vandrel::platform {
 
 template <typename T>
@@ -20,14 +22,15 @@ std::string MemoryPrefsStore::getText(std::string_view key) const {
   return read<std::string>(values_, key);
 }
 
+// Keys and texts are kept as valid UTF-8, as the store on disk keeps them.
 void MemoryPrefsStore::setInt(std::string_view key, std::int32_t value) {
-  values_.insert_or_assign(std::string(key), value);
+  values_.insert_or_assign(engine::validUtf8(key), value);
 }
 void MemoryPrefsStore::setFloat(std::string_view key, float value) {
-  values_.insert_or_assign(std::string(key), value);
+  values_.insert_or_assign(engine::validUtf8(key), value);
 }
 void MemoryPrefsStore::setText(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(std::string(key), std::string(value));
+  values_.insert_or_assign(engine::validUtf8(key), engine::validUtf8(value));
 }
 
 bool MemoryPrefsStore::hasKey(std::string_view key) const {

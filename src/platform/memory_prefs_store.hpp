@@ -1,5 +1,5 @@
 #pragma once
-// A preferences store held in memory: the fake for tests, and the fallback when no file opens.
+// A preferences store held in memory: the fake for tests.
 
 #include <map>
 

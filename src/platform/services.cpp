@@ -5,11 +5,11 @@
 #include "platform/local_analytics.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_prefs_store.hpp"
-#include "platform/sqlite_prefs_store.hpp"
 
 namespace vandrel::platform {
 
 void Services::pump() {
+  if (diskPrefs) diskPrefs->retryDue();
   if (device) device->pump();
   if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
   if (launcher) launcher->reap();
@@ -53,7 +53,27 @@ std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions o
   s.clock = std::move(options.clock);
   if (!s.clock) s.clock = std::make_unique<SystemWallClock>();
   s.launcher = std::make_unique<PosixProcessLauncher>();
-  s.prefs = SqlitePrefsStore::open(options.dataDir / "prefs.db", *s.clock);
+  s.dataFolderLock = DataFolderLock::acquire(options.dataDir);
+  const std::filesystem::path prefsFile = options.dataDir / "prefs.db";
+  std::unique_ptr<SqlitePrefsStore> prefs;
+  switch (s.dataFolderLock->state()) {
+    case DataFolderLock::State::Held:
+      prefs = SqlitePrefsStore::open(prefsFile, *s.clock);
+      break;
+    case DataFolderLock::State::HeldElsewhere:
+      logError("platform", "another copy of the game (" + s.dataFolderLock->detail() +
+                               ") is using the data folder " + options.dataDir.string() +
+                               "; this copy shows the stored progress but saves none of its own");
+      prefs = SqlitePrefsStore::open(prefsFile, *s.clock, SqlitePrefsStore::Access::Reader);
+      break;
+    case DataFolderLock::State::Unavailable:
+      logWarning("platform", "the data folder cannot be locked (" + s.dataFolderLock->detail() +
+                                 "); a second copy of the game on it would not be noticed");
+      prefs = SqlitePrefsStore::open(prefsFile, *s.clock);
+      break;
+  }
+  s.diskPrefs = prefs.get();
+  s.prefs = std::move(prefs);
   s.analyticsJournal = std::make_unique<AnalyticsJournal>(*s.clock, options.dataDir / "analytics.jsonl");
   s.analytics = std::make_unique<LocalAnalytics>(*s.analyticsJournal,
                                                  std::get<std::optional<RemoteConfig>>(std::move(remote)));
@@ -65,6 +85,10 @@ std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions o
   s.device = std::make_unique<DesktopDeviceServices>(*s.settings, *s.launcher);
   s.notifications =
       std::make_unique<DesktopNotifications>(options.dataDir / "notifications.json", *s.device, *s.launcher);
+  // The player hears it when progress is not being saved: at start, and whenever saving stops.
+  DeviceServices* device = s.device.get();
+  if (s.diskPrefs->saving() != SqlitePrefsStore::Saving::OnDisk) device->showToast(kProgressNotSavedToast);
+  s.diskPrefs->onSavingStopped([device] { device->showToast(kProgressNotSavedToast); });
 
   std::string overrides;
   for (const std::string& key : s.settings->overriddenKeys())

@@ -9,12 +9,14 @@
 #include <variant>
 
 #include "platform/analytics.hpp"
+#include "platform/data_folder_lock.hpp"
 #include "platform/device_services.hpp"
 #include "platform/notifications.hpp"
 #include "platform/prefs_store.hpp"
 #include "platform/process_launcher.hpp"
 #include "platform/reachability.hpp"
 #include "platform/settings.hpp"
+#include "platform/sqlite_prefs_store.hpp"
 #include "platform/wall_clock.hpp"
 
 namespace vandrel::platform {
@@ -23,6 +25,7 @@ struct Services {
   std::unique_ptr<Settings> settings;
   std::unique_ptr<WallClock> clock;
   std::unique_ptr<ProcessLauncher> launcher;
+  std::unique_ptr<DataFolderLock> dataFolderLock;  // desktop: held for the services' life, so past the store
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<AnalyticsJournal> analyticsJournal;  // this run's events of both services
   std::unique_ptr<Analytics> analytics;
@@ -32,13 +35,19 @@ struct Services {
   std::unique_ptr<LocalNotifications> notifications;
 
   // Delivers what the platform answers later (permission dialogs, due notifications, ended
-  // helper programs); the frame loop calls it once a frame.
+  // helper programs) and retries saving preferences that wait; the frame loop calls it once a frame.
   void pump();
+
+  // The desktop store behind `prefs` (not owned), for its retries; none with the fakes.
+  SqlitePrefsStore* diskPrefs = nullptr;
 
   // A complete set of fakes: placeholder settings, in-memory store, fixed clock, recording
   // launcher, fake analytics, reachability, device and notifications. What unit tests start from.
   static Services fakes();
 };
+
+// The toast shown when this run's progress is not being saved.
+inline constexpr std::string_view kProgressNotSavedToast = "پیشرفت بازی ذخیره نمی\u200cشود";
 
 struct DesktopServicesOptions {
   std::filesystem::path dataDir;  // preferences database, analytics lines, notification schedule
@@ -48,7 +57,9 @@ struct DesktopServicesOptions {
 };
 
 // The desktop services, or a message naming what stops them (a remote-config file that is not
-// JSON, a data folder that cannot be made).
+// JSON, a data folder that cannot be made). The first process on a data folder is its writer; a
+// second one reads the stored progress and saves none of its own (it says so in the log and in a
+// toast), so two copies never write one store from two stale memories.
 std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions options);
 
 // $XDG_DATA_HOME/vandrel, else ~/.local/share/vandrel.

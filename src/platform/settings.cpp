@@ -3,10 +3,12 @@
 #include <cassert>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/util/utf8.hpp"
 #include "platform/settings_schema.hpp"
 
 namespace vandrel::platform {
@@ -14,19 +16,49 @@ namespace {
 
 using nlohmann::json;
 
-// Whole text only, invariant form ("12", "-3", "1.5"); no blanks, no grouping.
-std::optional<std::int64_t> parseWhole(const std::string& t) {
-  std::int64_t v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
+// Deeper nesting than any settings file needs is refused before anything walks the tree.
+constexpr int kMaxDepth = 64;
+
+// Whole text only, invariant form ("12", "-3", "1.5", "2e3"); no blanks, no grouping, and only
+// finite numbers (from_chars reads "inf" and "nan" too).
+std::optional<double> parseReal(const std::string& t) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-std::optional<double> parseReal(const std::string& t) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
-  return v;
+std::optional<std::int64_t> parseWhole(const std::string& t) {
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return v;
+  // An exponent form of a whole number ("1e5").
+  auto real = parseReal(t);
+  if (!real || *real != std::trunc(*real) || std::fabs(*real) > 9e15) return std::nullopt;
+  return static_cast<std::int64_t>(*real);
+}
+
+std::string numberText(double v) {
+  char out[32];
+  auto [end, ec] = std::to_chars(out, out + sizeof out, v);
+  return ec == std::errc() ? std::string(out, end) : std::to_string(v);
+}
+
+std::string rangeText(const SettingRule& rule) {
+  return "from " + numberText(rule.min) + " to " + numberText(rule.max);
+}
+
+bool isWholeNumber(const json& v) {
+  if (v.is_number_integer()) return true;
+  if (!v.is_number_float()) return false;
+  double d = v.get<double>();
+  return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= 9e15;
+}
+
+double asDouble(const json& v) {
+  if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>());
+  if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
+  return v.get<double>();
 }
 
 bool isHex(char c) {
@@ -76,10 +108,12 @@ std::string checkValue(const SettingRule& rule, const json& v) {
       return {};
     }
     case SettingType::Integer:
-      if (!v.is_number_integer()) return "needs a whole number";
+      if (!isWholeNumber(v) || asDouble(v) < rule.min || asDouble(v) > rule.max)
+        return "needs a whole number " + rangeText(rule);
       return {};
     case SettingType::Number:
-      if (!v.is_number()) return "needs a number";
+      if (!v.is_number() || !std::isfinite(asDouble(v)) || asDouble(v) < rule.min || asDouble(v) > rule.max)
+        return "needs a number " + rangeText(rule);
       return {};
     case SettingType::Flag:
       if (!v.is_boolean()) return "needs true or false";
@@ -139,14 +173,33 @@ std::optional<json> fromText(const SettingRule& rule, const std::string& text) {
       return std::nullopt;
     case SettingType::TextList: {
       json list = json::array();
-      std::stringstream in(text);
+      std::stringstream in(engine::validUtf8(text));
       std::string item;
       while (std::getline(in, item, ',')) list.push_back(item);
       return list;
     }
     default:
-      return json(text);
+      return json(engine::validUtf8(text));
   }
+}
+
+// A whole number given as 2e3 is kept as the integer it is.
+void keepWhole(const SettingRule& rule, json& v) {
+  if (rule.type == SettingType::Integer && v.is_number_float())
+    v = static_cast<std::int64_t>(v.get<double>());
+}
+
+// Objects and arrays nested deeper than kMaxDepth, counted without recursion.
+bool nestedTooDeep(const json& document) {
+  std::vector<std::pair<const json*, int>> open{{&document, 1}};
+  while (!open.empty()) {
+    auto [node, depth] = open.back();
+    open.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth > kMaxDepth) return true;
+    for (const json& child : *node) open.emplace_back(&child, depth + 1);
+  }
+  return false;
 }
 
 void flatten(const json& node, const std::string& prefix, std::map<std::string, json, std::less<>>& out) {
@@ -160,7 +213,7 @@ void flatten(const json& node, const std::string& prefix, std::map<std::string, 
 
 std::string describe(const SettingRule& rule, const json& v) {
   if (rule.type == SettingType::Secret) return "(secret)";
-  std::string d = v.dump();
+  std::string d = v.dump(-1, ' ', false, json::error_handler_t::replace);
   return d.size() > 80 ? d.substr(0, 77) + "..." : d;
 }
 
@@ -189,11 +242,14 @@ std::variant<Settings, std::string> Settings::load(const std::filesystem::path& 
   return parsed;
 }
 
-std::variant<Settings, std::string> Settings::parse(std::string_view text, const std::string& origin,
+std::variant<Settings, std::string> Settings::parse(std::string_view text, const std::string& file,
                                                     const EnvLookup& env) {
+  const std::string origin = engine::validUtf8(file);
   json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object())
     return "the settings file " + origin + " is not a JSON object (check its syntax)";
+  if (nestedTooDeep(document))
+    return "the settings file " + origin + " is nested deeper than " + std::to_string(kMaxDepth) + " levels";
   Settings s;
   flatten(document, "", s.values_);
   for (const SettingRule& rule : settingRules()) {
@@ -211,6 +267,7 @@ std::variant<Settings, std::string> Settings::parse(std::string_view text, const
     if (!problem.empty())
       return "setting " + rule.key + " " + problem + ", got " + describe(rule, it->second) +
              (fromEnv ? " (from " + variable + ")" : " in " + origin);
+    keepWhole(rule, it->second);
   }
   for (auto it = s.values_.begin(); it != s.values_.end();) {
     if (findSettingRule(it->first)) {
@@ -234,6 +291,7 @@ std::optional<std::string> Settings::set(std::string_view key, const std::string
   std::optional<json> v = fromText(*rule, text);
   std::string problem = v ? checkValue(*rule, *v) : checkValue(*rule, json());
   if (!problem.empty()) return "setting " + rule->key + " " + problem;
+  keepWhole(*rule, *v);
   values_[rule->key] = *v;
   return std::nullopt;
 }

@@ -48,12 +48,14 @@ std::vector<SettingRule> buildRules() {
       {"ads.fallback.game_id_ios", T::Digits7, quoted("0000002"), ""},
       {"house_ad.store_link", T::Link, quoted("bazaar://details?id=com.vandrel.other"), ""},
       {"house_ad.link_url", T::Url, quoted("https://vandrel.example.com/other-game"), ""},
+      // Any 32-bit offset: the tags add it with wrap-around.
       {"integrity.offset", T::Integer, "7919", ""},
-      {"startup.first_balls", T::Integer, "20", ""},
-      {"startup.reward_balls", T::Integer, "3", ""},
-      {"startup.scene_load_timer", T::Number, "1.5", ""},
+      // Balls of a fresh install and of a reward; the seconds the start-up screen waits.
+      {"startup.first_balls", T::Integer, "20", "", 1, 10'000},
+      {"startup.reward_balls", T::Integer, "3", "", 0, 10'000},
+      {"startup.scene_load_timer", T::Number, "1.5", "", 0, 60},
       {"app.version", T::Text, quoted("1.0"), ""},
-      {"device.sdk_version", T::Integer, "33", ""},
+      {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},
       {"device.permission.notifications", T::Choice, quoted("allow"), "allow|deny|deny_forever"},
       {"device.permission.microphone", T::Choice, quoted("allow"), "allow|deny|deny_forever"},

@@ -2,6 +2,8 @@
 // The table of every setting the game reads: its key, the form its value must have, a
 // well-formed placeholder (never a real identifier) and whether it is secret.
 
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +14,8 @@ enum class SettingType {
   Text,      // any text, may not be empty
   Url,       // https://host/..., or http:// to this machine (the local reference server)
   Link,      // scheme:rest, for store deep links
-  Integer,   // a whole number
-  Number,    // any number
+  Integer,   // a whole number within [min, max] (by default what 32 bits hold); 2e3 is whole too
+  Number,    // a finite number within [min, max]; inf and nan are refused
   Flag,      // true or false
   Choice,    // one of the texts listed in `choices` ("|"-separated)
   HexId24,   // 24 lower-case hexadecimal digits (first ad network's zones)
@@ -28,6 +30,9 @@ struct SettingRule {
   SettingType type;
   std::string placeholder;  // as JSON text
   std::string choices;
+  // The range of an Integer or Number, both ends allowed.
+  double min = std::numeric_limits<std::int32_t>::min();
+  double max = std::numeric_limits<std::int32_t>::max();
 };
 
 std::span<const SettingRule> settingRules();

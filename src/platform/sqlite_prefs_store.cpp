@@ -2,26 +2,42 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
+#include "engine/util/utf8.hpp"
 #include "platform/log.hpp"
-#include "platform/memory_prefs_store.hpp"
 
 namespace vandrel::platform {
 namespace {
 
 constexpr std::string_view kArea = "prefs";
+constexpr int kSkippedRowsLogged = 10;
 
 enum Kind : int { kInt = 0, kFloat = 1, kText = 2 };
+
+using Values = std::map<std::string, PrefValue, std::less<>>;
 
 std::string sqliteError(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
+int primaryCode(sqlite3* db) {
+  return db ? (sqlite3_extended_errcode(db) & 0xff) : SQLITE_NOMEM;
+}
+
+// Only SQLite's own verdict that the file is damaged moves it aside.
+bool isDamage(int code) {
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 template <typename T>
-T read(const std::map<std::string, PrefValue, std::less<>>& values, std::string_view key) {
+T read(const Values& values, std::string_view key) {
   auto it = values.find(key);
   if (it == values.end()) return T{};
   if (const T* v = std::get_if<T>(&it->second)) return *v;
@@ -39,6 +55,125 @@ bool moveIfPresent(const std::filesystem::path& from, const std::filesystem::pat
 
 std::filesystem::path withSuffix(const std::filesystem::path& path, const char* suffix) {
   return std::filesystem::path(path.string() + suffix);
+}
+
+// Whether a file holds bytes: absent and empty files hold nothing a run could lose.
+enum class FileHolds { Nothing, Something, Unknown };
+FileHolds whatFileHolds(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return FileHolds::Unknown;
+  if (!std::filesystem::exists(status)) return FileHolds::Nothing;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return FileHolds::Unknown;
+  return size == 0 ? FileHolds::Nothing : FileHolds::Something;
+}
+
+// Reads one row, or says why it cannot be read.
+std::optional<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row, std::string& why) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+    why = sqlite3_column_type(row, 0) == SQLITE_NULL ? "an entry without a key"
+                                                     : "an entry whose key is not a text";
+    return std::nullopt;
+  }
+  std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+  if (!engine::isValidUtf8(key)) {
+    why = "an entry whose key is not UTF-8 (\"" + engine::validUtf8(key) + "\")";
+    return std::nullopt;
+  }
+  const std::string named = "the entry \"" + key + "\"";
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+    why = named + " without a kind";
+    return std::nullopt;
+  }
+  const int valueType = sqlite3_column_type(row, 2);
+  switch (sqlite3_column_int64(row, 1)) {
+    case kInt: {
+      std::int64_t v = sqlite3_column_int64(row, 2);
+      if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+          v > std::numeric_limits<std::int32_t>::max())
+        break;
+      return std::pair{key, PrefValue(static_cast<std::int32_t>(v))};
+    }
+    case kFloat: {
+      double v = sqlite3_column_double(row, 2);
+      if ((valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) ||
+          (std::isfinite(v) && std::fabs(v) > FLT_MAX))
+        break;
+      return std::pair{key, PrefValue(static_cast<float>(v))};
+    }
+    case kText: {
+      if (valueType != SQLITE_TEXT) break;
+      std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+      return std::pair{key, PrefValue(engine::validUtf8(text))};
+    }
+    default:
+      why = named + " of an unknown kind";
+      return std::nullopt;
+  }
+  why = named + " whose value does not fit its kind";
+  return std::nullopt;
+}
+
+// Reads every entry of the prefs table into `out`; SQLITE_DONE, or the code that stopped it.
+int readRows(sqlite3* db, Values& out) {
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+    return primaryCode(db);
+  int rc;
+  int skipped = 0;
+  std::string why;
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    if (auto entry = readRow(all, why)) {
+      out.insert_or_assign(std::move(entry->first), std::move(entry->second));
+    } else if (++skipped <= kSkippedRowsLogged) {
+      logWarning(kArea, "skipping " + why + "; it stays in the file untouched");
+    }
+  }
+  sqlite3_finalize(all);
+  if (skipped > kSkippedRowsLogged)
+    logWarning(kArea, "skipped " + std::to_string(skipped - kSkippedRowsLogged) + " more unreadable entries");
+  return rc == SQLITE_DONE ? SQLITE_DONE : primaryCode(db);
+}
+
+std::string uriPath(const std::filesystem::path& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+enum class Snapshot { Current, Older, None };
+
+// What the file holds, read without writing anything. Reading a write-ahead log needs its shared
+// index, which a full disk may not let SQLite make; then only the main file can be read, which
+// is current only when no log waits beside it.
+Snapshot readSnapshot(const std::filesystem::path& path, Values& out, std::string& why) {
+  auto attempt = [&](const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    Values rows;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) rc = readRows(db, rows);
+    if (rc != SQLITE_DONE) why += "; reading it: " + sqliteError(db);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_DONE) out = std::move(rows);
+    return rc == SQLITE_DONE;
+  };
+  if (attempt(path.string(), SQLITE_OPEN_READONLY)) return Snapshot::Current;
+  bool logWaits = whatFileHolds(withSuffix(path, "-wal")) != FileHolds::Nothing;
+  if (attempt(uriPath(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI))
+    return logWaits ? Snapshot::Older : Snapshot::Current;
+  return Snapshot::None;
 }
 
 }  // namespace
@@ -59,62 +194,71 @@ std::filesystem::path damagedFileName(const std::filesystem::path& path, std::in
   return candidate;
 }
 
-std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const std::filesystem::path& path,
-                                                   const WallClock& clock) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::filesystem::path& path,
+                                                         const WallClock& clock, Access access) {
+  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, clock));
+  std::string why;
+  if (access == Access::Reader) {
+    store->neverWrite_ = true;
+    if (whatFileHolds(path) != FileHolds::Nothing &&
+        readSnapshot(path, store->values_, why) == Snapshot::None)
+      logError(kArea, "cannot read the preferences database " + path.string() + why +
+                          "; this copy starts from empty preferences");
+    return store;
+  }
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-
-  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore());
-  std::string why;
-  Opened result = store->tryOpen(path, why);
-  if (result == Opened::Damaged) {
-    std::filesystem::path aside = damagedFileName(path, clock.nowUnixSeconds());
-    std::string moveWhy;
-    bool moved = moveIfPresent(path, aside, moveWhy) &&
-                 moveIfPresent(withSuffix(path, "-wal"), withSuffix(aside, "-wal"), moveWhy) &&
-                 moveIfPresent(withSuffix(path, "-shm"), withSuffix(aside, "-shm"), moveWhy);
-    if (moved) {
-      logError(kArea, "the preferences database " + path.string() + " is damaged (" + why +
-                          "); moved it to " + aside.string() + " and started a fresh one");
-      result = store->tryOpen(path, why);
-    } else {
-      why += "; " + moveWhy;
-      result = Opened::Failed;
-    }
-  }
-  if (result != Opened::Ok) {
-    logError(kArea, "cannot open the preferences database " + path.string() + " (" + why +
-                        "); this run keeps its preferences in memory only and leaves the file as it is");
-    return std::make_unique<MemoryPrefsStore>();
-  }
+  if (!store->attach(why)) store->runOnMemory(why);
   return store;
 }
 
-SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(const std::filesystem::path& path, std::string& why) {
+// After a failed first open: what the run can read, and whether its writes may go to the file.
+void SqlitePrefsStore::runOnMemory(const std::string& why) {
+  nextAttempt_ = clock_.nowUnixSeconds() + kRetrySeconds;
+  failing_ = true;
+  std::string detail;
+  const FileHolds holds = whatFileHolds(path_);
+  Snapshot snapshot = holds == FileHolds::Nothing ? Snapshot::Current : readSnapshot(path_, values_, detail);
+  const std::string head =
+      "cannot open the preferences database " + path_.string() + " (" + why + detail + ")";
+  if (snapshot == Snapshot::Current) {
+    logError(kArea, head + "; progress is kept in memory and saved to the file once it opens (tried every " +
+                        std::to_string(kRetrySeconds) + " s); the file is left as it is");
+    return;
+  }
+  neverWrite_ = true;
+  logError(kArea, head +
+                      (snapshot == Snapshot::Older ? "; this run reads an older copy of it"
+                                                   : "; this run starts from empty preferences") +
+                      " and keeps everything in memory only; the file is left as it is for the next start");
+}
+
+SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(Values& fileValues, std::string& why) {
   closeDb();
-  values_.clear();
-  std::error_code ec;
-  bool existed = std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
-  // Damage found on an existing file moves it aside; a failure on a new file is the folder's.
-  // A database busy in another running copy of the game is not damaged: leave it be.
+  const bool holds = whatFileHolds(path_) == FileHolds::Something;
   auto fail = [&](std::string reason) {
     why = std::move(reason);
-    int code = db_ ? (sqlite3_extended_errcode(db_) & 0xff) : SQLITE_NOMEM;
-    bool inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    int code = primaryCode(db_);
     closeDb();
-    return existed && !inUse ? Opened::Damaged : Opened::Failed;
+    return holds && isDamage(code) ? Opened::Damaged : Opened::Failed;
   };
 
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return fail(sqliteError(db_));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // SQLite falls back to reading when the file cannot be written (permissions, read-only medium).
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    closeDb();
+    why = "the file cannot be written";
+    return Opened::Failed;
+  }
 
   // WAL with full sync: a commit is on disk when sqlite3_step returns.
   sqlite3_stmt* mode = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK)
     return fail(sqliteError(db_));
-  bool wal = sqlite3_step(mode) == SQLITE_ROW &&
+  bool wal = sqlite3_step(mode) == SQLITE_ROW && sqlite3_column_text(mode, 0) &&
              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "wal";
   sqlite3_finalize(mode);
   if (!wal) return fail("cannot switch to WAL: " + sqliteError(db_));
@@ -123,56 +267,84 @@ SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(const std::filesystem::path& 
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
     return fail(sqliteError(db_));
-  std::string verdict = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0)
-                            ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                            : sqliteError(db_);
+  bool answered = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0);
+  std::string verdict = answered ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
   sqlite3_finalize(check);
-  if (verdict != "ok") return fail("integrity check: " + verdict);
+  if (!answered) return fail("integrity check: " + sqliteError(db_));
+  if (verdict != "ok") {
+    // The check read the file and found faults: SQLite's own verdict of damage.
+    closeDb();
+    why = "integrity check: " + verdict;
+    return holds ? Opened::Damaged : Opened::Failed;
+  }
 
   if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
     return fail(sqliteError(db_));
+  if (readRows(db_, fileValues) != SQLITE_DONE) return fail("reading the entries: " + sqliteError(db_));
 
-  sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
-    return fail(sqliteError(db_));
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
-    switch (sqlite3_column_int(all, 1)) {
-      case kInt:
-        values_.emplace(key, static_cast<std::int32_t>(sqlite3_column_int64(all, 2)));
-        break;
-      case kFloat:
-        values_.emplace(key, static_cast<float>(sqlite3_column_double(all, 2)));
-        break;
-      case kText: {
-        const unsigned char* text = sqlite3_column_text(all, 2);
-        values_.emplace(key, std::string(text ? reinterpret_cast<const char*>(text) : "",
-                                         static_cast<std::size_t>(sqlite3_column_bytes(all, 2))));
-        break;
-      }
-      default:
-        logWarning(kArea, "ignoring the stored entry \"" + key + "\" of an unknown kind");
-    }
-  }
-  sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) return fail("reading the entries: " + sqliteError(db_));
-
-  if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                         &upsert_, nullptr) != SQLITE_OK ||
+  // Update, else insert: also right for a table of another shape (no unique key, repeated keys).
+  if (sqlite3_prepare_v2(db_, "UPDATE prefs SET kind = ?2, value = ?3 WHERE key = ?1", -1, &update_,
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &insert_,
+                         nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
     return fail(sqliteError(db_));
   return Opened::Ok;
 }
 
+// Opens the file and joins it with what the run holds: the file wins for every key not changed
+// since, the changed keys wait to be written.
+bool SqlitePrefsStore::attach(std::string& why) {
+  Values fileValues;
+  Opened result = tryOpen(fileValues, why);
+  bool fresh = false;
+  if (result == Opened::Damaged) {
+    std::filesystem::path aside = damagedFileName(path_, clock_.nowUnixSeconds());
+    std::string moveWhy;
+    bool moved = moveIfPresent(path_, aside, moveWhy) &&
+                 moveIfPresent(withSuffix(path_, "-wal"), withSuffix(aside, "-wal"), moveWhy) &&
+                 moveIfPresent(withSuffix(path_, "-shm"), withSuffix(aside, "-shm"), moveWhy);
+    if (!moved) {
+      why += "; " + moveWhy;
+      return false;
+    }
+    logError(kArea, "the preferences database " + path_.string() + " is damaged (" + why + "); moved it to " +
+                        aside.string() + " and started a fresh one");
+    fileValues.clear();
+    result = tryOpen(fileValues, why);
+    fresh = true;
+  }
+  if (result != Opened::Ok) return false;
+  if (fresh)  // everything this run holds belongs in the new file
+    for (const auto& [key, value] : values_) waiting_.insert(key);
+  if (clearAll_) fileValues.clear();
+  for (const std::string& key : waiting_) {
+    auto mine = values_.find(key);
+    if (mine == values_.end())
+      fileValues.erase(key);
+    else
+      fileValues.insert_or_assign(key, mine->second);
+  }
+  values_ = std::move(fileValues);
+  return true;
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
+  savingStopped_ = nullptr;  // whoever listened may be gone already
+  if (!waiting_.empty() || clearAll_) {
+    std::size_t count = waiting_.size();
+    if (!flush(true))
+      logError(kArea, std::to_string(count) + " changed entries could not be saved to " + path_.string() +
+                          " before closing; the file keeps its earlier values");
+  }
   closeDb();
 }
 
 void SqlitePrefsStore::closeDb() {
-  sqlite3_finalize(upsert_);
+  sqlite3_finalize(update_);
+  sqlite3_finalize(insert_);
   sqlite3_finalize(remove_);
-  upsert_ = remove_ = nullptr;
+  update_ = insert_ = remove_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -184,14 +356,16 @@ bool SqlitePrefsStore::exec(const char* sql) {
   return rc == SQLITE_OK;
 }
 
-bool SqlitePrefsStore::step(sqlite3_stmt* statement, const char* what) {
+bool SqlitePrefsStore::step(sqlite3_stmt* statement) {
   int rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) return true;
-  logError(kArea, std::string("could not save (") + what + "): " + sqliteError(db_) +
-                      "; the value is kept for this run only");
-  return false;
+  return rc == SQLITE_DONE;
+}
+
+SqlitePrefsStore::Saving SqlitePrefsStore::saving() const {
+  if (neverWrite_) return Saving::Never;
+  return db_ && !failing_ ? Saving::OnDisk : Saving::Waiting;
 }
 
 std::int32_t SqlitePrefsStore::getInt(std::string_view key) const {
@@ -208,47 +382,33 @@ bool SqlitePrefsStore::hasKey(std::string_view key) const {
 }
 
 void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
-  write(key, value);
+  change(key, PrefValue(value));
 }
 void SqlitePrefsStore::setFloat(std::string_view key, float value) {
-  write(key, value);
+  change(key, PrefValue(value));
 }
 void SqlitePrefsStore::setText(std::string_view key, std::string_view value) {
-  write(key, std::string(value));
+  change(key, PrefValue(engine::validUtf8(value)));
 }
-
-void SqlitePrefsStore::write(std::string_view key, const PrefValue& value) {
-  values_.insert_or_assign(std::string(key), value);
-  if (!diskWritesAllowed()) return;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kInt);
-    sqlite3_bind_int64(upsert_, 3, *i);
-  } else if (const auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(upsert_, 2, kFloat);
-    sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
-  } else {
-    const std::string& t = std::get<std::string>(value);
-    sqlite3_bind_int(upsert_, 2, kText);
-    sqlite3_bind_text(upsert_, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-  }
-  step(upsert_, "write");
-}
-
 void SqlitePrefsStore::deleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  if (!diskWritesAllowed()) return;
-  sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  step(remove_, "delete");
+  if (hasKey(key)) change(key, std::nullopt);
 }
 
 void SqlitePrefsStore::deleteAll() {
   values_.clear();
-  if (diskWritesAllowed() && !exec("DELETE FROM prefs"))
-    logError(kArea, "could not delete the stored entries: " + sqliteError(db_) +
-                        "; they are gone for this run only");
+  waiting_.clear();
+  clearAll_ = true;
+  if (transactionDepth_ == 0) flush(false);
+}
+
+void SqlitePrefsStore::change(std::string_view rawKey, std::optional<PrefValue> value) {
+  std::string key = engine::validUtf8(rawKey);
+  if (value)
+    values_.insert_or_assign(key, std::move(*value));
+  else
+    values_.erase(key);
+  waiting_.insert(std::move(key));
+  if (transactionDepth_ == 0) flush(false);
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::entries() const {
@@ -257,31 +417,109 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::entries() const
 
 void SqlitePrefsStore::transaction(const std::function<void()>& writes) {
   if (transactionDepth_ > 0) {
-    writes();  // joins the outer transaction, which rolls back on an exception
+    writes();  // joins the outer transaction, which restores everything on an exception
     return;
   }
-  auto saved = values_;
-  bool began = exec("BEGIN IMMEDIATE");
-  // Without a transaction the writes stay in memory: written one by one they could be torn apart.
-  if (!began)
-    logError(kArea,
-             "cannot begin a transaction: " + sqliteError(db_) + "; its values are kept for this run only");
-  transactionOnDisk_ = began;
+  auto savedValues = values_;
+  auto savedWaiting = waiting_;
+  bool savedClearAll = clearAll_;
   ++transactionDepth_;
   try {
     writes();
   } catch (...) {
     --transactionDepth_;
-    if (began) exec("ROLLBACK");
-    values_ = std::move(saved);
+    values_ = std::move(savedValues);
+    waiting_ = std::move(savedWaiting);
+    clearAll_ = savedClearAll;
     throw;
   }
   --transactionDepth_;
-  if (began && !exec("COMMIT")) {
-    logError(kArea, "could not commit a transaction: " + sqliteError(db_) +
-                        "; its values are kept for this run only");
-    exec("ROLLBACK");
+  // The writes reach the file together, with anything still waiting, or not at all.
+  flush(false);
+}
+
+void SqlitePrefsStore::retryDue() {
+  if (transactionDepth_ == 0 && (!waiting_.empty() || clearAll_)) flush(false);
+}
+
+bool SqlitePrefsStore::writeRow(const std::string& key, const PrefValue* value) {
+  auto bindKey = [&](sqlite3_stmt* s) {
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  };
+  if (!value) {
+    bindKey(remove_);
+    return step(remove_);
   }
+  for (sqlite3_stmt* s : {update_, insert_}) {
+    bindKey(s);
+    if (const auto* i = std::get_if<std::int32_t>(value)) {
+      sqlite3_bind_int(s, 2, kInt);
+      sqlite3_bind_int64(s, 3, *i);
+    } else if (const auto* f = std::get_if<float>(value)) {
+      sqlite3_bind_int(s, 2, kFloat);
+      sqlite3_bind_double(s, 3, static_cast<double>(*f));
+    } else {
+      const std::string& t = std::get<std::string>(*value);
+      sqlite3_bind_int(s, 2, kText);
+      sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+    if (!step(s)) return false;
+    if (s == update_ && sqlite3_changes(db_) > 0) return true;
+  }
+  return true;
+}
+
+// Writes every waiting change in one transaction. Outside a retry that is due, a store whose
+// saving has stopped only collects.
+bool SqlitePrefsStore::flush(bool evenIfNotDue) {
+  if (neverWrite_ || (waiting_.empty() && !clearAll_)) return true;
+  const std::int64_t now = clock_.nowUnixSeconds();
+  if (failing_ && !evenIfNotDue && now < nextAttempt_) return false;
+  const bool wasFailing = failing_;
+  if (!db_) {
+    std::string why;
+    if (!attach(why)) {
+      nextAttempt_ = now + kRetrySeconds;
+      return false;
+    }
+  }
+  const std::size_t count = waiting_.size();
+  // One change needs no transaction: a row's update, insert or delete is atomic by itself.
+  const bool grouped = clearAll_ || waiting_.size() > 1;
+  bool ok = !grouped || exec("BEGIN IMMEDIATE");
+  if (ok && clearAll_) ok = exec("DELETE FROM prefs");
+  for (auto it = waiting_.begin(); ok && it != waiting_.end(); ++it) {
+    auto value = values_.find(*it);
+    ok = writeRow(*it, value == values_.end() ? nullptr : &value->second);
+  }
+  if (ok && grouped) ok = exec("COMMIT");
+  if (!ok) {
+    std::string what = sqliteError(db_);
+    int code = primaryCode(db_);
+    if (grouped) exec("ROLLBACK");
+    savingFailed(what, code);
+    return false;
+  }
+  waiting_.clear();
+  clearAll_ = false;
+  failing_ = false;
+  if (wasFailing)
+    logInfo(kArea, "the preferences database " + path_.string() + " takes writes again; saved " +
+                       std::to_string(count) + " waiting entries");
+  return true;
+}
+
+void SqlitePrefsStore::savingFailed(const std::string& what, int code) {
+  nextAttempt_ = clock_.nowUnixSeconds() + kRetrySeconds;
+  // A full disk or a busy file passes; anything else may mean the file changed under us: reopen it.
+  if (code != SQLITE_FULL && code != SQLITE_BUSY && code != SQLITE_LOCKED) closeDb();
+  if (failing_) return;
+  failing_ = true;
+  logError(kArea,
+           "could not save to " + path_.string() + " (" + what +
+               "); progress is kept in memory and saved once the file takes writes again (tried every " +
+               std::to_string(kRetrySeconds) + " s)");
+  if (savingStopped_) savingStopped_();
 }
 
 }  // namespace vandrel::platform

@@ -1,11 +1,30 @@
 #pragma once
-// The preferences store on disk: one SQLite database in WAL mode. Every write is committed (and
-// synced) before it returns; a transaction commits its writes together or not at all. Reads are
-// served from a copy in memory that mirrors the database.
+// The preferences store on disk: one SQLite database in WAL mode. Reads are served from a copy in
+// memory; every write goes to that copy and, while the file takes writes, is committed (and synced)
+// before it returns; a transaction commits its writes together or not at all.
+//
+// What the store guarantees (docs/architecture.md, "Platform services"):
+// - The file is moved aside (under a dated name) only when SQLite reports it damaged
+//   (SQLITE_CORRUPT, SQLITE_NOTADB, or an integrity check that finds faults).
+// - Any other failure (full disk, I/O error, permission, read-only medium, a lock held elsewhere)
+//   leaves the file as it is. The store then keeps what the game writes in memory, marked as
+//   waiting, and tries the file again at most every kRetrySeconds (at a write, from the frame
+//   loop, and once more when it closes). When the file opens, what it holds wins for every key not
+//   written since, and the waiting writes are committed to it in one transaction.
+// - When the run could not read the file at all, or read only an older copy of it (a write-ahead
+//   log it cannot reach), its writes never go to the file: they grew from a state that is not the
+//   file's, and written over it they would replace the player's progress.
+// - Rows it cannot read (no key, a key that is not UTF-8 text, an unknown kind, a value of the
+//   wrong type) are skipped with a log line and left in the file; texts that are not valid UTF-8
+//   are read with U+FFFD in place of each bad byte, and written texts and keys are made valid.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/prefs_store.hpp"
@@ -18,10 +37,21 @@ namespace vandrel::platform {
 
 class SqlitePrefsStore final : public PrefsStore {
  public:
-  // Opens the database at `path`, creating it and its folder when missing. A file that cannot be
-  // opened or fails the integrity check is moved aside under a dated name and a fresh one is made.
-  // When even that fails the game still runs, on a store in memory; the log says why.
-  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& path, const WallClock& clock);
+  enum class Access {
+    Writer,  // this process owns the data folder
+    Reader,  // another process writes the file: read what it holds, never write
+  };
+  enum class Saving {
+    OnDisk,   // every returned write is in the file
+    Waiting,  // writes wait in memory and go to the file once it takes them again
+    Never,    // this run's writes stay in memory; the file is left for the next start
+  };
+  static constexpr std::int64_t kRetrySeconds = 5;
+
+  // Opens the database at `path`, creating it and its folder when missing. Never fails: when the
+  // file cannot be used the store runs on memory as described above, and the log says why.
+  static std::unique_ptr<SqlitePrefsStore> open(const std::filesystem::path& path, const WallClock& clock,
+                                                Access access = Access::Writer);
 
   ~SqlitePrefsStore() override;
   SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -39,22 +69,44 @@ class SqlitePrefsStore final : public PrefsStore {
   std::vector<std::pair<std::string, PrefValue>> entries() const override;
   void transaction(const std::function<void()>& writes) override;
 
+  Saving saving() const;
+  // Called once each time saving stops (a write that could not reach the file), not at open.
+  void onSavingStopped(std::function<void()> listener) { savingStopped_ = std::move(listener); }
+  // Tries the file again when writes wait and a retry is due; the frame loop calls it.
+  void retryDue();
+
  private:
-  SqlitePrefsStore() = default;
+  using Values = std::map<std::string, PrefValue, std::less<>>;
   enum class Opened { Ok, Damaged, Failed };
-  Opened tryOpen(const std::filesystem::path& path, std::string& why);
-  void write(std::string_view key, const PrefValue& value);
+
+  SqlitePrefsStore(std::filesystem::path path, const WallClock& clock)
+      : path_(std::move(path)), clock_(clock) {}
+  Opened tryOpen(Values& fileValues, std::string& why);
+  bool attach(std::string& why);
+  void runOnMemory(const std::string& why);
+  void change(std::string_view key, std::optional<PrefValue> value);
+  bool flush(bool evenIfNotDue);
+  bool writeRow(const std::string& key, const PrefValue* value);
+  void savingFailed(const std::string& what, int sqliteCode);
   bool exec(const char* sql);
-  bool step(sqlite3_stmt* statement, const char* what);
+  bool step(sqlite3_stmt* statement);
   void closeDb();
 
+  std::filesystem::path path_;
+  const WallClock& clock_;
+  bool neverWrite_ = false;  // Saving::Never
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* update_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
-  std::map<std::string, PrefValue, std::less<>> values_;
+  Values values_;
+  // Keys changed (written or deleted) since the file last took them; deleteAll waits as clearAll_.
+  std::set<std::string, std::less<>> waiting_;
+  bool clearAll_ = false;
+  bool failing_ = false;  // saving has stopped and was reported
+  std::int64_t nextAttempt_ = 0;
   int transactionDepth_ = 0;
-  bool transactionOnDisk_ = false;
-  bool diskWritesAllowed() const { return transactionDepth_ == 0 || transactionOnDisk_; }
+  std::function<void()> savingStopped_;
 };
 
 // The name a damaged database is moved to: "<name>.damaged-YYYYMMDD-HHMMSS" (UTC), with "-2",

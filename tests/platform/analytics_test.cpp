@@ -82,3 +82,20 @@ TEST(Analytics, RemoteConfigFileFormsAndFailures) {
   EXPECT_FALSE(noConfig.remoteConfigReady());
   fs::remove_all(dir);
 }
+
+// The journal's JSON lines never throw on a text that is not UTF-8: the bad bytes become U+FFFD.
+TEST(Analytics, ALineWithATextThatIsNotUtf8IsStillWritten) {
+  fs::path dir = tempDir("utf8");
+  FakeWallClock clock(5);
+  {
+    AnalyticsJournal journal(clock, dir / "analytics.jsonl");
+    EXPECT_NO_THROW(journal.record(designEventOf("Avatar:Selected:\xff\xfe", std::nullopt)));
+    journal.record(designEventOf("After", 1));
+  }
+  std::ifstream in(dir / "analytics.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["id"], "Avatar:Selected:\xEF\xBF\xBD\xEF\xBF\xBD");
+  fs::remove_all(dir);
+}

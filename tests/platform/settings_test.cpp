@@ -125,3 +125,79 @@ TEST(Settings, PlaceholdersAreCompleteAndSetChecksTheForm) {
   EXPECT_TRUE(s.set("device.reachability", "sometimes"));
   EXPECT_TRUE(s.set("no.such.key", "1"));
 }
+
+// Numbers have ranges; inf and nan are refused wherever they come from, exponents are read, and a
+// refused value names its key.
+TEST(Settings, NumbersOutsideTheirRangeOrNotFiniteAreRefused) {
+  struct Case {
+    const char* key;
+    const char* fromEnvironment;  // nullptr: `json` goes into the file
+    const char* json;
+    std::optional<double> accepted;  // the value read back, or none when refused
+  } cases[] = {
+      {"startup.first_balls", "-5", nullptr, std::nullopt},
+      {"startup.first_balls", "2147483648", nullptr, std::nullopt},
+      {"startup.first_balls", nullptr, "2147483648", std::nullopt},
+      {"startup.first_balls", nullptr, "-5", std::nullopt},
+      {"startup.first_balls", "0", nullptr, std::nullopt},
+      {"startup.first_balls", "1e3", nullptr, 1000},
+      {"startup.first_balls", nullptr, "2e1", 20},
+      {"startup.first_balls", "1.5e1", nullptr, 15},
+      {"startup.first_balls", "1.25", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "1e308", nullptr, std::nullopt},
+      {"startup.scene_load_timer", nullptr, "1e308", std::nullopt},
+      {"startup.scene_load_timer", "inf", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "-inf", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "nan", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "1e999", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "-0.5", nullptr, std::nullopt},
+      {"startup.scene_load_timer", "1e1", nullptr, 10},
+      {"startup.scene_load_timer", "60", nullptr, 60},
+      {"integrity.offset", "1e5", nullptr, 100000},
+      {"integrity.offset", "-2147483648", nullptr, -2147483648.0},
+      {"integrity.offset", "2147483648", nullptr, std::nullopt},
+      {"device.sdk_version", nullptr, "1e5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string label = std::string(c.key) + " = " + (c.fromEnvironment ? c.fromEnvironment : c.json);
+    std::map<std::string, std::string> vars;
+    if (c.fromEnvironment) vars[Settings::environmentName(c.key)] = c.fromEnvironment;
+    auto parsed = Settings::parse(shippedWith(c.fromEnvironment ? "" : c.key, c.json ? c.json : "0"),
+                                  "test.json", env(vars));
+    if (!c.accepted) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << label;
+      EXPECT_NE(std::get<std::string>(parsed).find(c.key), std::string::npos)
+          << std::get<std::string>(parsed);
+      EXPECT_NE(std::get<std::string>(parsed).find(" from "), std::string::npos)
+          << std::get<std::string>(parsed);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << label << ": " << std::get<std::string>(parsed);
+    const Settings& s = std::get<Settings>(parsed);
+    const SettingRule* rule = findSettingRule(c.key);
+    EXPECT_EQ(rule->type == SettingType::Integer ? double(s.integer(c.key)) : s.number(c.key), *c.accepted)
+        << label;
+  }
+  Settings s = Settings::placeholders();
+  EXPECT_TRUE(s.set("startup.first_balls", "-5"));
+  EXPECT_TRUE(s.set("startup.scene_load_timer", "inf"));
+  EXPECT_FALSE(s.set("startup.first_balls", "3e1"));
+  EXPECT_EQ(s.integer("startup.first_balls"), 30);
+}
+
+// A file nested far deeper than settings need is refused with its name, without walking it by
+// recursion (100,000 levels would overflow the stack).
+TEST(Settings, AFileNestedTooDeepIsRefusedNamingIt) {
+  for (int depth : {65, 100'000}) {
+    std::string deep =
+        std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    auto parsed = Settings::parse(R"({"server": {"base_url": )" + deep + "}}", "deep.json", env({}));
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << depth;
+    EXPECT_EQ(std::get<std::string>(parsed), "the settings file deep.json is nested deeper than 64 levels");
+  }
+  // Texts from the environment that are not UTF-8 are made valid where they enter.
+  auto parsed =
+      Settings::parse(shippedWith("", "0"), "test.json", env({{"VANDREL_SETTING_APP_VERSION", "1.\xff"}}));
+  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+  EXPECT_EQ(std::get<Settings>(parsed).text("app.version"), "1.\xEF\xBF\xBD");
+}

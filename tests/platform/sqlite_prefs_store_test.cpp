@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/data_folder_lock.hpp"
 #include "platform/log.hpp"
 
 using namespace vandrel::platform;
@@ -35,6 +39,11 @@ class SqlitePrefsStoreTest : public ::testing::Test {
   }
   fs::path db() const { return dir_ / "prefs.db"; }
   std::unique_ptr<PrefsStore> open() { return SqlitePrefsStore::open(db(), clock_); }
+  bool logged(const std::string& part) const {
+    for (const auto& line : log_)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
 
   fs::path dir_;
   FakeWallClock clock_{1'767'225'600};  // 2026-01-01 00:00:00 UTC
@@ -45,6 +54,68 @@ class SqlitePrefsStoreTest : public ::testing::Test {
 // The tag a writer puts next to each value; any other text beside a value means a torn pair.
 std::string tagOf(std::int32_t value) {
   return "tag-" + std::to_string(value * 7 + 3);
+}
+
+std::string fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool anythingMovedAside(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos) return true;
+  return false;
+}
+
+// Runs `body` in a child process (resource limits, another user) and returns what it found
+// wrong, or "" when all was well.
+std::string inChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string problem = body();
+    if (!problem.empty() && ::write(fds[1], problem.data(), problem.size()) < 0) ::_exit(3);
+    ::_exit(problem.empty() ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string problem;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    problem.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (problem.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) problem = "the child died";
+  return problem;
+}
+
+// A 1 MB memory file system on `dir`, where the machine lets us mount one.
+bool mountSmallFileSystem(const fs::path& dir) {
+  fs::create_directories(dir);
+  return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m,mode=0777") == 0;
+}
+
+void sql(const fs::path& file, const std::string& statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+int rowCount(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr);
+  int n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  return n;
 }
 
 }  // namespace
@@ -180,4 +251,212 @@ TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
     reportedEver = std::max(reportedEver, lastReported);
   }
   EXPECT_GT(reportedEver, 30);  // the writer really was writing when it was killed
+}
+
+// A healthy file that cannot be opened for another reason than damage (full disk, a size limit, a
+// read-only medium, no permission) stays as it is. Where the run can read what it holds, the
+// run's writes wait and reach the file once the obstacle is gone; where it cannot, they never do.
+TEST_F(SqlitePrefsStoreTest, AHealthyFileThatCannotBeOpenedIsNeverMovedAsideOrOverwritten) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* name;
+    bool needsMount;
+    std::function<void(const fs::path& folder)> raise;  // in the child
+    std::function<void(const fs::path& folder)> lift;   // in the child
+    bool readsTheFile;
+    bool asNobody = false;  // root passes permission checks: the child becomes another user
+  } cases[] = {
+      {"file size limit", false,
+       [](const fs::path&) {
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         ::getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = 4096;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       [](const fs::path&) {
+         rlimit limit{};
+         ::getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = limit.rlim_max;
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       true},
+      {"full disk", true,
+       [](const fs::path& folder) {
+         std::ofstream filler(folder / "filler", std::ios::binary);
+         std::string block(4096, 'x');
+         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+         }
+       },
+       [](const fs::path& folder) { fs::remove(folder / "filler"); }, true},
+      {"read-only medium", true,
+       [](const fs::path& folder) {
+         ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+       },
+       [](const fs::path& folder) {
+         ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT, "size=1m,mode=0777");
+       },
+       true},
+      {"mode 0000", false,
+       [](const fs::path& folder) { fs::permissions(folder / "prefs.db", fs::perms::none); },
+       [](const fs::path& folder) {
+         fs::permissions(folder / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       false, root},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = dir_ / c.name;
+    if (c.needsMount && !mountSmallFileSystem(folder)) {
+      std::printf("[  SKIPPED ] %s: cannot mount a small file system here\n", c.name);
+      continue;
+    }
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.db";
+    {
+      auto store = SqlitePrefsStore::open(file, clock_);
+      store->setText("Gift", "keep");
+      store->setInt("Balls", 40);
+    }
+    if (c.asNobody) {
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    const std::string before = fileBytes(file);
+    log_.clear();
+    std::string problem = inChild([&]() -> std::string {
+      if (c.asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "cannot become nobody";
+      c.raise(folder);
+      auto store = SqlitePrefsStore::open(file, clock_);
+      if (anythingMovedAside(folder)) return "the healthy file was moved aside";
+      if (store->saving() == SqlitePrefsStore::Saving::OnDisk) return "the store claims to save";
+      if (c.readsTheFile != (store->getText("Gift") == "keep"))
+        return "what the file holds: " + store->getText("Gift");
+      store->transaction([&] {
+        store->setInt("Balls", 41);
+        store->setText("encod1", tagOf(41));
+      });
+      store->setText("Late", "yes");
+      if (store->getInt("Balls") != 41) return "the run lost its own write";
+      c.lift(folder);
+      if (fileBytes(file) != before) return "the file changed while it could not be opened";
+      if (!logged("cannot open the preferences database")) return "no line says why";
+      clock_.advance(SqlitePrefsStore::kRetrySeconds);
+      store->retryDue();
+      auto expected = c.readsTheFile ? SqlitePrefsStore::Saving::OnDisk : SqlitePrefsStore::Saving::Never;
+      if (store->saving() != expected)
+        return "saving after the obstacle: " + std::to_string(int(store->saving()));
+      return "";
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(anythingMovedAside(folder));
+    auto reopened = SqlitePrefsStore::open(file, clock_);
+    EXPECT_EQ(reopened->getText("Gift"), "keep");
+    EXPECT_EQ(reopened->getInt("Balls"), c.readsTheFile ? 41 : 40);
+    EXPECT_EQ(reopened->getText("encod1"), c.readsTheFile ? tagOf(41) : "");
+    EXPECT_EQ(reopened->hasKey("Late"), c.readsTheFile);
+    reopened.reset();
+    if (c.needsMount) ::umount2(folder.c_str(), MNT_DETACH);
+  }
+}
+
+// Saving that stops in the middle of a run (the file stops growing) keeps a value and its tag
+// waiting together; the listener hears it once, and the next due retry saves both.
+TEST_F(SqlitePrefsStoreTest, WritesThatFailMidRunWaitTogetherAndAreSavedWhenTheFileTakesThemAgain) {
+  { open()->setText("Gift", "keep"); }
+  std::string problem = inChild([&]() -> std::string {
+    auto store = SqlitePrefsStore::open(db(), clock_);
+    int stops = 0;
+    store->onSavingStopped([&] { ++stops; });
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_max;
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    store->transaction([&] {
+      store->setInt("Balls", 7);
+      store->setText("encod1", tagOf(7));
+    });
+    if (stops != 1 || store->saving() != SqlitePrefsStore::Saving::Waiting) return "the stop went unheard";
+    store->setInt("Ball", 2);
+    store->deleteKey("Gift");
+    clock_.advance(1);
+    store->retryDue();  // not due yet
+    limit.rlim_cur = unlimited;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (stops != 1) return "heard " + std::to_string(stops) + " stops";
+    clock_.advance(SqlitePrefsStore::kRetrySeconds);
+    store->retryDue();
+    if (store->saving() != SqlitePrefsStore::Saving::OnDisk) return "still waiting";
+    if (!logged("could not save") || !logged("takes writes again")) return "the log is silent";
+    return "";
+  });
+  EXPECT_EQ(problem, "");
+  auto store = open();
+  EXPECT_EQ(store->getInt("Balls"), 7);
+  EXPECT_EQ(store->getText("encod1"), tagOf(7));
+  EXPECT_EQ(store->getInt("Ball"), 2);
+  EXPECT_FALSE(store->hasKey("Gift"));
+}
+
+// A table written by something else: rows the store cannot read are skipped with a log line and
+// stay in the file; the rest opens, and texts read and written are valid UTF-8.
+TEST_F(SqlitePrefsStoreTest, RowsItCannotReadAreSkippedAndLeftInTheFile) {
+  fs::create_directories(dir_);
+  sql(db(),
+      "CREATE TABLE prefs (key, kind, value);"
+      "INSERT INTO prefs VALUES ('Balls', 0, 12), ('Timer', 1, 2.5), ('Name', 2, 'ok'),"
+      "  ('Broken', 2, CAST(x'41ff' AS TEXT)),"
+      "  (NULL, 0, 1), (5, 0, 1), (CAST(x'ff' AS TEXT), 0, 1), ('NoKind', NULL, 1), ('Odd', 7, 1),"
+      "  ('IntText', 0, 'abc'), ('IntHuge', 0, 1099511627776), ('FloatText', 1, 'x'),"
+      "  ('TextInt', 2, 5), ('TextNull', 2, NULL), ('Blob', 2, x'00');");
+  const int rows = rowCount(db());
+  auto store = SqlitePrefsStore::open(db(), clock_);
+  EXPECT_EQ(store->getInt("Balls"), 12);
+  EXPECT_EQ(store->getFloat("Timer"), 2.5f);
+  EXPECT_EQ(store->getText("Name"), "ok");
+  EXPECT_EQ(store->getText("Broken"), "A\xEF\xBF\xBD");  // the bad byte read as U+FFFD
+  for (const char* unreadable :
+       {"NoKind", "Odd", "IntText", "IntHuge", "FloatText", "TextInt", "TextNull", "Blob"})
+    EXPECT_FALSE(store->hasKey(unreadable)) << unreadable;
+  EXPECT_EQ(store->entries().size(), 4u);
+  EXPECT_TRUE(logged("without a key"));
+  EXPECT_TRUE(logged("\"Odd\" of an unknown kind"));
+  EXPECT_TRUE(logged("\"IntText\" whose value does not fit its kind"));
+  EXPECT_EQ(store->saving(), SqlitePrefsStore::Saving::OnDisk);
+  EXPECT_FALSE(anythingMovedAside(dir_));
+
+  store->setInt("Balls", 13);  // a table without a unique key still gets one row per key
+  store->setText("Avatar\xff", "\xfe\xff");
+  store.reset();
+  EXPECT_EQ(rowCount(db()), rows + 1);
+  auto reopened = open();
+  EXPECT_EQ(reopened->getInt("Balls"), 13);
+  EXPECT_EQ(reopened->getText("Avatar\xEF\xBF\xBD"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// The data folder's lock: one holder at a time, even within one process; a reader copy sees the
+// stored progress and never writes.
+TEST_F(SqlitePrefsStoreTest, ASecondCopyFindsTheFolderLockedAndOnlyReads) {
+  fs::create_directories(dir_);
+  auto first = DataFolderLock::acquire(dir_);
+  ASSERT_EQ(first->state(), DataFolderLock::State::Held);
+  auto second = DataFolderLock::acquire(dir_);
+  EXPECT_EQ(second->state(), DataFolderLock::State::HeldElsewhere);
+  EXPECT_EQ(second->detail(), "process " + std::to_string(::getpid()));
+
+  auto writer = SqlitePrefsStore::open(db(), clock_);
+  writer->setInt("Balls", 30);
+  auto reader = SqlitePrefsStore::open(db(), clock_, SqlitePrefsStore::Access::Reader);
+  EXPECT_EQ(reader->getInt("Balls"), 30);
+  EXPECT_EQ(reader->saving(), SqlitePrefsStore::Saving::Never);
+  reader->setInt("Balls", 99);
+  reader->deleteAll();
+  reader.reset();
+  writer.reset();
+  EXPECT_EQ(open()->getInt("Balls"), 30);
+
+  first.reset();
+  EXPECT_EQ(DataFolderLock::acquire(dir_)->state(), DataFolderLock::State::Held);
 }

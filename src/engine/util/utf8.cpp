@@ -15,7 +15,50 @@ int sequenceLength(unsigned char lead) {
   return 0;
 }
 
+// The length of the well-formed sequence at text[i], or 0 when the byte there starts none.
+std::size_t validSequenceAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int length = sequenceLength(lead);
+  if (length <= 1) return static_cast<std::size_t>(length);
+  if (i + static_cast<std::size_t>(length) > text.size()) return 0;
+  char32_t value = lead & (0xFF >> (length + 1));
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (next & 0x3F);
+  }
+  const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  return static_cast<std::size_t>(length);
+}
+
 }  // namespace
+
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = validSequenceAt(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string validUtf8(std::string_view text) {
+  if (isValidUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = validSequenceAt(text, i);
+    if (n == 0) {
+      appendUtf8(out, kReplacement);
+      ++i;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
 
 DecodedText decodeUtf8Lenient(std::string_view utf8) {
   DecodedText out;

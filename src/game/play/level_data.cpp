@@ -1,16 +1,34 @@
 #include "game/play/level_data.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/utf8.hpp"
+
 namespace vandrel::game {
 
 namespace {
 
 using nlohmann::json;
+
+// Upper bounds far past any playable map, low enough that the scene builders (stripes every 4 m,
+// net cords every metre, seats every 2 m, float loops) stay small and keep advancing.
+constexpr double kMaxCoordinate = 1000;  // m, any position or volume centre
+constexpr double kMaxSize = 200;         // m, any volume or zone side
+constexpr double kMaxGoalWidth = 50;
+constexpr double kMaxGoalHeight = 10;
+constexpr double kMaxMapSpacing = 1000;
+constexpr double kMaxSpeed = 1000;      // m/s or degrees/s, either sign
+constexpr double kMaxRunnerSpeed = 50;  // a chaser, m/s
+constexpr double kMaxSeconds = 600;     // blink times
+constexpr double kMaxForce = 10000;     // N, either sign
+constexpr std::size_t kMaxListLength = 64;
+constexpr int kMaxSeason = 100;
+constexpr int kMaxDepth = 64;
 
 // Thrown inside the parser only; parseSeason turns it into the message it returns.
 struct BadLevel {
@@ -26,33 +44,64 @@ const json& member(const json& o, const char* name, const std::string& where) {
   return o.at(name);
 }
 
-float number(const json& v, const std::string& where) {
+std::string numberText(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// A number within [low, high], both ends allowed.
+float number(const json& v, const std::string& where, double low = -kMaxCoordinate,
+             double high = kMaxCoordinate) {
   if (!v.is_number()) fail(where, "not a number");
-  return v.get<float>();
+  double d = v.get<double>();
+  if (!std::isfinite(d) || d < low || d > high)
+    fail(where, "must be from " + numberText(low) + " to " + numberText(high));
+  return static_cast<float>(d);
 }
 
-float numberOr(const json& o, const char* name, float fallback, const std::string& where) {
-  return o.contains(name) ? number(o.at(name), where + "." + name) : fallback;
+// A number above 0 and at most `high`.
+float positive(const json& v, const std::string& where, double high) {
+  float f = number(v, where, 0, high);
+  if (f <= 0) fail(where, "must be positive");
+  return f;
 }
 
-glm::vec3 vec3(const json& v, const std::string& where) {
+float numberOr(const json& o, const char* name, float fallback, const std::string& where, double low,
+               double high) {
+  return o.contains(name) ? number(o.at(name), where + "." + name, low, high) : fallback;
+}
+
+glm::vec3 vec3(const json& v, const std::string& where, double low = -kMaxCoordinate,
+               double high = kMaxCoordinate) {
   if (!v.is_array() || v.size() != 3) fail(where, "not a list of three numbers");
-  return {number(v[0], where), number(v[1], where), number(v[2], where)};
+  return {number(v[0], where, low, high), number(v[1], where, low, high), number(v[2], where, low, high)};
+}
+
+// Three sides above 0 and at most kMaxSize.
+glm::vec3 sizes(const json& v, const std::string& where) {
+  glm::vec3 out = vec3(v, where, 0, kMaxSize);
+  if (out.x <= 0 || out.y <= 0 || out.z <= 0) fail(where, "sizes must be positive");
+  return out;
 }
 
 Volume volume(const json& v, const std::string& where) {
-  Volume out{vec3(member(v, "center", where), where + ".center"),
-             vec3(member(v, "size", where), where + ".size")};
-  if (out.size.x <= 0 || out.size.y <= 0 || out.size.z <= 0) fail(where + ".size", "sizes must be positive");
-  return out;
+  return {vec3(member(v, "center", where), where + ".center"),
+          sizes(member(v, "size", where), where + ".size")};
+}
+
+const json& listOf(const json& o, const char* name, const std::string& at) {
+  const json& l = o.at(name);
+  if (!l.is_array()) fail(at, "not a list");
+  if (l.size() > kMaxListLength) fail(at, "at most " + std::to_string(kMaxListLength) + " entries");
+  return l;
 }
 
 std::vector<Volume> volumes(const json& map, const char* name, const std::string& where) {
   std::vector<Volume> out;
   if (!map.contains(name)) return out;
-  const json& list = map.at(name);
   std::string at = where + "." + name;
-  if (!list.is_array()) fail(at, "not a list");
+  const json& list = listOf(map, name, at);
   for (std::size_t i = 0; i < list.size(); ++i)
     out.push_back(volume(list[i], at + "[" + std::to_string(i) + "]"));
   return out;
@@ -81,10 +130,8 @@ Opponent opponent(const json& o, const std::string& at) {
     fail(at + ".kind", "defender, keeper, chaser or glass_box");
   out.kind = kind.get<std::string>();
   out.position = vec3(member(o, "position", at), at + ".position");
-  if (o.contains("zone")) out.zone = vec3(o.at("zone"), at + ".zone");
-  if (out.zone.x <= 0 || out.zone.y <= 0 || out.zone.z <= 0) fail(at + ".zone", "sizes must be positive");
-  out.speed = numberOr(o, "speed", out.speed, at);
-  if (out.speed < 0) fail(at + ".speed", "must be 0 or more");
+  if (o.contains("zone")) out.zone = sizes(o.at("zone"), at + ".zone");
+  out.speed = numberOr(o, "speed", out.speed, at, 0, kMaxRunnerSpeed);
   out.breakChance = word(o, "break", {"zero", "low", "normal", "high"}, out.breakChance, at);
   return out;
 }
@@ -94,11 +141,11 @@ Motion motion(const json& o, const std::string& at) {
   if (!o.is_object()) fail(at, "not an object");
   out.type = word(o, "type", {"none", "slide", "spin", "blink"}, out.type, at);
   out.axis = word(o, "axis", {"x", "y", "z"}, "x", at)[0];
-  out.speed = numberOr(o, "speed", out.speed, at);
-  out.limit = numberOr(o, "limit", out.limit, at);
-  out.on = numberOr(o, "on", out.on, at);
-  out.off = numberOr(o, "off", out.off, at);
-  if (out.limit < 0 || out.on <= 0 || out.off <= 0) fail(at, "limit 0 or more, on and off positive");
+  out.speed = numberOr(o, "speed", out.speed, at, -kMaxSpeed, kMaxSpeed);
+  out.limit = numberOr(o, "limit", out.limit, at, 0, kMaxSize);
+  out.on = numberOr(o, "on", out.on, at, 0, kMaxSeconds);
+  out.off = numberOr(o, "off", out.off, at, 0, kMaxSeconds);
+  if (out.on <= 0 || out.off <= 0) fail(at, "limit 0 or more, on and off positive");
   return out;
 }
 
@@ -115,18 +162,15 @@ MapData mapData(const json& m, const std::string& where) {
   const json& frame = member(m, "uprights", where);
   std::string fw = where + ".uprights";
   out.upRights = {vec3(member(frame, "center", fw), fw + ".center"),
-                  number(member(frame, "width", fw), fw + ".width"),
-                  number(member(frame, "height", fw), fw + ".height")};
-  if (out.upRights.width <= 0 || out.upRights.height <= 0) fail(fw, "width and height must be positive");
+                  positive(member(frame, "width", fw), fw + ".width", kMaxGoalWidth),
+                  positive(member(frame, "height", fw), fw + ".height", kMaxGoalHeight)};
   if (m.contains("opponents")) {
-    const json& list = m.at("opponents");
-    if (!list.is_array()) fail(where + ".opponents", "not a list");
+    const json& list = listOf(m, "opponents", where + ".opponents");
     for (std::size_t i = 0; i < list.size(); ++i)
       out.opponents.push_back(opponent(list[i], where + ".opponents[" + std::to_string(i) + "]"));
   }
   if (m.contains("obstacles")) {
-    const json& list = m.at("obstacles");
-    if (!list.is_array()) fail(where + ".obstacles", "not a list");
+    const json& list = listOf(m, "obstacles", where + ".obstacles");
     for (std::size_t i = 0; i < list.size(); ++i) {
       std::string at = where + ".obstacles[" + std::to_string(i) + "]";
       const json& kind = member(list[i], "kind", at);
@@ -140,33 +184,49 @@ MapData mapData(const json& m, const std::string& where) {
   return out;
 }
 
+// Objects and arrays nested deeper than kMaxDepth, counted without recursion.
+bool nestedTooDeep(const json& document) {
+  std::vector<std::pair<const json*, int>> open{{&document, 1}};
+  while (!open.empty()) {
+    auto [node, depth] = open.back();
+    open.pop_back();
+    if (!node->is_structured()) continue;
+    if (depth > kMaxDepth) return true;
+    for (const json& child : *node) open.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
-std::variant<SeasonData, std::string> parseSeason(std::string_view text, const std::string& origin) {
+std::variant<SeasonData, std::string> parseSeason(std::string_view text, const std::string& file) {
+  const std::string origin = engine::validUtf8(file);
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return origin + ": not valid JSON";
+  if (nestedTooDeep(doc)) return origin + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
   try {
     SeasonData out;
     const json& season = member(doc, "season", origin);
-    if (!season.is_number_integer() || season.get<int>() < 1)
-      fail(origin + ".season", "a season number from 1");
+    if (!season.is_number_integer() || season.get<std::int64_t>() < 1 ||
+        season.get<std::int64_t>() > kMaxSeason)
+      fail(origin + ".season", "a season number from 1 to " + std::to_string(kMaxSeason));
     out.season = season.get<int>();
-    out.mapSpacing = number(member(doc, "map_spacing", origin), origin + ".map_spacing");
-    if (out.mapSpacing <= 0) fail(origin + ".map_spacing", "must be positive");
+    out.mapSpacing = positive(member(doc, "map_spacing", origin), origin + ".map_spacing", kMaxMapSpacing);
     if (doc.contains("kick")) {
       const json& k = doc.at("kick");
       std::string at = origin + ".kick";
-      out.kick = {numberOr(k, "shoot_force", out.kick.shootForce, at),
-                  numberOr(k, "up_force", out.kick.upForce, at),
-                  numberOr(k, "final_force", out.kick.finalForce, at),
-                  numberOr(k, "final_up_force", out.kick.finalUpForce, at)};
+      out.kick = {numberOr(k, "shoot_force", out.kick.shootForce, at, -kMaxForce, kMaxForce),
+                  numberOr(k, "up_force", out.kick.upForce, at, -kMaxForce, kMaxForce),
+                  numberOr(k, "final_force", out.kick.finalForce, at, -kMaxForce, kMaxForce),
+                  numberOr(k, "final_up_force", out.kick.finalUpForce, at, -kMaxForce, kMaxForce)};
     }
     if (doc.contains("ball")) {
       const json& b = doc.at("ball");
       std::string at = origin + ".ball";
-      out.ball = {numberOr(b, "mass", out.ball.mass, at), numberOr(b, "drag", out.ball.drag, at),
-                  numberOr(b, "radius", out.ball.radius, at),
-                  numberOr(b, "bounciness", out.ball.bounciness, at)};
+      out.ball = {numberOr(b, "mass", out.ball.mass, at, 0, 1000),
+                  numberOr(b, "drag", out.ball.drag, at, 0, 100),
+                  numberOr(b, "radius", out.ball.radius, at, 0, 10),
+                  numberOr(b, "bounciness", out.ball.bounciness, at, 0, 1)};
       if (out.ball.mass <= 0 || out.ball.radius <= 0 || out.ball.drag < 0)
         fail(at, "mass and radius positive, drag 0 or more");
     }

@@ -94,7 +94,7 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
          j["maps"][5]["opponents"] = {{{"kind", "chaser"}, {"position", {0, 0, 9}}, {"zone", {6, 0, 6}}}};
        },
        "s.json.maps[5].opponents[0].zone: sizes must be positive"},
-      {"season 0", [](auto& j) { j["season"] = 0; }, "s.json.season: a season number from 1"},
+      {"season 0", [](auto& j) { j["season"] = 0; }, "s.json.season: a season number from 1 to 100"},
   };
   for (const Case& c : cases) {
     auto doc = good;
@@ -106,4 +106,91 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
   EXPECT_EQ(std::get<std::string>(game::parseSeason("{", "s.json")), "s.json: not valid JSON");
   EXPECT_NE(std::get<std::string>(game::loadSeason("/nonexistent/season9.json")).find("cannot be read"),
             std::string::npos);
+}
+
+// Sizes, counts and speeds far past a playable map are refused like any other damage: a goal or a
+// field 1e8 m wide would make the scene builders' loops (a net cord every metre, a stripe every
+// 4 m, seats every 2 m) run away, as floats that large no longer advance by 1.
+TEST(LevelData, SizesCountsAndSpeedsPastTheirBoundsAreRefused) {
+  nlohmann::json map = {{"start", {0, 0.3, 0}},
+                        {"field", {{"center", {0, -0.5, 24}}, {"size", {14, 1, 56}}}},
+                        {"finish", {{"center", {0, 1, 42}}, {"size", {14, 2, 8}}}},
+                        {"goal", {{"center", {0, 1, 49}}, {"size", {12, 2, 3}}}},
+                        {"uprights", {{"center", {0, 0, 48}}, {"width", 12}, {"height", 2.6}}}};
+  auto good = nlohmann::json::parse(R"({"season": 2, "map_spacing": 60, "maps": []})");
+  for (int i = 0; i < 10; ++i) good["maps"].push_back(map);
+  auto block = [](nlohmann::json motion) {
+    return nlohmann::json{
+        {"kind", "block"}, {"center", {0, 0.5, 30}}, {"size", {1, 1, 1}}, {"motion", motion}};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> change;
+    const char* message;  // empty: accepted, at the bound
+  } cases[] = {
+      {"field 1e8 long", [](auto& j) { j["maps"][0]["field"]["size"][2] = 1e8; },
+       "s.json.maps[0].field.size: must be from 0 to 200"},
+      {"field at the bound", [](auto& j) { j["maps"][0]["field"]["size"][2] = 200; }, ""},
+      {"goal 1e8 wide", [](auto& j) { j["maps"][1]["uprights"]["width"] = 1e8; },
+       "s.json.maps[1].uprights.width: must be from 0 to 50"},
+      {"goal volume 1e8", [](auto& j) { j["maps"][1]["goal"]["size"][0] = 1e8; },
+       "s.json.maps[1].goal.size: must be from 0 to 200"},
+      {"start far away", [](auto& j) { j["maps"][2]["start"][0] = -1e30; },
+       "s.json.maps[2].start: must be from -1000 to 1000"},
+      {"spacing 1e300", [](auto& j) { j["map_spacing"] = 1e300; },
+       "s.json.map_spacing: must be from 0 to 1000"},
+      {"65 obstacles",
+       [&](auto& j) {
+         for (int i = 0; i < 65; ++i) j["maps"][3]["obstacles"].push_back(block({{"type", "none"}}));
+       },
+       "s.json.maps[3].obstacles: at most 64 entries"},
+      {"64 obstacles",
+       [&](auto& j) {
+         for (int i = 0; i < 64; ++i) j["maps"][3]["obstacles"].push_back(block({{"type", "none"}}));
+       },
+       ""},
+      {"chaser at 1e6 m/s",
+       [](auto& j) {
+         j["maps"][4]["opponents"] = {{{"kind", "chaser"}, {"position", {0, 0, 9}}, {"speed", 1e6}}};
+       },
+       "s.json.maps[4].opponents[0].speed: must be from 0 to 50"},
+      {"spin at 1e9 degrees/s",
+       [&](auto& j) {
+         j["maps"][5]["obstacles"] = {block({{"type", "spin"}, {"speed", -1e9}})};
+       },
+       "s.json.maps[5].obstacles[0].motion.speed: must be from -1000 to 1000"},
+      {"blink of a year",
+       [&](auto& j) {
+         j["maps"][5]["obstacles"] = {block({{"type", "blink"}, {"on", 3.2e7}})};
+       },
+       "s.json.maps[5].obstacles[0].motion.on: must be from 0 to 600"},
+      {"kick of 1e20 N",
+       [](auto& j) {
+         j["kick"] = {{"final_force", 1e20}};
+       },
+       "s.json.kick.final_force: must be from -10000 to 10000"},
+      {"ball of 1e38 kg",
+       [](auto& j) {
+         j["ball"] = {{"mass", 1e38}};
+       },
+       "s.json.ball.mass: must be from 0 to 1000"},
+      {"season 2^31", [](auto& j) { j["season"] = 2147483648LL; },
+       "s.json.season: a season number from 1 to 100"},
+  };
+  for (const Case& c : cases) {
+    auto doc = good;
+    c.change(doc);
+    auto parsed = game::parseSeason(doc.dump(), "s.json");
+    if (*c.message == '\0') {
+      EXPECT_TRUE(std::holds_alternative<game::SeasonData>(parsed))
+          << c.what << ": " << std::get<std::string>(parsed);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.what;
+      EXPECT_EQ(std::get<std::string>(parsed), c.message) << c.what;
+    }
+  }
+
+  std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_EQ(std::get<std::string>(game::parseSeason(R"({"season": 1, "x": )" + deep + "}", "s.json")),
+            "s.json: nested deeper than 64 levels");
 }
