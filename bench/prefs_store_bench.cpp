@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "platform/sqlite_prefs_store.hpp"
 
 using namespace vandrel::platform;

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/render/pitch_scene.hpp"
+#include "base/log.hpp"
 #include "engine/gfx/gl.hpp"
 #include "engine/gfx/offscreen_context.hpp"
 #include "engine/render/renderer.hpp"
-#include "platform/log.hpp"
 
 using namespace vandrel;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/headless_runner.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/map_trial.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
 #include "scenes/build_list.hpp"
 
 using namespace vandrel;

@@ -15,8 +15,8 @@
 #include <random>
 #include <string>
 
+#include "base/log.hpp"
 #include "game/state/keys.hpp"
-#include "platform/log.hpp"
 #include "platform/sqlite_prefs_store.hpp"
 
 using namespace vandrel::platform;

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/numbers.hpp"
 #include "engine/gfx/png.hpp"
 #include "engine/text/font_set.hpp"
 #include "engine/text/glyph_atlas.hpp"
 #include "engine/text/text_rasteriser.hpp"
 #include "engine/text/text_shaper.hpp"
-#include "engine/util/numbers.hpp"
 
 namespace {
 

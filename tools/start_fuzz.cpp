@@ -37,12 +37,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/state/avatar_catalogue.hpp"
+#include "base/settings.hpp"
+#include "base/settings_schema.hpp"
 #include "game/state/integrity.hpp"
 #include "game/state/key_types.hpp"
-#include "game/state/player_keys.hpp"
-#include "platform/settings.hpp"
-#include "platform/settings_schema.hpp"
+#include "game/state/keys.hpp"
 
 namespace fs = std::filesystem;
 using vandrel::game::KeyType;
@@ -62,21 +61,11 @@ struct Options {
 
 // ---- the random start ----------------------------------------------------------------------
 
+// Every key of the game's key table, so the fuzzer always covers what the game reads.
 std::vector<std::string> knownKeys() {
-  std::vector<std::string> keys;
-#define VANDREL_FUZZ_KEY(type, field, key) \
-  if (std::string_view(key).size()) keys.emplace_back(key);
-  VANDREL_PLAYER_STATE(VANDREL_FUZZ_KEY, VANDREL_FUZZ_KEY)
-#undef VANDREL_FUZZ_KEY
-  for (auto id : vandrel::game::kAvatarIds) keys.emplace_back(id);
-  for (const char* k :
-       {"encod1", "encod2", "finish_timestamp", "RecordTryCount", "Graphic", "player_id", "country"})
-    keys.emplace_back(k);
-  for (int i = 0; i < 9; ++i) {
-    keys.push_back("Row" + std::to_string(i));
-    keys.push_back("Challeng" + std::to_string(i));
-  }
-  return keys;
+  std::vector<std::string> names;
+  vandrel::game::keys::forEachKey([&](const auto& key) { names.emplace_back(key.name); });
+  return names;
 }
 
 struct Row {

@@ -1,8 +1,8 @@
 #include "app/focus_pause.hpp"
 
+#include "base/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::app {
 

@@ -7,7 +7,7 @@
 
 #include "app/script.hpp"
 #include "app/start_clock.hpp"
-#include "engine/util/numbers.hpp"
+#include "base/numbers.hpp"
 
 namespace vandrel::app {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/util/numbers.hpp"
+#include "base/numbers.hpp"
 
 namespace vandrel::app {
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::app {

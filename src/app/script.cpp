@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/util/numbers.hpp"
+#include "base/numbers.hpp"
 
 namespace vandrel::app {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "app/autoplay.hpp"
+#include "base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/state/prefs.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 #include "platform/wall_clock.hpp"
 

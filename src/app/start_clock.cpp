@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "engine/util/datetime.hpp"
+#include "base/datetime.hpp"
 
 namespace vandrel::app {
 

@@ -11,6 +11,7 @@
 #include "app/report.hpp"
 #include "app/script_driver.hpp"
 #include "app/sdl_input.hpp"
+#include "base/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/sdl_audio_output.hpp"
 #include "engine/audio/sdl_microphone.hpp"
@@ -19,7 +20,6 @@
 #include "engine/render/renderer.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/log.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::platform {
 

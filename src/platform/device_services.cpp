@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
+#include "base/settings.hpp"
 #include "platform/process_launcher.hpp"
-#include "platform/settings.hpp"
 
 namespace vandrel::platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/memory_prefs_store.hpp"
 
-#include "engine/util/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::platform {
 

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/log.hpp"
 #include "platform/device_services.hpp"
-#include "platform/log.hpp"
 #include "platform/process_launcher.hpp"
 
 namespace vandrel::platform {

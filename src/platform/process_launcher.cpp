@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/log.hpp"
 #include "platform/local_analytics.hpp"
-#include "platform/log.hpp"
 #include "platform/memory_prefs_store.hpp"
 
 namespace vandrel::platform {

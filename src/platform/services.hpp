@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "base/settings.hpp"
 #include "platform/analytics.hpp"
 #include "platform/data_folder_lock.hpp"
 #include "platform/device_services.hpp"
@@ -15,7 +16,6 @@
 #include "platform/prefs_store.hpp"
 #include "platform/process_launcher.hpp"
 #include "platform/reachability.hpp"
-#include "platform/settings.hpp"
 #include "platform/sqlite_prefs_store.hpp"
 #include "platform/wall_clock.hpp"
 

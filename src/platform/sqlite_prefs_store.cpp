@@ -10,8 +10,8 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/util/utf8.hpp"
-#include "platform/log.hpp"
+#include "base/log.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
-#include "engine/util/numbers.hpp"
 #include "scenes/bonus_scene.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/season_scene.hpp"

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/settings.hpp"
 #include "engine/audio/sound_template.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
-#include "platform/settings.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/numbers.hpp"
+#include "base/log.hpp"
+#include "base/numbers.hpp"
 #include "game/state/prefs.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/map_pieces.hpp"

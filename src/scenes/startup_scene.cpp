@@ -1,9 +1,9 @@
 #include "scenes/startup_scene.hpp"
 
+#include "base/settings.hpp"
 #include "game/state/initial_load.hpp"
 #include "game/state/screen_fitting.hpp"
 #include "platform/services.hpp"
-#include "platform/settings.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {

@@ -11,11 +11,11 @@
 #include <iterator>
 #include <vector>
 
+#include "base/digest.hpp"
+#include "base/log.hpp"
 #include "engine/gfx/gl_objects.hpp"
 #include "engine/gfx/offscreen_context.hpp"
 #include "engine/gfx/program_builder.hpp"
-#include "platform/digest.hpp"
-#include "platform/log.hpp"
 #include "vandrel_process.hpp"
 
 namespace vandrel::engine::gfx {

@@ -16,9 +16,9 @@
 
 #include "app/headless_runner.hpp"
 #include "app/windowed_game.hpp"
+#include "base/log.hpp"
 #include "engine/gfx/png.hpp"
 #include "engine/render/pitch_scene.hpp"
-#include "platform/log.hpp"
 #include "scenes/coming_soon_scene.hpp"
 
 namespace vandrel::app {

@@ -8,13 +8,13 @@
 
 #include <cstring>
 
+#include "base/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::app {
 namespace {

@@ -6,13 +6,13 @@
 #include "app/focus_pause.hpp"
 #include "app/frame_stats.hpp"
 #include "app/script_driver.hpp"
+#include "base/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::app {

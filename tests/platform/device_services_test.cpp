@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/settings.hpp"
 #include "platform/process_launcher.hpp"
-#include "platform/settings.hpp"
 
 using namespace vandrel::platform;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/utf8.hpp"
+#include "base/utf8.hpp"
 
 using namespace vandrel::engine;
 

@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/log.hpp"
 #include "platform/data_folder_lock.hpp"
-#include "platform/log.hpp"
 
 using namespace vandrel::platform;
 namespace fs = std::filesystem;

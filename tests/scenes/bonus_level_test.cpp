@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/util/numbers.hpp"
+#include "base/numbers.hpp"
 #include "game/play/wheel_glass_manager.hpp"
 #include "platform/device_services.hpp"
 #include "play_fixture.hpp"

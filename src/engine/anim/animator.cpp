@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 

@@ -1,6 +1,6 @@
 #include "engine/audio/clip_library.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine {
 

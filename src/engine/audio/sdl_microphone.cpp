@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/audio/sdl_audio_output.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 

@@ -8,9 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "base/log.hpp"
 #include "engine/core/guard.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::engine {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "base/random.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/object.hpp"
@@ -24,7 +25,6 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/core/time.hpp"
-#include "engine/util/random.hpp"
 
 namespace vandrel::platform {
 struct Services;  // platform/services.hpp, for the files that reach a service

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine::gfx {
 

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <vector>
 
+#include "base/digest.hpp"
+#include "base/log.hpp"
 #include "engine/gfx/gl_context.hpp"
 #include "engine/gfx/shader_program.hpp"
-#include "platform/digest.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::gfx {
 

@@ -1,7 +1,7 @@
 #include "engine/gfx/screenshot.hpp"
 
+#include "base/log.hpp"
 #include "engine/gfx/png.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::gfx {
 

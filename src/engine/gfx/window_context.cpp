@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include "base/log.hpp"
 #include "engine/gfx/gl.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::gfx {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/bullet_convert.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 

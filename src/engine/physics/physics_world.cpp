@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "base/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/bullet_convert.hpp"
@@ -12,7 +13,6 @@
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/proxy_owner.hpp"
 #include "engine/physics/rigid_body.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "base/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/program_builder.hpp"
@@ -17,7 +18,6 @@
 #include "engine/scene3d/light.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::render {
 

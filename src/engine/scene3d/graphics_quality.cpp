@@ -1,6 +1,6 @@
 #include "engine/scene3d/graphics_quality.hpp"
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine {
 

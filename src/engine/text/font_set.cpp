@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine::text {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::engine::text {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "base/log.hpp"
+#include "base/numbers.hpp"
+#include "base/utf8.hpp"
 #include "engine/text/paragraph.hpp"
-#include "engine/util/numbers.hpp"
-#include "engine/util/utf8.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::text {
 

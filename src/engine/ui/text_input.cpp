@@ -1,8 +1,8 @@
 #include "engine/ui/text_input.hpp"
 
+#include "base/utf8.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "engine/util/utf8.hpp"
 
 namespace vandrel::engine::ui {
 

@@ -2,7 +2,7 @@
 
 #include <fribidi.h>
 
-#include "engine/util/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::engine::ui {
 

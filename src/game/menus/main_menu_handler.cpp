@@ -1,14 +1,14 @@
 #include "game/menus/main_menu_handler.hpp"
 
+#include "base/log.hpp"
+#include "base/settings.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "game/menus/menu_effects.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "platform/analytics.hpp"
-#include "platform/log.hpp"
 #include "platform/reachability.hpp"
 #include "platform/services.hpp"
-#include "platform/settings.hpp"
 
 namespace vandrel::game {
 

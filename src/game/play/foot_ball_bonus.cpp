@@ -1,9 +1,9 @@
 // The bonus level's end and the rating prompt that may follow it.
 
+#include "base/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::game {

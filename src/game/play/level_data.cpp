@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/util/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::game {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
-#include "engine/util/numbers.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/state/integrity.hpp"
 #include "platform/services.hpp"

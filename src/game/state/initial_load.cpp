@@ -3,16 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "base/log.hpp"
+#include "base/numbers.hpp"
+#include "base/settings.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene3d/graphics_quality.hpp"
-#include "engine/util/numbers.hpp"
 #include "game/state/gamemanager.hpp"
 #include "game/state/integrity.hpp"
 #include "game/state/keys.hpp"
 #include "game/state/time_zone_country_detector.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
-#include "platform/settings.hpp"
 
 namespace vandrel::game {
 namespace {

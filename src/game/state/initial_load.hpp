@@ -5,10 +5,10 @@
 
 #include <optional>
 
+#include "base/datetime.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/ui/text_label.hpp"
-#include "engine/util/datetime.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/digest.hpp"
+#include "base/log.hpp"
 #include "game/state/prefs.hpp"
-#include "platform/digest.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::game {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 namespace vandrel::game {
 namespace {

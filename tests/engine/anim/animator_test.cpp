@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "base/log.hpp"
 #include "engine/anim/animated_properties.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
-#include "platform/log.hpp"
 
 using namespace vandrel;
 using engine::Animator;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/audio/sdl_audio_output.hpp"
 #include "engine/audio/sdl_microphone.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine {
 namespace {

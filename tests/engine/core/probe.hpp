@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/world.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::test {
 

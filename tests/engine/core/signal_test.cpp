@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 using vandrel::engine::Connection;
 using vandrel::engine::Signal;

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <set>
 
+#include "base/log.hpp"
 #include "engine/gfx/offscreen_context.hpp"
 #include "engine/gfx/png.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "pitch_scene.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::render {
 namespace {

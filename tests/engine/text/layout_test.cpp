@@ -1,7 +1,7 @@
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/text/persian_text_fixture.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::engine::text::testing {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::test {
 

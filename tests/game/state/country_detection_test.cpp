@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "game/state/time_zone_country_detector.hpp"
-#include "platform/log.hpp"
 
 using vandrel::game::TimeZoneCountryDetector;
 using vandrel::platform::FakeDeviceServices;

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "base/log.hpp"
+#include "base/numbers.hpp"
+#include "base/settings.hpp"
 #include "engine/core/world.hpp"
-#include "engine/util/numbers.hpp"
 #include "platform/device_services.hpp"
-#include "platform/log.hpp"
 #include "platform/services.hpp"
-#include "platform/settings.hpp"
 
 namespace vandrel::game {
 

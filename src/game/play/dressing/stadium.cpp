@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene3d/camera.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
-#include "engine/util/numbers.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_objects.hpp"
 #include "game/state/prefs.hpp"

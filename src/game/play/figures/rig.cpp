@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
-#include "platform/log.hpp"
 
 namespace vandrel::game::play {
 

@@ -1,4 +1,4 @@
 // An engine test sees the engine and what it links.
 
+#include "base/log.hpp"
 #include "engine/core/world.hpp"
-#include "platform/log.hpp"

@@ -1,4 +1,4 @@
-#include "engine/util/numbers.hpp"
+#include "base/numbers.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 #include <cstdio>
 #include <map>
 
-#include "platform/redact.hpp"
+#include "base/redact.hpp"
 
 namespace vandrel::platform {
 namespace {

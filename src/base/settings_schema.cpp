@@ -1,4 +1,4 @@
-#include "platform/settings_schema.hpp"
+#include "base/settings_schema.hpp"
 
 #include <array>
 #include <cstdio>

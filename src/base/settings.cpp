@@ -1,4 +1,4 @@
-#include "platform/settings.hpp"
+#include "base/settings.hpp"
 
 #include <cassert>
 #include <cctype>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/util/utf8.hpp"
-#include "platform/settings_schema.hpp"
+#include "base/settings_schema.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::platform {
 namespace {

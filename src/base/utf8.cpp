@@ -1,4 +1,4 @@
-#include "engine/util/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vandrel::engine {
 

@@ -1,4 +1,4 @@
-#include "platform/redact.hpp"
+#include "base/redact.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/digest.hpp"
+#include "base/digest.hpp"
 
 #include <gtest/gtest.h>
 

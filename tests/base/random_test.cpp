@@ -1,4 +1,4 @@
-#include "engine/util/random.hpp"
+#include "base/random.hpp"
 
 #include <gtest/gtest.h>
 

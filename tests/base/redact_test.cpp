@@ -1,11 +1,11 @@
-#include "platform/redact.hpp"
+#include "base/redact.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "base/log.hpp"
 
 using namespace vandrel::platform;
 

@@ -1,4 +1,4 @@
-#include "engine/util/datetime.hpp"
+#include "base/datetime.hpp"
 
 #include <gtest/gtest.h>
 

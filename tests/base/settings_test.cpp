@@ -1,10 +1,10 @@
-#include "platform/settings.hpp"
+#include "base/settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/settings_schema.hpp"
+#include "base/settings_schema.hpp"
 
 using namespace vandrel::platform;
 
