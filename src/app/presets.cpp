@@ -1,5 +1,6 @@
 #include "app/presets.hpp"
 
+#include <cmath>
 #include <limits>
 
 #include "base/numbers.hpp"
@@ -46,7 +47,8 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
       }
       case PresetType::Float: {
         auto v = engine::parseDecimal(typed->text);
-        if (!v) return "--set " + key + ": \"" + typed->text + "\" is not a number";
+        if (!v || !std::isfinite(*v) || std::abs(*v) > std::numeric_limits<float>::max())
+          return "--set " + key + ": \"" + typed->text + "\" is not a 32-bit float";
         writes.push_back([&store, key, f = static_cast<float>(*v)] { store.setFloat(key, f); });
         break;
       }

@@ -54,6 +54,8 @@ TEST_F(RunnerTest, BadInputExitsNonZeroNamingTheProblem) {
       {"--headless --do \"wait soon\"", "wait"},
       {"--headless --set Mystery=5", "Mystery"},
       {"--headless --set Balls=int:five", "Balls"},
+      {"--headless --set Timer=float:1e39", "Timer"},
+      {"--headless --set Timer=float:nan", "Timer"},
       {"--headless --script /nonexistent/script.txt", "--script"},
   };
   for (const Case& c : cases) {
