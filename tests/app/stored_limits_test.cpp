@@ -44,8 +44,15 @@ TEST_F(StoredLimits, NumbersAtTheirLimitsEnterTheGameInRange) {
     std::vector<std::pair<const char*, nlohmann::json>> prefs;  // expected stored values
     const char* event = nullptr;                                // an analytics event expected once
     const char* scene = "1";
+    std::string counter{};  // the ball counter's text expected
   } cases[] = {
-      {"balls at the top", balls(kMax), {{"Balls", kMax}, {"Season", 1}}},
+      {"balls at the top",
+       balls(kMax),
+       {{"Balls", kMax}, {"Season", 1}},
+       nullptr,
+       "1",
+       std::to_string(vandrel::game::ranges::kCountLimit - 1)},
+      {"balls at the bottom", balls(kMin), {{"Balls", kMin}, {"Season", 1}}, nullptr, "1", "0"},
       {"season count at the top", "--set MaxSeason=" + std::to_string(kMax), {{"MaxSeason", 8}}},
       {"season count at the bottom",
        "--set MaxSeason=" + std::to_string(kMin),
@@ -80,6 +87,9 @@ TEST_F(StoredLimits, NumbersAtTheirLimitsEnterTheGameInRange) {
     auto r = readJson(report);
     EXPECT_EQ(r["scene"]["name"], c.scene) << c.what;
     for (const auto& [key, value] : c.prefs) EXPECT_EQ(r["prefs"][key], value) << c.what << ": " << key;
+    if (!c.counter.empty()) {
+      EXPECT_EQ(r["texts"]["BallsCounter"], c.counter) << c.what;
+    }
     if (c.event) {
       int sent = 0;
       for (const auto& e : r["events"]) sent += e["id"] == c.event;

@@ -45,7 +45,7 @@ void MainMenuHandler::closeMenuInPlace() {
   CloseNewsPanel();
   BallsCounterSet();
   if (NoBallShop) {
-    if (prefInt("Balls") >= kBallsToLeaveShop) {
+    if (prefs().get(keys::Balls) >= kBallsToLeaveShop) {
       forward(stops, &PlayStops::setZeroBalls, false);
       forward(hud, &Hud::setKickArea, true);
       NoBallShop = false;

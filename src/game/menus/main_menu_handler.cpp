@@ -29,11 +29,8 @@ bool MainMenuHandler::shown(const ObjectRef& o) {
 void MainMenuHandler::setShown(const ObjectRef& o, bool on) {
   if (engine::Object* obj = o.get()) obj->setActive(on);
 }
-int MainMenuHandler::prefInt(const char* key) const {
-  return world().services().prefs->getInt(key);
-}
-void MainMenuHandler::setPrefInt(const char* key, int value) {
-  world().services().prefs->setInt(key, value);
+Prefs MainMenuHandler::prefs() const {
+  return Prefs(world());
 }
 FootBallHandler* MainMenuHandler::ball() const {
   engine::Object* b = SoccerBall.get();
@@ -44,14 +41,14 @@ bool MainMenuHandler::playsBonus() const {
   return b && b->Bonus;
 }
 bool MainMenuHandler::noBallToPlay() const {
-  int balls = prefInt("Balls");
-  return balls == 0 || (balls == 1 && prefInt("LostBall") == 1);
+  int balls = prefs().get(keys::Balls);
+  return balls == 0 || (balls == 1 && prefs().get(keys::LostBall) == 1);
 }
 void MainMenuHandler::tapSound() {
   forward(stack, &PanelStack::tapSound);
 }
 void MainMenuHandler::resumeTimeScale() {
-  world().setTimeScale(prefInt("SpecialBall01") == 2 ? 0.5 : 1.0);
+  world().setTimeScale(prefs().get(keys::SpecialBall01) == 2 ? 0.5 : 1.0);
 }
 // ---- life
 
@@ -66,9 +63,9 @@ void MainMenuHandler::onCreate() {
 }
 
 void MainMenuHandler::onStart() {
-  auto& prefs = *world().services().prefs;
-  prefs.setText("Pro_PreviousScene", world().activeSceneName());
-  if (prefInt("Pro_PrevScene") > 0) OpenMainMenuPanelBtn();
+  Prefs prefs = this->prefs();
+  prefs.set(keys::Pro_PreviousScene, world().activeSceneName());
+  if (prefs.get(keys::Pro_PrevScene) > 0) OpenMainMenuPanelBtn();
   BallsCounterSet();
   setinfo();
   menu_effects::ensureOnCamera(world());
@@ -85,16 +82,17 @@ void MainMenuHandler::onStart() {
   forward(hud, &Hud::showMarksFromStore);
   BallsCounterSet();
   invoke(kMenuButtonDelay, [this] { SetMainMenuBtn(); });
-  if (prefInt("Tutorial") != 2 && world().activeSceneName() == "Bonus" && prefInt("BonusDaily") == 0)
-    setPrefInt("Tutorial", 2);
-  if (prefInt("Balls") == 0) forward(hud, &Hud::setKickArea, false);
+  if (prefs.get(keys::Tutorial) != 2 && world().activeSceneName() == "Bonus" &&
+      prefs.get(keys::BonusDaily) == 0)
+    prefs.set(keys::Tutorial, 2);
+  if (prefs.get(keys::Balls) == 0) forward(hud, &Hud::setKickArea, false);
   if (playsBonus()) return;
   forward(hud, &Hud::hidePlayControls);
   ShieldTimes = 0;
-  if (prefInt("BestLevel") >= kSpecialBallsLevel)
-    for (const char* key : {"SpecialBall01", "SpecialBall02", "SpecialBall03"})
-      if (prefInt(key) == 0) setPrefInt(key, 1);
-  if (prefInt("SpecialBall02") == 2) setPrefInt("SpecialBall02", 3);
+  if (prefs.get(keys::BestLevel) >= kSpecialBallsLevel)
+    for (const Key<std::int32_t>& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
+      if (prefs.get(key) == 0) prefs.set(key, 1);
+  if (prefs.get(keys::SpecialBall02) == 2) prefs.set(keys::SpecialBall02, 3);
   forward(news, &NewsPanel::takeStoredText);
   SetChest(0);
   connectionCheck_ =
@@ -103,7 +101,7 @@ void MainMenuHandler::onStart() {
 
 void MainMenuHandler::onUpdate() {
   forward(home, &HomePage::followStore);
-  if (prefInt("Pro_PrevScene") > 0 && !gotSceneName) {
+  if (prefs().get(keys::Pro_PrevScene) > 0 && !gotSceneName) {
     OpenMainMenuPanelBtn();
     gotSceneName = true;
   }
@@ -143,10 +141,10 @@ void MainMenuHandler::OpenMainMenuPanelBtn() {
 }
 
 void MainMenuHandler::CloseMainMenuPanel() {
-  setPrefInt("Pro_PrevScene", 0);
+  prefs().set(keys::Pro_PrevScene, 0);
   gotSceneName = false;
   resumeTimeScale();
-  if (prefInt("Balls") <= 0)
+  if (prefs().get(keys::Balls) <= 0)
     OpenZeroBallsPanel();
   else
     forward(stops, &PlayStops::setZeroBalls, false);
@@ -160,7 +158,7 @@ void MainMenuHandler::CloseMainMenuPanel() {
   tapSound();
   SetCameraEffectsOff();
   if (NoBallShop) {
-    if (prefInt("Balls") < kBallsToLeaveShop) {
+    if (prefs().get(keys::Balls) < kBallsToLeaveShop) {
       OpenZeroBallsPanel();
       SetCameraEffectsOn();
     } else {
@@ -174,7 +172,7 @@ void MainMenuHandler::CloseMainMenuPanel() {
 
 void MainMenuHandler::SetMainMenuBtn() {
   forward(hud, &Hud::setMenuButton, !shown(MainMenuPanel));
-  if (prefInt("Balls") <= 0) OpenStartAgainPanel();
+  if (prefs().get(keys::Balls) <= 0) OpenStartAgainPanel();
 }
 
 void MainMenuHandler::SetCameraEffectsOn() {
@@ -184,11 +182,11 @@ void MainMenuHandler::SetCameraEffectsOff() {
   menu_effects::off(world());
 }
 void MainMenuHandler::AudioSet() {
-  world().subsystem<engine::AudioSystem>().setPaused(prefInt("Audio") != 0);
+  world().subsystem<engine::AudioSystem>().setPaused(prefs().get(keys::Audio) != 0);
 }
 
 void MainMenuHandler::ChangeBall(int B) {
-  setPrefInt("Ball", B);
+  prefs().set(keys::Ball, B);
   tapSound();
   if (FootBallHandler* b = ball()) b->ChangeBall();
   CloseMainMenuPanel();
@@ -230,10 +228,10 @@ void MainMenuHandler::ExitBtn() {
 
 void MainMenuHandler::OpenProMode() {
   world().setTimeScale(1.0);
-  setPrefInt("Pro_PrevScene", 1);
+  prefs().set(keys::Pro_PrevScene, 1);
   if (!world().loadScene("ProMapMain")) {
     // A build without pro mode keeps the player in the menu.
-    setPrefInt("Pro_PrevScene", 0);
+    prefs().set(keys::Pro_PrevScene, 0);
     world().setTimeScale(0.0);
     platform::logWarning("menu", "pro mode is not in this build");
   }

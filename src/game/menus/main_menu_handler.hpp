@@ -27,6 +27,7 @@
 #include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -159,8 +160,7 @@ class MainMenuHandler : public engine::Component {
   bool noBallToPlay() const;
   bool playsBonus() const;
   FootBallHandler* ball() const;
-  int prefInt(const char* key) const;
-  void setPrefInt(const char* key, int value);
+  Prefs prefs() const;
   static bool shown(const ObjectRef& o);
   static void setShown(const ObjectRef& o, bool on);
   // With fewer balls than this the out-of-balls panel comes back when the menu closes after the shop.

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
-#include "platform/services.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -15,7 +15,7 @@ void UIBallsPanel::BackBtn() {
 
 void UiBallBtnManager::onEnable() {
   if (engine::ui::TextLabel* t = UnlockLevelText.get()) t->text = std::to_string(UnlockLevel);
-  bool unlocked = world().services().prefs->getInt("BestLevelBall") >= UnlockLevel;
+  bool unlocked = Prefs(world()).get(keys::BestLevelBall) >= UnlockLevel;
   if (engine::Object* lock = LockElement.get()) lock->setActive(!unlocked);
   if (auto* button = object().get<engine::ui::Button>()) button->interactable = unlocked;
 }

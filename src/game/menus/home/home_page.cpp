@@ -4,7 +4,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
-#include "platform/services.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -15,28 +15,28 @@ void setShown(const engine::Handle<engine::Object>& o, bool on) {
 }  // namespace
 
 void HomePage::setinfo() {
-  auto& prefs = *world().services().prefs;
+  Prefs prefs(world());
   if (world().activeSceneName() == "Bonus") return;
-  if (engine::ui::TextLabel* name = PlayerName.get()) name->text = prefs.getText("display_name");
-  bool chosen = prefs.hasKey("AvatarName");
+  if (engine::ui::TextLabel* name = PlayerName.get()) name->text = prefs.get(keys::display_name);
+  bool chosen = prefs.has(keys::ActiveAvatar);
   if (engine::ui::Image* a = Avatar.get()) a->object().setActive(chosen);
   if (engine::ui::Image* d = DefultAvatar.get()) d->object().setActive(!chosen);
 }
 
 void HomePage::hideChestWhenEmpty() {
-  if (world().activeSceneName() != "Bonus" && world().services().prefs->getInt("BallChest") == 0)
+  if (world().activeSceneName() != "Bonus" && Prefs(world()).get(keys::BallChest) == 0)
     setShown(chestBtn, false);
 }
 
 void HomePage::SetChest() {
   hideChestWhenEmpty();
   if (engine::ui::TextLabel* n = ChestBallNumber.get())
-    n->text = std::to_string(world().services().prefs->getInt("BallChest"));
+    n->text = std::to_string(Prefs(world()).get(keys::BallChest));
 }
 
 void HomePage::followStore() {
   hideChestWhenEmpty();
-  bool tournamentOpen = world().services().prefs->getText("tournomentIsopen") == "true";
+  bool tournamentOpen = Prefs(world()).get(keys::tournomentIsopen) == "true";
   setShown(TournomentActive, tournamentOpen);
   setShown(TournomentDeactive, !tournamentOpen);
 }
@@ -49,7 +49,7 @@ void HomePage::showChestAndMedals() {
 void HomePage::gift_req() {
   ConnectionPanel* c = connection.get();
   if (c) c->showLoading();
-  if (engine::ui::TextInput* input = giftcode.get()) input->setText("");
+  if (engine::ui::TextInput* input = giftcode.get()) input->setText(std::string());
   // The code goes to the server client on "gamemanager".
   if (c) c->answerWithoutServerClient();
 }

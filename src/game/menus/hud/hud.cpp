@@ -6,7 +6,6 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/ball_chooser/ball_chooser.hpp"
-#include "platform/services.hpp"
 
 namespace vandrel::game {
 
@@ -22,20 +21,15 @@ void setText(const engine::Handle<engine::ui::TextLabel>& label, const std::stri
 }
 }  // namespace
 
-int Hud::prefInt(const char* key) const {
-  return world().services().prefs->getInt(key);
-}
-void Hud::setPrefInt(const char* key, int value) {
-  world().services().prefs->setInt(key, value);
+Prefs Hud::prefs() const {
+  return Prefs(world());
 }
 
 void Hud::BallsCounterSet() {
-  // The ball on the spot is not counted.
-  std::string text = std::to_string(prefInt("Balls") - 1);
-  if (text == "-1") text = "0";
-  setText(BallsCounter, text);
+  // The ball on the spot is not counted; the read is never below 0, so neither is the counter.
+  setText(BallsCounter, std::to_string(std::max(prefs().get(keys::Balls) - 1, 0)));
   if (GoldenShoesNumberText) {
-    std::string shoes = std::to_string(prefInt("GoldenShoes"));
+    std::string shoes = std::to_string(prefs().get(keys::GoldenShoes));
     setText(GoldenShoesNumberText, shoes);
     setText(GoldenShoesNumberTextNoBall, shoes);
   }
@@ -62,23 +56,23 @@ void Hud::hideGoldenShoe() {
 }
 
 void Hud::showMarksFromStore() {
-  setShown(MenuBtnNewItem, prefInt("NewItem") != 0);
-  setShown(BallMenuBtnNewItem, prefInt("BallNewItem") != 0);
+  setShown(MenuBtnNewItem, prefs().get(keys::NewItem) != 0);
+  setShown(BallMenuBtnNewItem, prefs().get(keys::BallNewItem) != 0);
 }
 
-void Hud::takeMark(const ObjectRef& mark, const char* key) {
-  if (prefInt(key) == 0) return;
+void Hud::takeMark(const ObjectRef& mark, const Key<std::int32_t>& key) {
+  if (prefs().get(key) == 0) return;
   setShown(mark, false);
-  setPrefInt(key, 0);
+  prefs().set(key, 0);
 }
 void Hud::takeMenuMark() {
-  takeMark(MenuBtnNewItem, "NewItem");
+  takeMark(MenuBtnNewItem, keys::NewItem);
 }
 void Hud::takeBallsMark() {
-  takeMark(BallMenuBtnNewItem, "BallNewItem");
+  takeMark(BallMenuBtnNewItem, keys::BallNewItem);
 }
 void Hud::takeMedalsMark() {
-  takeMark(MedalMenuBtnNewItem, "MedalNewItem");
+  takeMark(MedalMenuBtnNewItem, keys::MedalNewItem);
 }
 
 void Hud::GoalBallUiOn() {
@@ -105,13 +99,13 @@ void Hud::PlayNewBallCall() {
 }
 
 void Hud::PlayNewBall() {
-  int best = prefInt("BestLevel");
+  int best = prefs().get(keys::BestLevel);
   if (std::find(std::begin(kBallUnlockLevels), std::end(kBallUnlockLevels), best) ==
       std::end(kBallUnlockLevels))
     return;
   setShown(NewBallAnim, true);
-  setPrefInt("NewItem", 1);
-  setPrefInt("BallNewItem", 1);
+  prefs().set(keys::NewItem, 1);
+  prefs().set(keys::BallNewItem, 1);
   setShown(BallMenuBtnNewItem, true);
   setShown(MenuBtnNewItem, true);
   invoke(kNoticeSeconds, [this] { PlayNewBallOff(); });
@@ -125,8 +119,8 @@ void Hud::PlayMedalClaimAnim() {
   setShown(MenuBtnNewItem, true);
   setShown(MedalMenuBtnNewItem, true);
   setShown(NewMedalClaimAnim, true);
-  setPrefInt("NewItem", 1);
-  setPrefInt("MedalNewItem", 1);
+  prefs().set(keys::NewItem, 1);
+  prefs().set(keys::MedalNewItem, 1);
   invoke(kNoticeSeconds, [this] { PlayMedalClaimAnimOff(); });
 }
 

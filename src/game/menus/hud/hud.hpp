@@ -7,6 +7,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
@@ -48,10 +49,9 @@ class Hud : public engine::Component {
   void PlayMedalClaimAnimOff();
 
  private:
-  int prefInt(const char* key) const;
-  void setPrefInt(const char* key, int value);
+  Prefs prefs() const;
   // Hides `mark` and clears its key when the key says something new waits.
-  void takeMark(const ObjectRef& mark, const char* key);
+  void takeMark(const ObjectRef& mark, const Key<std::int32_t>& key);
 };
 
 }  // namespace vandrel::game

@@ -7,6 +7,7 @@
 #include "base/numbers.hpp"
 #include "base/settings.hpp"
 #include "engine/core/world.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/device_services.hpp"
 #include "platform/services.hpp"
 
@@ -23,13 +24,13 @@ void setShown(const engine::Handle<engine::Object>& o, bool on) {
 
 void NewsPanel::OpenNewsPanel() {
   object().setActive(true);
-  if (!world().services().prefs->getText("LinkUrl").empty()) setShown(LinkBtn, true);
+  if (!Prefs(world()).get(keys::LinkUrl).empty()) setShown(LinkBtn, true);
 }
 
 void NewsPanel::openUrl() {
   // The link comes from the server: only web links over TLS and store links may open.
   auto& services = world().services();
-  std::string url = services.prefs->getText("LinkUrl");
+  std::string url = Prefs(world()).get(keys::LinkUrl);
   if (auto refused = platform::refuseUri(url, services.settings->list("store.schemes")))
     platform::logWarning("menu", "news link refused: " + *refused);
   else
@@ -46,28 +47,28 @@ bool NewsPanel::shown() const {
 }
 
 void NewsPanel::takeStoredText() {
-  auto& prefs = *world().services().prefs;
-  if (!prefs.hasKey("newsTitle")) return;
-  std::string title = prefs.getText("newsTitle"), body = prefs.getText("newsBody");
+  Prefs prefs(world());
+  if (!prefs.has(keys::newsTitle)) return;
+  std::string title = prefs.get(keys::newsTitle), body = prefs.get(keys::newsBody);
   if (!title.empty()) setText(NewsTitle, title);
   if (!body.empty()) setText(NewsBody, body);
 }
 
 void NewsPanel::showWhenNew() {
-  auto& prefs = *world().services().prefs;
-  if (!prefs.hasKey("LastNewsId") || !prefs.hasKey("NewsId")) {
-    prefs.setText("LastNewsId", "0");
-    prefs.setText("NewsId", "0");
+  Prefs prefs(world());
+  if (!prefs.has(keys::LastNewsId) || !prefs.has(keys::NewsId)) {
+    prefs.set(keys::LastNewsId, "0");
+    prefs.set(keys::NewsId, "0");
     return;
   }
-  std::optional<long long> last = engine::parseInteger(prefs.getText("LastNewsId"));
-  std::optional<long long> latest = engine::parseInteger(prefs.getText("NewsId"));
+  std::optional<long long> last = engine::parseInteger(prefs.get(keys::LastNewsId));
+  std::optional<long long> latest = engine::parseInteger(prefs.get(keys::NewsId));
   if (!last || !latest || *last >= *latest) return;
   object().setActive(true);
-  setShown(LinkBtn, !prefs.getText("LinkUrl").empty());
-  setText(NewsTitle, prefs.getText("newsTitle"));
-  setText(NewsBody, prefs.getText("newsBody"));
-  prefs.setText("LastNewsId", prefs.getText("NewsId"));
+  setShown(LinkBtn, !prefs.get(keys::LinkUrl).empty());
+  setText(NewsTitle, prefs.get(keys::newsTitle));
+  setText(NewsBody, prefs.get(keys::newsBody));
+  prefs.set(keys::LastNewsId, prefs.get(keys::NewsId));
 }
 
 }  // namespace vandrel::game

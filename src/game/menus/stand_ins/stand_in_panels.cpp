@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/services.hpp"
 
@@ -23,8 +24,8 @@ bool StandInPanels::reachable() const {
 }
 
 void StandInPanels::OpenTotalAvatar() {
-  auto& prefs = *world().services().prefs;
-  prefs.setText("tempAvatarname", prefs.getText("AvatarName"));
+  Prefs prefs(world());
+  prefs.set(keys::tempAvatarname, prefs.get(keys::ActiveAvatar));
   open(TotalAvatar, PanelStack::Sound::Quiet);
 }
 
@@ -43,7 +44,7 @@ void StandInPanels::OpenTournamentPanel() {
     return;
   }
   // Without an account the server is asked for a guest account first; the panel opens later.
-  if (world().services().prefs->getText("Token").empty()) return;
+  if (Prefs(world()).get(keys::Token).empty()) return;
   open(TournamentPanel, PanelStack::Sound::Quiet);
 }
 
