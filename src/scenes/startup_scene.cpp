@@ -53,11 +53,12 @@ void buildStartupScene(engine::World& world) {
   load.RewardBalls = static_cast<int>(settings.integer("startup.reward_balls"));
   load.SceneLoadTimer = static_cast<float>(settings.number("startup.scene_load_timer"));
 
-  engine::Object& error = messagePanel(canvas, "errorpanel", "خطا در اطلاعات بازی",
-                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه "
-                                       "را "
-                                       "برای "
-                                       "پشتیبانی بفرستید:");
+  engine::Object& error = messagePanel(
+      canvas, "errorpanel", "خطا در اطلاعات بازی",
+      "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه "
+      "را "
+      "برای "
+      "پشتیبانی بفرستید:");
   load.errorpanel = &error;
   load.username = &kit::label(*error.child(0), "username", "", 34.0f, {0.5f, 0.2f}, {560.0f, 70.0f});
 

@@ -45,6 +45,11 @@ class ToastLayer : public ::testing::Test {
   engine::World world;
 };
 
+// Three lines or more at the toast's size, in pieces short enough to stay put when formatted.
+const std::string kLongToast = std::string("اتصال به سرور برقرار نشد؛ ") +
+                               "لطفاً چند دقیقه‌ی دیگر " + "دوباره امتحان کنید تا " +
+                               "جایزه‌ی روزانه‌ی شما ثبت شود";
+
 bool overlaps(const engine::ui::UiRect& a, const engine::ui::UiRect& b) {
   return !a.intersect(b).empty();
 }
@@ -107,9 +112,7 @@ TEST_F(ToastLayer, TheToastIsDrawnOnTopClearOfTheHudAndLetsTapsThrough) {
 TEST_F(ToastLayer, ThePillHugsAShortTextAndWrapsALongOneWithinTheScreen) {
   runSeconds(0.1);
   toast("متن کپی شد");
-  toast(
-      "اتصال به سرور برقرار نشد؛ لطفاً چند دقیقه‌ی دیگر دوباره امتحان کنید تا جایزه‌ی روزانه‌ی شما ثبت "
-      "شود");
+  toast(kLongToast);
   runSeconds(0.5);
   const engine::ui::UiRect shortPill = screenRectOf("Toast"), shortText = screenRectOf("ToastText");
   runSeconds(game::ToastPresenter::kShownSeconds + game::ToastPresenter::kFadeOutSeconds);
