@@ -4,6 +4,7 @@
 #include "game/state/initial_load.hpp"
 #include "game/state/screen_fitting.hpp"
 #include "platform/services.hpp"
+#include "scenes/toast_layer.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -37,6 +38,7 @@ engine::Object& messagePanel(engine::Object& canvas, const char* name, const cha
 
 void buildStartupScene(engine::World& world) {
   const platform::Settings& settings = *world.services().settings;
+  ensureToastLayer(world);  // made once, kept across scene loads
   engine::Object& canvas = kit::canvas(world, "StartupCanvas");
   canvas.add<game::SafeArea>();
   kit::box(canvas, "Backdrop", {0.5f, 0.5f}, {720.0f, 1280.0f}, {0.0f, 0.0f}, kit::colours::kPitch);
@@ -51,10 +53,12 @@ void buildStartupScene(engine::World& world) {
   load.RewardBalls = static_cast<int>(settings.integer("startup.reward_balls"));
   load.SceneLoadTimer = static_cast<float>(settings.number("startup.scene_load_timer"));
 
-  engine::Object& error = messagePanel(canvas, "errorpanel", "خطا در اطلاعات بازی",
-                                       "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه را "
-                                       "برای "
-                                       "پشتیبانی بفرستید:");
+  engine::Object& error = messagePanel(
+      canvas, "errorpanel", "خطا در اطلاعات بازی",
+      "اطلاعات ذخیره‌شده‌ی بازی معتبر نیست. لطفاً این شناسه "
+      "را "
+      "برای "
+      "پشتیبانی بفرستید:");
   load.errorpanel = &error;
   load.username = &kit::label(*error.child(0), "username", "", 34.0f, {0.5f, 0.2f}, {560.0f, 70.0f});
 
