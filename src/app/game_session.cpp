@@ -43,9 +43,9 @@ std::variant<platform::Services, std::string> openServices(const Options& option
   std::filesystem::path settingsPath =
       options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
-  if (auto* error = std::get_if<std::string>(&settings)) return *error;
+  if (!settings) return settings.error();
   return platform::openDesktopServices(
-      {dataDir, std::get<platform::Settings>(std::move(settings)), options.headless, std::move(clock)});
+      {dataDir, std::move(settings).value(), options.headless, std::move(clock)});
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(Result, HoldsMoveOnlyValuesAndHandsThemOut) {
 TEST(Result, VoidSucceedsOrCarriesItsMessage) {
   EXPECT_TRUE(check(3).ok());
   Result<void> failed = check(-2);
-  ASSERT_FALSE(failed);
+  ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "negative: -2");
 }
 
