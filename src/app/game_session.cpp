@@ -37,13 +37,12 @@ std::filesystem::path defaultSettingsPath() {
   return std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
 }
 
-std::variant<platform::Services, std::string> openServices(const Options& options,
-                                                           const std::filesystem::path& dataDir,
-                                                           std::unique_ptr<platform::WallClock> clock) {
+Result<platform::Services> openServices(const Options& options, const std::filesystem::path& dataDir,
+                                        std::unique_ptr<platform::WallClock> clock) {
   std::filesystem::path settingsPath =
       options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
-  if (!settings) return settings.error();
+  if (!settings.ok()) return fail(settings.error());
   return platform::openDesktopServices(
       {dataDir, std::move(settings).value(), options.headless, std::move(clock)});
 }
@@ -61,8 +60,8 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   }
   s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
   auto services = openServices(options, s->dataDir_, std::move(clock));
-  if (auto* error = std::get_if<std::string>(&services)) return *error;
-  s->services_ = std::get<platform::Services>(std::move(services));
+  if (!services.ok()) return services.error();
+  s->services_ = std::move(services).value();
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
   if (auto error = setUpAudio(*s->world_, options)) return *error;
