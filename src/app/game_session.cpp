@@ -64,7 +64,7 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   s->services_ = std::move(services).value();
   if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
-  if (auto error = setUpAudio(*s->world_, options)) return *error;
+  if (auto audio = setUpAudio(*s->world_, options); !audio.ok()) return audio.error();
   if (buildList)
     buildList(s->world_->scenes());
   else

@@ -14,14 +14,14 @@ std::optional<std::string> writeOffscreenScreenshot(engine::World& world, const 
   const engine::gfx::FrameSize size{static_cast<int>(std::lround(screen.x)),
                                     static_cast<int>(std::lround(screen.y))};
   auto context = engine::gfx::OffscreenContext::create(size);
-  if (auto* error = std::get_if<std::string>(&context)) return "--screenshot: " + *error;
-  auto& gl = *std::get<std::unique_ptr<engine::gfx::OffscreenContext>>(context);
+  if (!context.ok()) return "--screenshot: " + context.error();
+  auto& gl = *context.value();
   // Declared after the context, so its GL objects go first.
   auto renderer = engine::render::Renderer::create();
-  if (auto* error = std::get_if<std::string>(&renderer)) return "--screenshot: " + *error;
-  std::get<std::unique_ptr<engine::render::Renderer>>(renderer)->render(world, gl);
-  std::string error;
-  if (!engine::gfx::saveScreenshot(gl, path, error)) return "--screenshot: " + error;
+  if (!renderer.ok()) return "--screenshot: " + renderer.error();
+  renderer.value()->render(world, gl);
+  if (auto saved = engine::gfx::saveScreenshot(gl, path); !saved.ok())
+    return "--screenshot: " + saved.error();
   return std::nullopt;
 }
 

@@ -141,17 +141,17 @@ int WindowedGame::run() {
 #endif
     return engine::gfx::WindowContext::create(settings);
   }();
-  if (auto* error = std::get_if<std::string>(&made)) {
-    std::fprintf(stderr, "vandrel: %s (use --headless where there is no display)\n", error->c_str());
+  if (!made.ok()) {
+    std::fprintf(stderr, "vandrel: %s (use --headless where there is no display)\n", made.error().c_str());
     return 1;
   }
-  auto window = std::get<std::unique_ptr<engine::gfx::WindowContext>>(std::move(made));
+  auto window = std::move(made).value();
   auto createdRenderer = engine::render::Renderer::create(session->dataDir() / "gl-programs");
-  if (auto* error = std::get_if<std::string>(&createdRenderer)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!createdRenderer.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", createdRenderer.error().c_str());
     return 1;
   }
-  auto renderer = std::get<std::unique_ptr<engine::render::Renderer>>(std::move(createdRenderer));
+  auto renderer = std::move(createdRenderer).value();
   SDL_StopTextInput();  // SDL starts with text input on; it follows the focused entry from here
 
   Loop loop(world, *window);
@@ -210,10 +210,9 @@ int WindowedGame::run() {
 
   // The back buffer is undefined once presented: the last frame is drawn again for the picture.
   if (!options_.screenshotPath.empty()) {
-    std::string error;
     renderer->render(world, *window);
-    if (!engine::gfx::saveScreenshot(*window, options_.screenshotPath, error)) {
-      std::fprintf(stderr, "vandrel: --screenshot: %s\n", error.c_str());
+    if (auto saved = engine::gfx::saveScreenshot(*window, options_.screenshotPath); !saved.ok()) {
+      std::fprintf(stderr, "vandrel: --screenshot: %s\n", saved.error().c_str());
       status = status ? status : 1;
     }
   }
