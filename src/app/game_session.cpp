@@ -49,8 +49,7 @@ Result<platform::Services> openServices(const Options& options, const std::files
 
 }  // namespace
 
-std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const Options& options,
-                                                                          const BuildList& buildList) {
+Result<std::unique_ptr<GameSession>> GameSession::open(const Options& options, const BuildList& buildList) {
   std::unique_ptr<GameSession> s(new GameSession());
   std::unique_ptr<platform::WallClock> clock;
   if (options.nowUnixSeconds) {
@@ -60,11 +59,12 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   }
   s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
   auto services = openServices(options, s->dataDir_, std::move(clock));
-  if (!services.ok()) return services.error();
+  if (!services.ok()) return fail(services.error());
   s->services_ = std::move(services).value();
-  if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
+  if (auto presets = applyPresets(*s->services_.prefs, options.presets, knownKeyType); !presets.ok())
+    return fail(presets.error());
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
-  if (auto audio = setUpAudio(*s->world_, options); !audio.ok()) return audio.error();
+  if (auto audio = setUpAudio(*s->world_, options); !audio.ok()) return fail(audio.error());
   if (buildList)
     buildList(s->world_->scenes());
   else

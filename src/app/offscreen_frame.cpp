@@ -9,20 +9,20 @@
 
 namespace vandrel::app {
 
-std::optional<std::string> writeOffscreenScreenshot(engine::World& world, const std::string& path) {
+Result<void> writeOffscreenScreenshot(engine::World& world, const std::string& path) {
   const glm::vec2 screen = world.input().screenSize();
   const engine::gfx::FrameSize size{static_cast<int>(std::lround(screen.x)),
                                     static_cast<int>(std::lround(screen.y))};
   auto context = engine::gfx::OffscreenContext::create(size);
-  if (!context.ok()) return "--screenshot: " + context.error();
+  if (!context.ok()) return fail("--screenshot: " + context.error());
   auto& gl = *context.value();
   // Declared after the context, so its GL objects go first.
   auto renderer = engine::render::Renderer::create();
-  if (!renderer.ok()) return "--screenshot: " + renderer.error();
+  if (!renderer.ok()) return fail("--screenshot: " + renderer.error());
   renderer.value()->render(world, gl);
   if (auto saved = engine::gfx::saveScreenshot(gl, path); !saved.ok())
-    return "--screenshot: " + saved.error();
-  return std::nullopt;
+    return fail("--screenshot: " + saved.error());
+  return ok();
 }
 
 }  // namespace vandrel::app

@@ -24,15 +24,16 @@ std::optional<TypedValue> splitPrefix(const std::string& value) {
 
 }  // namespace
 
-std::optional<std::string> applyPresets(platform::PrefsStore& store,
-                                        const std::vector<std::pair<std::string, std::string>>& presets,
-                                        const KeyTypeLookup& keyTypes) {
+Result<void> applyPresets(platform::PrefsStore& store,
+                          const std::vector<std::pair<std::string, std::string>>& presets,
+                          const KeyTypeLookup& keyTypes) {
   std::vector<std::function<void()>> writes;
   for (const auto& [key, raw] : presets) {
     std::optional<TypedValue> typed = splitPrefix(raw);
     if (!typed) {
       std::optional<PresetType> known = keyTypes ? keyTypes(key) : std::nullopt;
-      if (!known) return "--set " + key + ": unknown key type; write int:, float: or text: before the value";
+      if (!known)
+        return fail("--set " + key + ": unknown key type; write int:, float: or text: before the value");
       typed = TypedValue{*known, raw};
     }
     switch (typed->type) {
@@ -40,13 +41,13 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
         auto v = engine::parseInteger(typed->text);
         if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
             *v > std::numeric_limits<std::int32_t>::max())
-          return "--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer";
+          return fail("--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer");
         writes.push_back([&store, key, n = static_cast<std::int32_t>(*v)] { store.setInt(key, n); });
         break;
       }
       case PresetType::Float: {
         auto v = engine::parseDecimal(typed->text);
-        if (!v) return "--set " + key + ": \"" + typed->text + "\" is not a number";
+        if (!v) return fail("--set " + key + ": \"" + typed->text + "\" is not a number");
         writes.push_back([&store, key, f = static_cast<float>(*v)] { store.setFloat(key, f); });
         break;
       }
@@ -58,7 +59,7 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
   store.transaction([&] {
     for (auto& w : writes) w();
   });
-  return std::nullopt;
+  return ok();
 }
 
 }  // namespace vandrel::app
