@@ -62,7 +62,8 @@ class [[nodiscard]] Result {
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
-  const std::string& error() const { return std::get<1>(checked(false)).message; }
+  const std::string& error() const& { return std::get<1>(checked(false)).message; }
+  std::string error() && { return std::move(std::get<1>(checked(false)).message); }
 
  private:
   std::variant<T, Error>& checked([[maybe_unused]] bool wantValue) {
@@ -77,7 +78,9 @@ class [[nodiscard]] Result {
   std::variant<T, Error> state_;
 };
 
-// A call that yields nothing but can fail.
+// A call that yields nothing but can fail. It has no test as a bool: it takes the place of the
+// optional<string> "error or nothing", where a true value meant failure, so `if (r)` would read
+// either way; write r.ok().
 template <>
 class [[nodiscard]] Result<void> {
  public:
@@ -85,15 +88,22 @@ class [[nodiscard]] Result<void> {
   Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit, like a value above
 
   bool ok() const { return !error_; }
-  explicit operator bool() const { return ok(); }
+  explicit operator bool() const = delete;
 
-  const std::string& error() const {
+  const std::string& error() const& {
     assert(error_ && "read the error of a Result that succeeded");
-    static const std::string none;
-    return error_ ? error_->message : none;
+    return error_ ? error_->message : none();
+  }
+  std::string error() && {
+    assert(error_ && "read the error of a Result that succeeded");
+    return error_ ? std::move(error_->message) : std::string();
   }
 
  private:
+  static const std::string& none() {
+    static const std::string empty;
+    return empty;
+  }
   std::optional<Error> error_;
 };
 

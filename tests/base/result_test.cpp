@@ -35,6 +35,8 @@ Result<void> check(int n) {
 // A text is a text: only fail() makes the failing side, even where the value is itself a text.
 static_assert(!std::is_convertible_v<const char*, Result<int>>);
 static_assert(!std::is_convertible_v<std::string, Result<std::vector<int>>>);
+// Result<void> replaces "an error or nothing", where true meant failure: no test as a bool.
+static_assert(!std::is_constructible_v<bool, Result<void>>);
 
 TEST(Result, OnlyFailMakesAFailureEvenForTexts) {
   Result<std::string> value = "a value";
