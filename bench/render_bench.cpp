@@ -21,17 +21,17 @@ struct Setup {
   bool ok(benchmark::State& state) {
     platform::Log::setStderrEnabled(false);
     auto made = engine::gfx::OffscreenContext::create({720, 1280});
-    if (auto* error = std::get_if<std::string>(&made)) {
-      state.SkipWithError(error->c_str());
+    if (!made.ok()) {
+      state.SkipWithError(made.error().c_str());
       return false;
     }
-    context = std::get<std::unique_ptr<engine::gfx::OffscreenContext>>(std::move(made));
+    context = std::move(made).value();
     auto r = engine::render::Renderer::create();
-    if (auto* error = std::get_if<std::string>(&r)) {
-      state.SkipWithError(error->c_str());
+    if (!r.ok()) {
+      state.SkipWithError(r.error().c_str());
       return false;
     }
-    renderer = std::get<std::unique_ptr<engine::render::Renderer>>(std::move(r));
+    renderer = std::move(r).value();
     return true;
   }
   ~Setup() { renderer.reset(); }

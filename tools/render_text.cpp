@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
   }
   text::drawText(*layout, atlas, image, margin, margin, {20, 20, 60, 255});
 
-  std::string error;
-  if (!gfx::writePng(outPath, image, error)) {
-    std::fprintf(stderr, "render_text: %s\n", error.c_str());
+  if (auto written = gfx::writePng(outPath, image); !written.ok()) {
+    std::fprintf(stderr, "render_text: %s\n", written.error().c_str());
     return 1;
   }
   std::printf("%s: %d x %d, %zu lines, %zu glyphs\n", outPath.c_str(), image.width(), image.height(),

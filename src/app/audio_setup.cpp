@@ -5,13 +5,13 @@
 
 namespace vandrel::app {
 
-std::optional<std::string> setUpAudio(engine::World& world, const Options& options) {
+Result<void> setUpAudio(engine::World& world, const Options& options) {
   auto& audio = world.subsystem<engine::AudioSystem>();
-  if (options.micWavPath.empty()) return std::nullopt;
+  if (options.micWavPath.empty()) return ok();
   auto opened = engine::WavMicrophone::fromFile(options.micWavPath);
-  if (auto* error = std::get_if<std::string>(&opened)) return "--mic-wav: " + *error;
-  audio.setMicrophone(std::get<std::unique_ptr<engine::WavMicrophone>>(std::move(opened)));
-  return std::nullopt;
+  if (!opened.ok()) return fail("--mic-wav: " + opened.error());
+  audio.setMicrophone(std::move(opened).value());
+  return ok();
 }
 
 }  // namespace vandrel::app

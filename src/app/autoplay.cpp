@@ -176,7 +176,7 @@ bool Autoplay::beforeFrame(engine::World& world) {
   if (sinceButton_ > 0.5) {
     auto& ui = world.subsystem<engine::ui::UiSystem>();
     for (const char* name : kObviousButtons)
-      if (mayPress(world, name) && std::holds_alternative<engine::ui::PressTarget>(ui.pressTarget(name))) {
+      if (mayPress(world, name) && ui.pressTarget(name).ok()) {
         sinceButton_ = 0.0;
         std::fprintf(out_, "autoplay: press %s\n", name);
         hands_.press(name);

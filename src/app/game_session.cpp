@@ -37,21 +37,19 @@ std::filesystem::path defaultSettingsPath() {
   return std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
 }
 
-std::variant<platform::Services, std::string> openServices(const Options& options,
-                                                           const std::filesystem::path& dataDir,
-                                                           std::unique_ptr<platform::WallClock> clock) {
+Result<platform::Services> openServices(const Options& options, const std::filesystem::path& dataDir,
+                                        std::unique_ptr<platform::WallClock> clock) {
   std::filesystem::path settingsPath =
       options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
-  if (auto* error = std::get_if<std::string>(&settings)) return *error;
+  if (!settings.ok()) return fail(settings.error());
   return platform::openDesktopServices(
-      {dataDir, std::get<platform::Settings>(std::move(settings)), options.headless, std::move(clock)});
+      {dataDir, std::move(settings).value(), options.headless, std::move(clock)});
 }
 
 }  // namespace
 
-std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const Options& options,
-                                                                          const BuildList& buildList) {
+Result<std::unique_ptr<GameSession>> GameSession::open(const Options& options, const BuildList& buildList) {
   std::unique_ptr<GameSession> s(new GameSession());
   std::unique_ptr<platform::WallClock> clock;
   if (options.nowUnixSeconds) {
@@ -61,11 +59,12 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::open(const 
   }
   s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
   auto services = openServices(options, s->dataDir_, std::move(clock));
-  if (auto* error = std::get_if<std::string>(&services)) return *error;
-  s->services_ = std::get<platform::Services>(std::move(services));
-  if (auto error = applyPresets(*s->services_.prefs, options.presets, knownKeyType)) return *error;
+  if (!services.ok()) return fail(services.error());
+  s->services_ = std::move(services).value();
+  if (auto presets = applyPresets(*s->services_.prefs, options.presets, knownKeyType); !presets.ok())
+    return fail(presets.error());
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
-  if (auto error = setUpAudio(*s->world_, options)) return *error;
+  if (auto audio = setUpAudio(*s->world_, options); !audio.ok()) return fail(audio.error());
   if (buildList)
     buildList(s->world_->scenes());
   else

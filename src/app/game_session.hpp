@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options.hpp"
+#include "base/result.hpp"
 #include "engine/core/world.hpp"
 #include "platform/services.hpp"
 
@@ -21,8 +22,7 @@ class GameSession {
   // Opens the desktop services (settings, preferences store in the data folder, analytics, ...)
   // and applies the presets; start() loads the start-up scene. The error names what is wrong.
   // Tests may bring a build list of their own; the game's is used otherwise.
-  static std::variant<std::unique_ptr<GameSession>, std::string> open(const Options& options,
-                                                                      const BuildList& buildList = {});
+  static Result<std::unique_ptr<GameSession>> open(const Options& options, const BuildList& buildList = {});
 
   void start();
   void frame(double realSeconds) {

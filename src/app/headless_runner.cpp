@@ -11,24 +11,23 @@ namespace vandrel::app {
 
 int HeadlessRunner::run() {
   auto parsed = parseScript(options_.commands);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", parsed.error().c_str());
     return 2;
   }
 
   LogCapture log;
   auto opened = GameSession::open(options_, buildList_);
-  if (auto* error = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!opened.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", opened.error().c_str());
     return 2;
   }
-  auto session = std::get<std::unique_ptr<GameSession>>(std::move(opened));
+  auto session = std::move(opened).value();
   session->start();
 
-  ScriptDriver driver(
-      session->world(),
-      {std::get<std::vector<ScriptCommand>>(std::move(parsed)), options_.autoplay, options_.seconds, true},
-      RunTime::SimulatedFrames, session->scriptedClock());
+  ScriptDriver driver(session->world(),
+                      {std::move(parsed).value(), options_.autoplay, options_.seconds, true},
+                      RunTime::SimulatedFrames, session->scriptedClock());
   FrameStats frameTimes;  // CPU time of each simulated frame
   constexpr double kFrame = 1.0 / kFramesPerSecond;
   while (driver.beforeFrame(kFrame)) {
@@ -42,15 +41,16 @@ int HeadlessRunner::run() {
 
   // Only a screenshot draws anything: the runner has no renderer frame by frame.
   if (!options_.screenshotPath.empty()) {
-    if (auto error = writeOffscreenScreenshot(session->world(), options_.screenshotPath)) {
-      std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+    if (auto shot = writeOffscreenScreenshot(session->world(), options_.screenshotPath); !shot.ok()) {
+      std::fprintf(stderr, "vandrel: %s\n", shot.error().c_str());
       status = status ? status : 1;
     }
   }
   if (!options_.reportPath.empty()) {
-    if (auto error = writeReport(options_.reportPath,
-                                 {session->world(), log.lines(), driver.frames(), driver.seconds()})) {
-      std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+    if (auto report = writeReport(options_.reportPath,
+                                  {session->world(), log.lines(), driver.frames(), driver.seconds()});
+        !report.ok()) {
+      std::fprintf(stderr, "vandrel: %s\n", report.error().c_str());
       status = status ? status : 2;
     }
   }

@@ -18,11 +18,11 @@ int main(int argc, char** argv) {
   using namespace vandrel::app;
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = parseOptions(args);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "vandrel: %s\n%s", error->c_str(), usageText().c_str());
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n%s", parsed.error().c_str(), usageText().c_str());
     return 2;
   }
-  Options options = std::get<Options>(std::move(parsed));
+  Options options = std::move(parsed).value();
   if (options.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;

@@ -9,20 +9,20 @@
 
 namespace vandrel::app {
 
-std::optional<std::string> writeOffscreenScreenshot(engine::World& world, const std::string& path) {
+Result<void> writeOffscreenScreenshot(engine::World& world, const std::string& path) {
   const glm::vec2 screen = world.input().screenSize();
   const engine::gfx::FrameSize size{static_cast<int>(std::lround(screen.x)),
                                     static_cast<int>(std::lround(screen.y))};
   auto context = engine::gfx::OffscreenContext::create(size);
-  if (auto* error = std::get_if<std::string>(&context)) return "--screenshot: " + *error;
-  auto& gl = *std::get<std::unique_ptr<engine::gfx::OffscreenContext>>(context);
+  if (!context.ok()) return fail("--screenshot: " + context.error());
+  auto& gl = *context.value();
   // Declared after the context, so its GL objects go first.
   auto renderer = engine::render::Renderer::create();
-  if (auto* error = std::get_if<std::string>(&renderer)) return "--screenshot: " + *error;
-  std::get<std::unique_ptr<engine::render::Renderer>>(renderer)->render(world, gl);
-  std::string error;
-  if (!engine::gfx::saveScreenshot(gl, path, error)) return "--screenshot: " + error;
-  return std::nullopt;
+  if (!renderer.ok()) return fail("--screenshot: " + renderer.error());
+  renderer.value()->render(world, gl);
+  if (auto saved = engine::gfx::saveScreenshot(gl, path); !saved.ok())
+    return fail("--screenshot: " + saved.error());
+  return ok();
 }
 
 }  // namespace vandrel::app

@@ -2,8 +2,9 @@
 // The headless runner's "--screenshot": the world's current frame drawn by the real renderer into
 // an offscreen context (EGL surfaceless), at the world's screen size, and written as PNG.
 
-#include <optional>
 #include <string>
+
+#include "base/result.hpp"
 
 namespace vandrel::engine {
 class World;
@@ -11,7 +12,7 @@ class World;
 
 namespace vandrel::app {
 
-// Nothing on success; otherwise why no picture was written.
-std::optional<std::string> writeOffscreenScreenshot(engine::World& world, const std::string& path);
+// Fails saying why no picture was written.
+Result<void> writeOffscreenScreenshot(engine::World& world, const std::string& path);
 
 }  // namespace vandrel::app

@@ -43,7 +43,7 @@ static void splitCommands(const std::string& text, char separator, std::vector<s
   }
 }
 
-std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
+Result<Options> parseOptions(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -51,7 +51,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    auto needs = [&](const char* what) { return "option " + a + " needs " + what; };
+    auto needs = [&](const char* what) { return fail("option " + a + " needs " + what); };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
@@ -70,7 +70,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       auto v = value();
       if (!v) return needs("KEY=VALUE");
       auto eq = v->find('=');
-      if (eq == std::string::npos || eq == 0) return "option --set needs KEY=VALUE, got \"" + *v + "\"";
+      if (eq == std::string::npos || eq == 0) return fail("option --set needs KEY=VALUE, got \"" + *v + "\"");
       o.presets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
     } else if (a == "--do") {
       auto v = value();
@@ -82,11 +82,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       // A folder opens as a stream that reads nothing: it must not pass for an empty script.
       std::error_code ec;
       if (!std::filesystem::is_regular_file(*v, ec))
-        return "option --script: " + *v + " is not a readable file";
+        return fail("option --script: " + *v + " is not a readable file");
       std::ifstream in(*v);
       std::stringstream text;
       text << in.rdbuf();
-      if (!in || in.bad()) return "option --script: cannot read " + *v;
+      if (!in || in.bad()) return fail("option --script: cannot read " + *v);
       splitCommands(text.str(), '\n', o.commands);
     } else if (a == "--seconds") {
       auto v = value();
@@ -107,8 +107,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
       auto v = value();
       if (!v) return needs("a local time as \"YYYY-MM-DD HH:MM:SS\"");
       auto start = parseLocalStartTime(*v);
-      if (auto* error = std::get_if<std::string>(&start)) return *error;
-      o.nowUnixSeconds = std::get<std::int64_t>(start);
+      if (!start.ok()) return fail(start.error());
+      o.nowUnixSeconds = start.value();
     } else if (a == "--report" || a == "--screenshot" || a == "--settings" || a == "--mic-wav") {
       auto v = value();
       if (!v || v->empty()) return needs("a file");
@@ -117,7 +117,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
        : a == "--settings"   ? o.settingsPath
                              : o.micWavPath) = *v;
     } else {
-      return "unknown option " + a;
+      return fail("unknown option " + a);
     }
   }
   return o;

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "base/result.hpp"
 
 namespace vandrel::app {
 
@@ -29,7 +30,7 @@ struct Options {
 };
 
 // The options, or a message naming what is wrong.
-std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args);
+Result<Options> parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
 

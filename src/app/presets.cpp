@@ -25,15 +25,16 @@ std::optional<TypedValue> splitPrefix(const std::string& value) {
 
 }  // namespace
 
-std::optional<std::string> applyPresets(platform::PrefsStore& store,
-                                        const std::vector<std::pair<std::string, std::string>>& presets,
-                                        const KeyTypeLookup& keyTypes) {
+Result<void> applyPresets(platform::PrefsStore& store,
+                          const std::vector<std::pair<std::string, std::string>>& presets,
+                          const KeyTypeLookup& keyTypes) {
   std::vector<std::function<void()>> writes;
   for (const auto& [key, raw] : presets) {
     std::optional<TypedValue> typed = splitPrefix(raw);
     if (!typed) {
       std::optional<PresetType> known = keyTypes ? keyTypes(key) : std::nullopt;
-      if (!known) return "--set " + key + ": unknown key type; write int:, float: or text: before the value";
+      if (!known)
+        return fail("--set " + key + ": unknown key type; write int:, float: or text: before the value");
       typed = TypedValue{*known, raw};
     }
     switch (typed->type) {
@@ -41,14 +42,14 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
         auto v = engine::parseInteger(typed->text);
         if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
             *v > std::numeric_limits<std::int32_t>::max())
-          return "--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer";
+          return fail("--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer");
         writes.push_back([&store, key, n = static_cast<std::int32_t>(*v)] { store.setInt(key, n); });
         break;
       }
       case PresetType::Float: {
         auto v = engine::parseDecimal(typed->text);
         if (!v || !std::isfinite(*v) || std::abs(*v) > std::numeric_limits<float>::max())
-          return "--set " + key + ": \"" + typed->text + "\" is not a 32-bit float";
+          return fail("--set " + key + ": \"" + typed->text + "\" is not a 32-bit float");
         writes.push_back([&store, key, f = static_cast<float>(*v)] { store.setFloat(key, f); });
         break;
       }
@@ -60,7 +61,7 @@ std::optional<std::string> applyPresets(platform::PrefsStore& store,
   store.transaction([&] {
     for (auto& w : writes) w();
   });
-  return std::nullopt;
+  return ok();
 }
 
 }  // namespace vandrel::app

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/prefs_store.hpp"
 
 namespace vandrel::app {
@@ -18,8 +19,8 @@ enum class PresetType { Int, Float, Text };
 using KeyTypeLookup = std::function<std::optional<PresetType>(std::string_view key)>;
 
 // Writes every preset; on the first bad one, writes nothing and names it.
-std::optional<std::string> applyPresets(platform::PrefsStore& store,
-                                        const std::vector<std::pair<std::string, std::string>>& presets,
-                                        const KeyTypeLookup& keyTypes);
+Result<void> applyPresets(platform::PrefsStore& store,
+                          const std::vector<std::pair<std::string, std::string>>& presets,
+                          const KeyTypeLookup& keyTypes);
 
 }  // namespace vandrel::app

@@ -43,11 +43,11 @@ ordered_json buildReport(const ReportInput& in) {
   return r;
 }
 
-std::optional<std::string> writeReport(const std::string& path, const ReportInput& input) {
+Result<void> writeReport(const std::string& path, const ReportInput& input) {
   std::ofstream out(path);
   out << buildReport(input).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  if (!out) return "cannot write the report to " + path;
-  return std::nullopt;
+  if (!out) return fail("cannot write the report to " + path);
+  return ok();
 }
 
 LogCapture::LogCapture()

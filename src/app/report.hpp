@@ -3,11 +3,12 @@
 // the run ended, written at exit.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
 
 namespace vandrel::engine {
 class World;
@@ -24,8 +25,8 @@ struct ReportInput {
 
 nlohmann::ordered_json buildReport(const ReportInput& input);
 
-// Writes the report to path; nothing on success, else why it could not.
-std::optional<std::string> writeReport(const std::string& path, const ReportInput& input);
+// Writes the report to path; fails saying why it could not.
+Result<void> writeReport(const std::string& path, const ReportInput& input);
 
 // The run's log lines for the report, from construction to destruction.
 class LogCapture {

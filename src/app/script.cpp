@@ -6,7 +6,7 @@
 
 namespace vandrel::app {
 
-std::variant<std::vector<ScriptCommand>, std::string> parseScript(const std::vector<std::string>& lines) {
+Result<std::vector<ScriptCommand>> parseScript(const std::vector<std::string>& lines) {
   std::vector<ScriptCommand> out;
   for (const std::string& line : lines) {
     std::istringstream in(line);
@@ -20,7 +20,7 @@ std::variant<std::vector<ScriptCommand>, std::string> parseScript(const std::vec
     c.text = line;
     if (verb == "wait") {
       auto s = engine::parseDecimal(rest);
-      if (!s || *s < 0) return "bad script command \"" + line + "\": wait needs seconds (0 or more)";
+      if (!s || *s < 0) return fail("bad script command \"" + line + "\": wait needs seconds (0 or more)");
       c.kind = ScriptCommand::Kind::Wait;
       c.seconds = *s;
     } else if (verb == "tap" && rest.empty()) {
@@ -28,14 +28,14 @@ std::variant<std::vector<ScriptCommand>, std::string> parseScript(const std::vec
     } else if (verb == "back" && rest.empty()) {
       c.kind = ScriptCommand::Kind::Back;
     } else if (verb == "press") {
-      if (rest.empty()) return "bad script command \"" + line + "\": press needs an object name";
+      if (rest.empty()) return fail("bad script command \"" + line + "\": press needs an object name");
       c.kind = ScriptCommand::Kind::Press;
       c.name = rest;
     } else if (verb == "reachability" && (rest == "on" || rest == "off")) {
       c.kind = ScriptCommand::Kind::Reachability;
       c.on = rest == "on";
     } else {
-      return "bad script command \"" + line + "\"";
+      return fail("bad script command \"" + line + "\"");
     }
     out.push_back(std::move(c));
   }

@@ -8,8 +8,9 @@
 //   reachability on|off switch the internet on or off
 
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "base/result.hpp"
 
 namespace vandrel::app {
 
@@ -28,6 +29,6 @@ struct ScriptCommand {
 };
 
 // All commands, or a message naming the first bad one.
-std::variant<std::vector<ScriptCommand>, std::string> parseScript(const std::vector<std::string>& lines);
+Result<std::vector<ScriptCommand>> parseScript(const std::vector<std::string>& lines);
 
 }  // namespace vandrel::app

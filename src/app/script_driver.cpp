@@ -140,8 +140,8 @@ ScriptDriver::Step ScriptDriver::waitStep(const ScriptCommand& wait) {
 bool ScriptDriver::queuePress(const std::string& name) {
   auto& ui = world_.subsystem<engine::ui::UiSystem>();
   auto target = ui.pressTarget(name);
-  if (auto* why = std::get_if<std::string>(&target)) return refuse("press " + name, *why);
-  auto [point, widget] = std::get<engine::ui::PressTarget>(target);
+  if (!target.ok()) return refuse("press " + name, target.error());
+  auto [point, widget] = target.value();
   engine::Input& input = world_.input();
   input.queuePointer({0, engine::PointerEvent::Phase::Down, point});
   input.queuePointer({0, engine::PointerEvent::Phase::Up, point});

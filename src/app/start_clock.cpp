@@ -57,14 +57,15 @@ std::optional<std::int64_t> unixFromLocal(engine::LocalDateTime local) {
 
 }  // namespace
 
-std::variant<std::int64_t, std::string> parseLocalStartTime(std::string_view text) {
+Result<std::int64_t> parseLocalStartTime(std::string_view text) {
   auto civil = parseCivil(text);
   if (!civil)
-    return "option --now needs a local time as \"YYYY-MM-DD HH:MM:SS\", got \"" + std::string(text) + "\"";
+    return fail("option --now needs a local time as \"YYYY-MM-DD HH:MM:SS\", got \"" + std::string(text) +
+                "\"");
   auto instant = unixFromLocal(engine::fromCivil(*civil));
   if (!instant)
-    return "option --now: " + std::string(text) +
-           " does not exist in the local time zone (the clocks skip it)";
+    return fail("option --now: " + std::string(text) +
+                " does not exist in the local time zone (the clocks skip it)");
   return *instant;
 }
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "base/result.hpp"
 
 namespace vandrel::app {
 
 // The Unix time the local wall clock shows as text, or why the text is no such time. A time that
 // the clocks show twice (when they go back) is the first of the two; one they skip is refused.
-std::variant<std::int64_t, std::string> parseLocalStartTime(std::string_view text);
+Result<std::int64_t> parseLocalStartTime(std::string_view text);
 
 }  // namespace vandrel::app

@@ -112,8 +112,8 @@ struct Loop {
 
 int WindowedGame::run() {
   auto parsed = parseScript(options_.commands);
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", parsed.error().c_str());
     return 2;
   }
   // With a script, --seconds or the bot the window closes by itself once they are done.
@@ -121,11 +121,11 @@ int WindowedGame::run() {
 
   LogCapture log;
   auto opened = GameSession::open(options_, buildList_);
-  if (auto* error = std::get_if<std::string>(&opened)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!opened.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", opened.error().c_str());
     return 2;
   }
-  auto session = std::get<std::unique_ptr<GameSession>>(std::move(opened));
+  auto session = std::move(opened).value();
   engine::World& world = session->world();
   auto& audio = world.subsystem<engine::AudioSystem>();
   if (options_.micWavPath.empty()) audio.setMicrophone(std::make_unique<engine::SdlMicrophone>());
@@ -141,26 +141,24 @@ int WindowedGame::run() {
 #endif
     return engine::gfx::WindowContext::create(settings);
   }();
-  if (auto* error = std::get_if<std::string>(&made)) {
-    std::fprintf(stderr, "vandrel: %s (use --headless where there is no display)\n", error->c_str());
+  if (!made.ok()) {
+    std::fprintf(stderr, "vandrel: %s (use --headless where there is no display)\n", made.error().c_str());
     return 1;
   }
-  auto window = std::get<std::unique_ptr<engine::gfx::WindowContext>>(std::move(made));
+  auto window = std::move(made).value();
   auto createdRenderer = engine::render::Renderer::create(session->dataDir() / "gl-programs");
-  if (auto* error = std::get_if<std::string>(&createdRenderer)) {
-    std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+  if (!createdRenderer.ok()) {
+    std::fprintf(stderr, "vandrel: %s\n", createdRenderer.error().c_str());
     return 1;
   }
-  auto renderer = std::get<std::unique_ptr<engine::render::Renderer>>(std::move(createdRenderer));
+  auto renderer = std::move(createdRenderer).value();
   SDL_StopTextInput();  // SDL starts with text input on; it follows the focused entry from here
 
   Loop loop(world, *window);
   world.input().setScreenSize(loop.logicalSize());
   session->start();
 
-  ScriptDriver driver(world,
-                      {std::get<std::vector<ScriptCommand>>(std::move(parsed)), options_.autoplay,
-                       options_.seconds, unattended},
+  ScriptDriver driver(world, {std::move(parsed).value(), options_.autoplay, options_.seconds, unattended},
                       RunTime::RealSeconds, session->scriptedClock());
   FrameStats frameTimes;  // the work of a frame: events, the game's frame and drawing
   FrameStats intervals;   // from frame to frame, waits included
@@ -210,17 +208,17 @@ int WindowedGame::run() {
 
   // The back buffer is undefined once presented: the last frame is drawn again for the picture.
   if (!options_.screenshotPath.empty()) {
-    std::string error;
     renderer->render(world, *window);
-    if (!engine::gfx::saveScreenshot(*window, options_.screenshotPath, error)) {
-      std::fprintf(stderr, "vandrel: --screenshot: %s\n", error.c_str());
+    if (auto saved = engine::gfx::saveScreenshot(*window, options_.screenshotPath); !saved.ok()) {
+      std::fprintf(stderr, "vandrel: --screenshot: %s\n", saved.error().c_str());
       status = status ? status : 1;
     }
   }
   if (!options_.reportPath.empty()) {
-    if (auto error =
-            writeReport(options_.reportPath, {world, log.lines(), driver.frames(), driver.seconds()})) {
-      std::fprintf(stderr, "vandrel: %s\n", error->c_str());
+    if (auto report =
+            writeReport(options_.reportPath, {world, log.lines(), driver.frames(), driver.seconds()});
+        !report.ok()) {
+      std::fprintf(stderr, "vandrel: %s\n", report.error().c_str());
       status = status ? status : 2;
     }
   }

@@ -232,24 +232,24 @@ std::string Settings::environmentName(std::string_view key) {
   return name;
 }
 
-std::variant<Settings, std::string> Settings::load(const std::filesystem::path& file, const EnvLookup& env) {
+Result<Settings> Settings::load(const std::filesystem::path& file, const EnvLookup& env) {
   std::ifstream in(file);
-  if (!in) return "cannot read the settings file " + file.string();
+  if (!in) return fail("cannot read the settings file " + file.string());
   std::stringstream text;
   text << in.rdbuf();
   auto parsed = parse(text.str(), file.string(), env);
-  if (auto* s = std::get_if<Settings>(&parsed)) s->folder_ = std::filesystem::absolute(file).parent_path();
+  if (parsed) parsed->folder_ = std::filesystem::absolute(file).parent_path();
   return parsed;
 }
 
-std::variant<Settings, std::string> Settings::parse(std::string_view text, const std::string& file,
-                                                    const EnvLookup& env) {
+Result<Settings> Settings::parse(std::string_view text, const std::string& file, const EnvLookup& env) {
   const std::string origin = engine::validUtf8(file);
   json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object())
-    return "the settings file " + origin + " is not a JSON object (check its syntax)";
+    return fail("the settings file " + origin + " is not a JSON object (check its syntax)");
   if (nestedTooDeep(document))
-    return "the settings file " + origin + " is nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return fail("the settings file " + origin + " is nested deeper than " + std::to_string(kMaxDepth) +
+                " levels");
   Settings s;
   flatten(document, "", s.values_);
   for (const SettingRule& rule : settingRules()) {
@@ -257,23 +257,24 @@ std::variant<Settings, std::string> Settings::parse(std::string_view text, const
     std::optional<std::string> fromEnv = env ? env(variable) : std::nullopt;
     if (fromEnv) {
       std::optional<json> v = fromText(rule, *fromEnv);
-      if (!v) return "setting " + rule.key + " (from " + variable + ") " + checkValue(rule, json());
+      if (!v) return fail("setting " + rule.key + " (from " + variable + ") " + checkValue(rule, json()));
       s.values_[rule.key] = *v;
       s.overridden_.push_back(rule.key);
     }
     auto it = s.values_.find(rule.key);
-    if (it == s.values_.end()) return "setting " + rule.key + " is missing from " + origin;
+    if (it == s.values_.end()) return fail("setting " + rule.key + " is missing from " + origin);
     std::string problem = checkValue(rule, it->second);
     if (!problem.empty())
-      return "setting " + rule.key + " " + problem + ", got " + describe(rule, it->second) +
-             (fromEnv ? " (from " + variable + ")" : " in " + origin);
+      return fail("setting " + rule.key + " " + problem + ", got " + describe(rule, it->second) +
+                  (fromEnv ? " (from " + variable + ")" : " in " + origin));
     keepWhole(rule, it->second);
   }
   for (auto it = s.values_.begin(); it != s.values_.end();) {
     if (findSettingRule(it->first)) {
       ++it;
     } else {
-      return "the settings file " + origin + " has an unknown setting " + it->first + " (a misspelt key?)";
+      return fail("the settings file " + origin + " has an unknown setting " + it->first +
+                  " (a misspelt key?)");
     }
   }
   return s;
@@ -285,15 +286,15 @@ Settings Settings::placeholders() {
   return s;
 }
 
-std::optional<std::string> Settings::set(std::string_view key, const std::string& text) {
+Result<void> Settings::set(std::string_view key, const std::string& text) {
   const SettingRule* rule = findSettingRule(key);
-  if (!rule) return "unknown setting " + std::string(key);
+  if (!rule) return fail("unknown setting " + std::string(key));
   std::optional<json> v = fromText(*rule, text);
   std::string problem = v ? checkValue(*rule, *v) : checkValue(*rule, json());
-  if (!problem.empty()) return "setting " + rule->key + " " + problem;
+  if (!problem.empty()) return fail("setting " + rule->key + " " + problem);
   keepWhole(*rule, *v);
   values_[rule->key] = *v;
-  return std::nullopt;
+  return ok();
 }
 
 const json& Settings::value(std::string_view key) const {

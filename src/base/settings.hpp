@@ -13,10 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
 
 namespace vandrel::platform {
 
@@ -26,10 +27,9 @@ EnvLookup processEnvironment();
 
 class Settings {
  public:
-  static std::variant<Settings, std::string> load(const std::filesystem::path& file, const EnvLookup& env);
+  static Result<Settings> load(const std::filesystem::path& file, const EnvLookup& env);
   // Parses settings text (as if read from `origin`); the loader and tests share it.
-  static std::variant<Settings, std::string> parse(std::string_view text, const std::string& origin,
-                                                   const EnvLookup& env);
+  static Result<Settings> parse(std::string_view text, const std::string& origin, const EnvLookup& env);
   // Well-formed placeholder values for every key: what unit tests start from.
   static Settings placeholders();
 
@@ -40,7 +40,7 @@ class Settings {
   std::vector<std::string> list(std::string_view key) const;
 
   // Replaces one value, checked like a value from the file; the error names the key.
-  std::optional<std::string> set(std::string_view key, const std::string& value);
+  Result<void> set(std::string_view key, const std::string& value);
 
   // The folder of the settings file: relative paths in settings are read from there.
   const std::filesystem::path& folder() const { return folder_; }

@@ -33,28 +33,28 @@ std::string_view androidPermissionName(Permission permission) {
                                                  : "android.permission.RECORD_AUDIO";
 }
 
-std::optional<std::string> refuseUri(std::string_view uri, const std::vector<std::string>& storeSchemes) {
+Result<void> checkViewUri(std::string_view uri, const std::vector<std::string>& storeSchemes) {
   for (char c : uri) {
     auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return std::string("it holds a blank or a control character");
+    if (u <= 0x20 || u == 0x7f) return fail("it holds a blank or a control character");
   }
   std::size_t colon = uri.find(':');
   if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(uri[0])))
-    return std::string("it has no scheme");
+    return fail("it has no scheme");
   std::string_view scheme = uri.substr(0, colon);
   for (char c : scheme)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-      return std::string("it has no scheme");
+      return fail("it has no scheme");
   std::string s = lower(scheme);
   if (s == "https") {
     std::string_view rest = uri.substr(colon + 1);
     if (rest.rfind("//", 0) != 0 || rest.size() <= 2 || rest[2] == '/')
-      return std::string("the https link has no host");
-    return std::nullopt;
+      return fail("the https link has no host");
+    return ok();
   }
   for (const std::string& allowed : storeSchemes)
-    if (lower(allowed) == s) return std::nullopt;
-  return "the scheme \"" + s + "\" is neither https nor an app store's";
+    if (lower(allowed) == s) return ok();
+  return fail("the scheme \"" + s + "\" is neither https nor an app store's");
 }
 
 void PermissionsAndToasts::requestPermission(Permission permission, PermissionCallbacks callbacks) {
@@ -109,8 +109,8 @@ PermissionAnswer DesktopDeviceServices::answerFor(Permission permission) const {
 bool DesktopDeviceServices::openUri(std::string_view uri, std::string_view package) {
   std::string what =
       "view intent " + std::string(uri) + (package.empty() ? "" : " (package " + std::string(package) + ")");
-  if (auto reason = refuseUri(uri, storeSchemes_)) {
-    logWarning(kArea, "refused " + what + ": " + *reason);
+  if (Result<void> allowed = checkViewUri(uri, storeSchemes_); !allowed.ok()) {
+    logWarning(kArea, "refused " + what + ": " + allowed.error());
     return false;
   }
   if (!launcher_.hasDisplay()) {

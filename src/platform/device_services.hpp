@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/time_zones.hpp"
 
 namespace vandrel::platform {
@@ -26,9 +27,9 @@ struct PermissionCallbacks {
 
 enum class PermissionAnswer { Allow, Deny, DenyForever };
 
-// Whether a view intent may open `uri`: https links, and the app stores' own schemes. Returns
+// Whether a view intent may open `uri`: https links, and the app stores' own schemes. Fails with
 // the reason when it may not.
-std::optional<std::string> refuseUri(std::string_view uri, const std::vector<std::string>& storeSchemes);
+Result<void> checkViewUri(std::string_view uri, const std::vector<std::string>& storeSchemes);
 
 class DeviceServices {
  public:

@@ -6,18 +6,18 @@
 
 namespace vandrel::platform {
 
-std::variant<std::optional<RemoteConfig>, std::string> loadRemoteConfig(const std::filesystem::path& file) {
+Result<std::optional<RemoteConfig>> loadRemoteConfig(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     logWarning("analytics", "no remote-config file at " + file.string() + "; remote values read as empty");
-    return std::optional<RemoteConfig>();
+    return std::nullopt;
   }
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
   auto doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (!in || doc.is_discarded() || !doc.is_object())
-    return "the remote-config file " + file.string() + " is not a JSON object";
+    return fail("the remote-config file " + file.string() + " is not a JSON object");
   RemoteConfig config;
   for (const auto& [name, value] : doc.items()) {
     if (value.is_string())
@@ -25,7 +25,7 @@ std::variant<std::optional<RemoteConfig>, std::string> loadRemoteConfig(const st
     else if (value.is_number())
       config[name] = value.dump();
     else
-      return "remote-config value " + name + " in " + file.string() + " needs a text or a number";
+      return fail("remote-config value " + name + " in " + file.string() + " needs a text or a number");
   }
   return std::optional<RemoteConfig>(std::move(config));
 }

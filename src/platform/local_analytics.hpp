@@ -4,8 +4,7 @@
 // Events sent before initialise/activate wait and go out, in order, once it has run.
 
 #include <functional>
-#include <variant>
-
+#include "base/result.hpp"
 #include "platform/analytics.hpp"
 
 namespace vandrel::platform {
@@ -14,7 +13,7 @@ using RemoteConfig = std::map<std::string, std::string, std::less<>>;
 
 // The values of a remote-config file: a JSON object whose members are texts or numbers.
 // A missing file gives none (the config is then never ready); a malformed one gives the error.
-std::variant<std::optional<RemoteConfig>, std::string> loadRemoteConfig(const std::filesystem::path& file);
+Result<std::optional<RemoteConfig>> loadRemoteConfig(const std::filesystem::path& file);
 
 class LocalAnalytics final : public Analytics {
  public:

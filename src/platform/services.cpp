@@ -37,16 +37,16 @@ std::filesystem::path defaultDataDir() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "vandrel";
 }
 
-std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions options) {
+Result<Services> openDesktopServices(DesktopServicesOptions options) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec || !std::filesystem::is_directory(options.dataDir, ec))
-    return "cannot make the data folder " + options.dataDir.string() + ": " + ec.message();
+    return fail("cannot make the data folder " + options.dataDir.string() + ": " + ec.message());
 
   std::filesystem::path remoteFile = options.settings.text("analytics.remote_config");
   if (remoteFile.is_relative()) remoteFile = options.settings.folder() / remoteFile;
   auto remote = loadRemoteConfig(remoteFile);
-  if (auto* error = std::get_if<std::string>(&remote)) return *error;
+  if (!remote.ok()) return fail(remote.error());
 
   Services s;
   s.settings = std::make_unique<Settings>(std::move(options.settings));
@@ -75,8 +75,7 @@ std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions o
   s.diskPrefs = prefs.get();
   s.prefs = std::move(prefs);
   s.analyticsJournal = std::make_unique<AnalyticsJournal>(*s.clock, options.dataDir / "analytics.jsonl");
-  s.analytics = std::make_unique<LocalAnalytics>(*s.analyticsJournal,
-                                                 std::get<std::optional<RemoteConfig>>(std::move(remote)));
+  s.analytics = std::make_unique<LocalAnalytics>(*s.analyticsJournal, std::move(remote).value());
   s.revenueAnalytics = std::make_unique<LocalRevenueAnalytics>(*s.analyticsJournal);
   s.reachability = std::make_unique<InterfaceReachability>();
   const std::string& mode = s.settings->text("device.reachability");

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "base/settings.hpp"
 #include "platform/analytics.hpp"
@@ -60,7 +59,7 @@ struct DesktopServicesOptions {
 // JSON, a data folder that cannot be made). The first process on a data folder is its writer; a
 // second one reads the stored progress and saves none of its own (it says so in the log and in a
 // toast), so two copies never write one store from two stale memories.
-std::variant<Services, std::string> openDesktopServices(DesktopServicesOptions options);
+Result<Services> openDesktopServices(DesktopServicesOptions options);
 
 // $XDG_DATA_HOME/vandrel, else ~/.local/share/vandrel.
 std::filesystem::path defaultDataDir();

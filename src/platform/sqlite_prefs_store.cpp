@@ -44,13 +44,13 @@ T read(const Values& values, std::string_view key) {
   return T{};
 }
 
-// Moves `from` to `to` when it exists; false (with the reason) only when a present file stays.
-bool moveIfPresent(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+// Moves `from` to `to` when it exists; fails only when a present file stays.
+Result<void> moveIfPresent(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
-  if (!std::filesystem::exists(from, ec)) return true;
+  if (!std::filesystem::exists(from, ec)) return ok();
   std::filesystem::rename(from, to, ec);
-  if (ec) why = "cannot move " + from.string() + " to " + to.string() + ": " + ec.message();
-  return !ec;
+  if (ec) return fail("cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
+  return ok();
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& path, const char* suffix) {
@@ -70,23 +70,16 @@ FileHolds whatFileHolds(const std::filesystem::path& path) {
 }
 
 // Reads one row, or says why it cannot be read.
-std::optional<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row, std::string& why) {
-  if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-    why = sqlite3_column_type(row, 0) == SQLITE_NULL ? "an entry without a key"
-                                                     : "an entry whose key is not a text";
-    return std::nullopt;
-  }
+Result<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT)
+    return fail(sqlite3_column_type(row, 0) == SQLITE_NULL ? "an entry without a key"
+                                                           : "an entry whose key is not a text");
   std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                   static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-  if (!engine::isValidUtf8(key)) {
-    why = "an entry whose key is not UTF-8 (\"" + engine::validUtf8(key) + "\")";
-    return std::nullopt;
-  }
+  if (!engine::isValidUtf8(key))
+    return fail("an entry whose key is not UTF-8 (\"" + engine::validUtf8(key) + "\")");
   const std::string named = "the entry \"" + key + "\"";
-  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-    why = named + " without a kind";
-    return std::nullopt;
-  }
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return fail(named + " without a kind");
   const int valueType = sqlite3_column_type(row, 2);
   switch (sqlite3_column_int64(row, 1)) {
     case kInt: {
@@ -110,11 +103,9 @@ std::optional<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row, std:
       return std::pair{key, PrefValue(engine::validUtf8(text))};
     }
     default:
-      why = named + " of an unknown kind";
-      return std::nullopt;
+      return fail(named + " of an unknown kind");
   }
-  why = named + " whose value does not fit its kind";
-  return std::nullopt;
+  return fail(named + " whose value does not fit its kind");
 }
 
 // Reads every entry of the prefs table into `out`; SQLITE_DONE, or the code that stopped it.
@@ -124,12 +115,12 @@ int readRows(sqlite3* db, Values& out) {
     return primaryCode(db);
   int rc;
   int skipped = 0;
-  std::string why;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    if (auto entry = readRow(all, why)) {
+    auto entry = readRow(all);
+    if (entry.ok()) {
       out.insert_or_assign(std::move(entry->first), std::move(entry->second));
     } else if (++skipped <= kSkippedRowsLogged) {
-      logWarning(kArea, "skipping " + why + "; it stays in the file untouched");
+      logWarning(kArea, "skipping " + entry.error() + "; it stays in the file untouched");
     }
   }
   sqlite3_finalize(all);
@@ -155,25 +146,36 @@ std::string uriPath(const std::filesystem::path& path) {
 
 enum class Snapshot { Current, Older, None };
 
+// How much of the file a read reached, and what the attempts that failed on the way said
+// ("; reading it: ..." for each), for the log line.
+struct SnapshotRead {
+  Snapshot snapshot = Snapshot::None;
+  std::string detail;
+};
+
 // What the file holds, read without writing anything. Reading a write-ahead log needs its shared
 // index, which a full disk may not let SQLite make; then only the main file can be read, which
 // is current only when no log waits beside it.
-Snapshot readSnapshot(const std::filesystem::path& path, Values& out, std::string& why) {
+SnapshotRead readSnapshot(const std::filesystem::path& path, Values& out) {
+  SnapshotRead read;
   auto attempt = [&](const std::string& name, int flags) {
     sqlite3* db = nullptr;
     Values rows;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) rc = readRows(db, rows);
-    if (rc != SQLITE_DONE) why += "; reading it: " + sqliteError(db);
+    if (rc != SQLITE_DONE) read.detail += "; reading it: " + sqliteError(db);
     sqlite3_close_v2(db);
     if (rc == SQLITE_DONE) out = std::move(rows);
     return rc == SQLITE_DONE;
   };
-  if (attempt(path.string(), SQLITE_OPEN_READONLY)) return Snapshot::Current;
+  if (attempt(path.string(), SQLITE_OPEN_READONLY)) {
+    read.snapshot = Snapshot::Current;
+    return read;
+  }
   bool logWaits = whatFileHolds(withSuffix(path, "-wal")) != FileHolds::Nothing;
   if (attempt(uriPath(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI))
-    return logWaits ? Snapshot::Older : Snapshot::Current;
-  return Snapshot::None;
+    read.snapshot = logWaits ? Snapshot::Older : Snapshot::Current;
+  return read;
 }
 
 }  // namespace
@@ -197,18 +199,19 @@ std::filesystem::path damagedFileName(const std::filesystem::path& path, std::in
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::filesystem::path& path,
                                                          const WallClock& clock, Access access) {
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, clock));
-  std::string why;
   if (access == Access::Reader) {
     store->neverWrite_ = true;
-    if (whatFileHolds(path) != FileHolds::Nothing &&
-        readSnapshot(path, store->values_, why) == Snapshot::None)
-      logError(kArea, "cannot read the preferences database " + path.string() + why +
+    if (whatFileHolds(path) == FileHolds::Nothing) return store;
+    SnapshotRead read = readSnapshot(path, store->values_);
+    if (read.snapshot == Snapshot::None)
+      logError(kArea, "cannot read the preferences database " + path.string() + read.detail +
                           "; this copy starts from empty preferences");
     return store;
   }
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (!store->attach(why)) store->runOnMemory(why);
+  Result<void> attached = store->attach();
+  if (!attached.ok()) store->runOnMemory(attached.error());
   return store;
 }
 
@@ -216,11 +219,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::filesystem::
 void SqlitePrefsStore::runOnMemory(const std::string& why) {
   nextAttempt_ = clock_.nowUnixSeconds() + kRetrySeconds;
   failing_ = true;
-  std::string detail;
   const FileHolds holds = whatFileHolds(path_);
-  Snapshot snapshot = holds == FileHolds::Nothing ? Snapshot::Current : readSnapshot(path_, values_, detail);
+  const SnapshotRead read =
+      holds == FileHolds::Nothing ? SnapshotRead{Snapshot::Current, {}} : readSnapshot(path_, values_);
+  const Snapshot snapshot = read.snapshot;
   const std::string head =
-      "cannot open the preferences database " + path_.string() + " (" + why + detail + ")";
+      "cannot open the preferences database " + path_.string() + " (" + why + read.detail + ")";
   if (snapshot == Snapshot::Current) {
     logError(kArea, head + "; progress is kept in memory and saved to the file once it opens (tried every " +
                         std::to_string(kRetrySeconds) + " s); the file is left as it is");
@@ -233,54 +237,51 @@ void SqlitePrefsStore::runOnMemory(const std::string& why) {
                       " and keeps everything in memory only; the file is left as it is for the next start");
 }
 
-SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(Values& fileValues, std::string& why) {
+SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
   closeDb();
   const bool holds = whatFileHolds(path_) == FileHolds::Something;
-  auto fail = [&](std::string reason) {
-    why = std::move(reason);
+  auto stop = [&](std::string why) {
     int code = primaryCode(db_);
     closeDb();
-    return holds && isDamage(code) ? Opened::Damaged : Opened::Failed;
+    return OpenAttempt{holds && isDamage(code) ? Opened::Damaged : Opened::Failed, std::move(why)};
   };
 
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return fail(sqliteError(db_));
+    return stop(sqliteError(db_));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
   // SQLite falls back to reading when the file cannot be written (permissions, read-only medium).
   if (sqlite3_db_readonly(db_, "main") == 1) {
     closeDb();
-    why = "the file cannot be written";
-    return Opened::Failed;
+    return {Opened::Failed, "the file cannot be written"};
   }
 
   // WAL with full sync: a commit is on disk when sqlite3_step returns.
   sqlite3_stmt* mode = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) != SQLITE_OK)
-    return fail(sqliteError(db_));
+    return stop(sqliteError(db_));
   bool wal = sqlite3_step(mode) == SQLITE_ROW && sqlite3_column_text(mode, 0) &&
              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "wal";
   sqlite3_finalize(mode);
-  if (!wal) return fail("cannot switch to WAL: " + sqliteError(db_));
-  if (!exec("PRAGMA synchronous=FULL")) return fail(sqliteError(db_));
+  if (!wal) return stop("cannot switch to WAL: " + sqliteError(db_));
+  if (!exec("PRAGMA synchronous=FULL")) return stop(sqliteError(db_));
 
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-    return fail(sqliteError(db_));
+    return stop(sqliteError(db_));
   bool answered = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0);
   std::string verdict = answered ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
   sqlite3_finalize(check);
-  if (!answered) return fail("integrity check: " + sqliteError(db_));
+  if (!answered) return stop("integrity check: " + sqliteError(db_));
   if (verdict != "ok") {
     // The check read the file and found faults: SQLite's own verdict of damage.
     closeDb();
-    why = "integrity check: " + verdict;
-    return holds ? Opened::Damaged : Opened::Failed;
+    return {holds ? Opened::Damaged : Opened::Failed, "integrity check: " + verdict};
   }
 
   if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
-    return fail(sqliteError(db_));
-  if (readRows(db_, fileValues) != SQLITE_DONE) return fail("reading the entries: " + sqliteError(db_));
+    return stop(sqliteError(db_));
+  if (readRows(db_, fileValues) != SQLITE_DONE) return stop("reading the entries: " + sqliteError(db_));
 
   // Update, else insert: also right for a table of another shape (no unique key, repeated keys).
   if (sqlite3_prepare_v2(db_, "UPDATE prefs SET kind = ?2, value = ?3 WHERE key = ?1", -1, &update_,
@@ -288,33 +289,29 @@ SqlitePrefsStore::Opened SqlitePrefsStore::tryOpen(Values& fileValues, std::stri
       sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &insert_,
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
-    return fail(sqliteError(db_));
-  return Opened::Ok;
+    return stop(sqliteError(db_));
+  return {Opened::Ok, {}};
 }
 
 // Opens the file and joins it with what the run holds: the file wins for every key not changed
 // since, the changed keys wait to be written.
-bool SqlitePrefsStore::attach(std::string& why) {
+Result<void> SqlitePrefsStore::attach() {
   Values fileValues;
-  Opened result = tryOpen(fileValues, why);
+  OpenAttempt attempt = tryOpen(fileValues);
   bool fresh = false;
-  if (result == Opened::Damaged) {
+  if (attempt.opened == Opened::Damaged) {
     std::filesystem::path aside = damagedFileName(path_, clock_.nowUnixSeconds());
-    std::string moveWhy;
-    bool moved = moveIfPresent(path_, aside, moveWhy) &&
-                 moveIfPresent(withSuffix(path_, "-wal"), withSuffix(aside, "-wal"), moveWhy) &&
-                 moveIfPresent(withSuffix(path_, "-shm"), withSuffix(aside, "-shm"), moveWhy);
-    if (!moved) {
-      why += "; " + moveWhy;
-      return false;
-    }
-    logError(kArea, "the preferences database " + path_.string() + " is damaged (" + why + "); moved it to " +
-                        aside.string() + " and started a fresh one");
+    Result<void> moved = moveIfPresent(path_, aside);
+    if (moved.ok()) moved = moveIfPresent(withSuffix(path_, "-wal"), withSuffix(aside, "-wal"));
+    if (moved.ok()) moved = moveIfPresent(withSuffix(path_, "-shm"), withSuffix(aside, "-shm"));
+    if (!moved.ok()) return fail(attempt.why + "; " + moved.error());
+    logError(kArea, "the preferences database " + path_.string() + " is damaged (" + attempt.why +
+                        "); moved it to " + aside.string() + " and started a fresh one");
     fileValues.clear();
-    result = tryOpen(fileValues, why);
+    attempt = tryOpen(fileValues);
     fresh = true;
   }
-  if (result != Opened::Ok) return false;
+  if (attempt.opened != Opened::Ok) return fail(attempt.why);
   if (fresh)  // everything this run holds belongs in the new file
     for (const auto& [key, value] : values_) waiting_.insert(key);
   if (clearAll_) fileValues.clear();
@@ -326,7 +323,7 @@ bool SqlitePrefsStore::attach(std::string& why) {
       fileValues.insert_or_assign(key, mine->second);
   }
   values_ = std::move(fileValues);
-  return true;
+  return ok();
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
@@ -477,8 +474,7 @@ bool SqlitePrefsStore::flush(bool evenIfNotDue) {
   if (failing_ && !evenIfNotDue && now < nextAttempt_) return false;
   const bool wasFailing = failing_;
   if (!db_) {
-    std::string why;
-    if (!attach(why)) {
+    if (!attach().ok()) {
       nextAttempt_ = now + kRetrySeconds;
       return false;
     }

@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 
+#include "base/result.hpp"
 #include "platform/prefs_store.hpp"
 #include "platform/wall_clock.hpp"
 
@@ -78,11 +79,16 @@ class SqlitePrefsStore final : public PrefsStore {
  private:
   using Values = std::map<std::string, PrefValue, std::less<>>;
   enum class Opened { Ok, Damaged, Failed };
+  // An open's outcome with its reason: a damaged file is moved aside, any other failure is not.
+  struct OpenAttempt {
+    Opened opened;
+    std::string why;
+  };
 
   SqlitePrefsStore(std::filesystem::path path, const WallClock& clock)
       : path_(std::move(path)), clock_(clock) {}
-  Opened tryOpen(Values& fileValues, std::string& why);
-  bool attach(std::string& why);
+  OpenAttempt tryOpen(Values& fileValues);
+  Result<void> attach();
   void runOnMemory(const std::string& why);
   void change(std::string_view key, std::optional<PrefValue> value);
   bool flush(bool evenIfNotDue);

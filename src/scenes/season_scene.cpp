@@ -20,8 +20,8 @@ namespace vandrel::scenes {
 namespace {
 
 // Level files are read once per run: a season is loaded again at every retry of a season.
-const std::variant<game::SeasonData, std::string>& seasonData(int season) {
-  static std::map<int, std::variant<game::SeasonData, std::string>> cache;
+const Result<game::SeasonData>& seasonData(int season) {
+  static std::map<int, Result<game::SeasonData>> cache;
   auto it = cache.find(season);
   if (it == cache.end()) it = cache.emplace(season, game::loadSeason(game::seasonFile(season))).first;
   return it->second;
@@ -52,13 +52,13 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
 
 void buildSeasonScene(engine::World& world, int season) {
   const auto& data = seasonData(season);
-  if (const auto* error = std::get_if<std::string>(&data)) {
-    platform::logError("levels", *error);
+  if (!data.ok()) {
+    platform::logError("levels", data.error());
     buildUnavailableScene(world, "فصل " + engine::persianDigits(std::to_string(season)),
                           "پرونده‌ی این فصل خراب است");
     return;
   }
-  buildSeasonScene(world, std::get<game::SeasonData>(data));
+  buildSeasonScene(world, data.value());
 }
 
 }  // namespace vandrel::scenes

@@ -57,9 +57,8 @@ class ProgramCache : public test::TempFolderTest {
     TempFolderTest::SetUp();
     platform::Log::setStderrEnabled(false);
     auto made = OffscreenContext::create({8, 8});
-    if (auto* error = std::get_if<std::string>(&made))
-      GTEST_SKIP() << "no surfaceless EGL here (" << *error << ")";
-    context_ = std::get<std::unique_ptr<OffscreenContext>>(std::move(made));
+    if (!made.ok()) GTEST_SKIP() << "no surfaceless EGL here (" << made.error() << ")";
+    context_ = std::move(made).value();
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     if (formats <= 0) GTEST_SKIP() << "this driver gives out no program binaries";
@@ -86,8 +85,8 @@ class ProgramCache : public test::TempFolderTest {
   }
   GlProgram build(ProgramBuilder& builder, const char* fragment) {
     auto built = builder.build(kTriangle, fragment);
-    EXPECT_TRUE(std::holds_alternative<GlProgram>(built)) << std::get<std::string>(built);
-    return std::holds_alternative<GlProgram>(built) ? std::get<GlProgram>(std::move(built)) : GlProgram();
+    EXPECT_TRUE(built.ok()) << built.error();
+    return built.ok() ? std::move(built).value() : GlProgram();
   }
   std::vector<fs::path> files() const {
     std::vector<fs::path> out;

@@ -76,8 +76,8 @@ TEST(HeadlessScreenshot, SeasonOneSceneThroughTheRunner) {
   if (status == 1 && !fs::exists(picture)) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(status, 0);
   auto read = engine::gfx::readPng(picture.string());
-  ASSERT_TRUE(std::holds_alternative<engine::gfx::Image>(read)) << std::get<std::string>(read);
-  const auto& image = std::get<engine::gfx::Image>(read);
+  ASSERT_TRUE(read.ok()) << read.error();
+  const auto& image = read.value();
   keepCopy(picture);
   EXPECT_EQ(image.width(), 720);
   EXPECT_EQ(image.height(), 1280);
@@ -143,9 +143,9 @@ TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
   EXPECT_NE(j["log"].dump().find("runner: reachability off"), std::string::npos);
 
   auto read = engine::gfx::readPng(picture.string());
-  ASSERT_TRUE(std::holds_alternative<engine::gfx::Image>(read)) << r.output;
+  ASSERT_TRUE(read.ok()) << r.output;
   keepCopy(picture);
-  const auto& image = std::get<engine::gfx::Image>(read);
+  const auto& image = read.value();
   EXPECT_GT(image.width(), 100);
   EXPECT_GT(image.height(), image.width()) << "a portrait window";
 }
@@ -174,9 +174,9 @@ TEST(WindowedGame, DrawsAPitchInTheWindowAndPressesItsButton) {
   platform::Log::setStderrEnabled(true);
   ASSERT_EQ(status, 0);
   auto read = engine::gfx::readPng(picture.string());
-  ASSERT_TRUE(std::holds_alternative<engine::gfx::Image>(read));
+  ASSERT_TRUE(read.ok());
   keepCopy(picture);
-  const auto& image = std::get<engine::gfx::Image>(read);
+  const auto& image = read.value();
   long grass = 0;
   for (int y = image.height() / 2; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {

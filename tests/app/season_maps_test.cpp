@@ -17,8 +17,8 @@ TEST(SeasonMaps, TheFirstSeasonTeachesOneIdeaAMapAndTheLaterOnesCombineThemAll) 
   std::vector<int> pieces;
   for (int season = 1; season <= scenes::kSeasonCount; ++season) {
     auto loaded = game::loadSeason(game::seasonFile(season));
-    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(loaded)) << std::get<std::string>(loaded);
-    const auto& maps = std::get<game::SeasonData>(loaded).maps;
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    const auto& maps = loaded.value().maps;
     std::set<std::string> kinds;
     int count = 0;
     for (const game::MapData& m : maps) {

@@ -48,12 +48,11 @@ TEST(StartClock, LocalTimesBecomeUnixTimesThroughTheZone) {
   for (const Case& c : cases) {
     auto parsed = parseLocalStartTime(c.text);
     if (c.unix == 0) {
-      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
-      EXPECT_NE(std::get<std::string>(parsed).find("--now"), std::string::npos) << c.text;
+      ASSERT_FALSE(parsed.ok()) << c.text;
+      EXPECT_NE(parsed.error().find("--now"), std::string::npos) << c.text;
     } else {
-      ASSERT_TRUE(std::holds_alternative<std::int64_t>(parsed))
-          << c.text << ": " << std::get<std::string>(parsed);
-      EXPECT_EQ(std::get<std::int64_t>(parsed), c.unix) << c.text;
+      ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
+      EXPECT_EQ(parsed.value(), c.unix) << c.text;
     }
   }
 }

@@ -84,7 +84,7 @@ TEST(ScriptDriver, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
 
     auto parsed =
         parseScript({"wait 0.1", "press PlayBtn", "back", "reachability off", "press Missing", "wait 5"});
-    ScriptDriver driver(world, {std::get<std::vector<ScriptCommand>>(parsed), false, 0.0, true}, c.time);
+    ScriptDriver driver(world, {parsed.value(), false, 0.0, true}, c.time);
     int frames = 0;
     while (driver.beforeFrame(c.frameSeconds) && frames < 100) {
       world.tick(c.frameSeconds);

@@ -35,8 +35,8 @@ std::string shippedWith(const std::string& key, const std::string& jsonValue) {
 
 TEST(Settings, TheShippedFileHasEveryKeyAndNoSecret) {
   auto loaded = Settings::load(kShipped, env({}));
-  ASSERT_TRUE(std::holds_alternative<Settings>(loaded)) << std::get<std::string>(loaded);
-  const Settings& s = std::get<Settings>(loaded);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  const Settings& s = loaded.value();
   EXPECT_EQ(s.text("server.base_url").substr(0, 8), "https://");
   EXPECT_EQ(s.text("ads.first.zone.StartBall").size(), 24u);
   for (const SettingRule& rule : settingRules())
@@ -67,23 +67,23 @@ TEST(Settings, ABadOrMissingValueNamesItsKey) {
   };
   for (const Case& c : cases) {
     auto parsed = Settings::parse(shippedWith(c.key, c.value), "test.json", env({}));
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.key << " = " << c.value;
-    EXPECT_NE(std::get<std::string>(parsed).find(c.key), std::string::npos) << std::get<std::string>(parsed);
+    ASSERT_FALSE(parsed.ok()) << c.key << " = " << c.value;
+    EXPECT_NE(parsed.error().find(c.key), std::string::npos) << parsed.error();
   }
   auto missing = nlohmann::json::parse(shippedWith("", "0"));
   missing["support"].erase("chat_url");
   auto parsed = Settings::parse(missing.dump(), "test.json", env({}));
-  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-  EXPECT_NE(std::get<std::string>(parsed).find("support.chat_url"), std::string::npos);
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_NE(parsed.error().find("support.chat_url"), std::string::npos);
 
   auto typo = nlohmann::json::parse(shippedWith("", "0"));
   typo["server"]["base_ulr"] = "https://x/";
   parsed = Settings::parse(typo.dump(), "test.json", env({}));
-  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-  EXPECT_NE(std::get<std::string>(parsed).find("server.base_ulr"), std::string::npos);
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_NE(parsed.error().find("server.base_ulr"), std::string::npos);
 
-  EXPECT_TRUE(std::holds_alternative<std::string>(Settings::parse("{\"server\": ", "test.json", env({}))));
-  EXPECT_TRUE(std::holds_alternative<std::string>(Settings::load("/nonexistent/settings.json", env({}))));
+  EXPECT_FALSE(Settings::parse("{\"server\": ", "test.json", env({})).ok());
+  EXPECT_FALSE(Settings::load("/nonexistent/settings.json", env({})).ok());
 }
 
 TEST(Settings, EnvironmentOverridesOneKeyAndSecretsStayOutOfMessages) {
@@ -93,8 +93,8 @@ TEST(Settings, EnvironmentOverridesOneKeyAndSecretsStayOutOfMessages) {
                                      {"VANDREL_SETTING_REVENUE_API_KEY", "k-very-secret"},
                                      {"VANDREL_SETTING_STORE_SCHEMES", "alpha,beta"},
                                      {"VANDREL_SETTING_SERVER_BASE_URL", "http://127.0.0.1:9000/api/v1/"}}));
-  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
-  const Settings& s = std::get<Settings>(parsed);
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  const Settings& s = parsed.value();
   EXPECT_EQ(s.integer("integrity.offset"), -12);
   EXPECT_EQ(s.text("revenue.api_key"), "k-very-secret");
   EXPECT_EQ(s.list("store.schemes"), (std::vector<std::string>{"alpha", "beta"}));
@@ -103,27 +103,27 @@ TEST(Settings, EnvironmentOverridesOneKeyAndSecretsStayOutOfMessages) {
 
   auto bad =
       Settings::parse(shippedWith("", "0"), "test.json", env({{"VANDREL_SETTING_INTEGRITY_OFFSET", "12x"}}));
-  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
-  EXPECT_NE(std::get<std::string>(bad).find("integrity.offset"), std::string::npos);
-  EXPECT_NE(std::get<std::string>(bad).find("VANDREL_SETTING_INTEGRITY_OFFSET"), std::string::npos);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.error().find("integrity.offset"), std::string::npos);
+  EXPECT_NE(bad.error().find("VANDREL_SETTING_INTEGRITY_OFFSET"), std::string::npos);
 
   auto secret =
       Settings::parse(shippedWith("analytics.secret_key", "[\"hidden-value\"]"), "test.json", env({}));
-  ASSERT_TRUE(std::holds_alternative<std::string>(secret));
-  EXPECT_EQ(std::get<std::string>(secret).find("hidden-value"), std::string::npos);
+  ASSERT_FALSE(secret.ok());
+  EXPECT_EQ(secret.error().find("hidden-value"), std::string::npos);
 }
 
 TEST(Settings, PlaceholdersAreCompleteAndSetChecksTheForm) {
   Settings s = Settings::placeholders();
   for (const SettingRule& rule : settingRules()) {
     auto reparsed = Settings::parse(shippedWith(rule.key, rule.placeholder), "p.json", env({}));
-    EXPECT_TRUE(std::holds_alternative<Settings>(reparsed)) << rule.key;
+    EXPECT_TRUE(reparsed.ok()) << rule.key;
   }
   EXPECT_EQ(s.integer("startup.first_balls"), 20);
-  EXPECT_FALSE(s.set("device.reachability", "off"));
+  EXPECT_TRUE(s.set("device.reachability", "off").ok());
   EXPECT_EQ(s.text("device.reachability"), "off");
-  EXPECT_TRUE(s.set("device.reachability", "sometimes"));
-  EXPECT_TRUE(s.set("no.such.key", "1"));
+  EXPECT_FALSE(s.set("device.reachability", "sometimes").ok());
+  EXPECT_FALSE(s.set("no.such.key", "1").ok());
 }
 
 // Numbers have ranges; inf and nan are refused wherever they come from, exponents are read, and a
@@ -165,23 +165,21 @@ TEST(Settings, NumbersOutsideTheirRangeOrNotFiniteAreRefused) {
     auto parsed = Settings::parse(shippedWith(c.fromEnvironment ? "" : c.key, c.json ? c.json : "0"),
                                   "test.json", env(vars));
     if (!c.accepted) {
-      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << label;
-      EXPECT_NE(std::get<std::string>(parsed).find(c.key), std::string::npos)
-          << std::get<std::string>(parsed);
-      EXPECT_NE(std::get<std::string>(parsed).find(" from "), std::string::npos)
-          << std::get<std::string>(parsed);
+      ASSERT_FALSE(parsed.ok()) << label;
+      EXPECT_NE(parsed.error().find(c.key), std::string::npos) << parsed.error();
+      EXPECT_NE(parsed.error().find(" from "), std::string::npos) << parsed.error();
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << label << ": " << std::get<std::string>(parsed);
-    const Settings& s = std::get<Settings>(parsed);
+    ASSERT_TRUE(parsed.ok()) << label << ": " << parsed.error();
+    const Settings& s = parsed.value();
     const SettingRule* rule = findSettingRule(c.key);
     EXPECT_EQ(rule->type == SettingType::Integer ? double(s.integer(c.key)) : s.number(c.key), *c.accepted)
         << label;
   }
   Settings s = Settings::placeholders();
-  EXPECT_TRUE(s.set("startup.first_balls", "-5"));
-  EXPECT_TRUE(s.set("startup.scene_load_timer", "inf"));
-  EXPECT_FALSE(s.set("startup.first_balls", "3e1"));
+  EXPECT_FALSE(s.set("startup.first_balls", "-5").ok());
+  EXPECT_FALSE(s.set("startup.scene_load_timer", "inf").ok());
+  EXPECT_TRUE(s.set("startup.first_balls", "3e1").ok());
   EXPECT_EQ(s.integer("startup.first_balls"), 30);
 }
 
@@ -192,12 +190,12 @@ TEST(Settings, AFileNestedTooDeepIsRefusedNamingIt) {
     std::string deep =
         std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
     auto parsed = Settings::parse(R"({"server": {"base_url": )" + deep + "}}", "deep.json", env({}));
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << depth;
-    EXPECT_EQ(std::get<std::string>(parsed), "the settings file deep.json is nested deeper than 64 levels");
+    ASSERT_FALSE(parsed.ok()) << depth;
+    EXPECT_EQ(parsed.error(), "the settings file deep.json is nested deeper than 64 levels");
   }
   // Texts from the environment that are not UTF-8 are made valid where they enter.
   auto parsed =
       Settings::parse(shippedWith("", "0"), "test.json", env({{"VANDREL_SETTING_APP_VERSION", "1.\xff"}}));
-  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
-  EXPECT_EQ(std::get<Settings>(parsed).text("app.version"), "1.\xEF\xBF\xBD");
+  ASSERT_TRUE(parsed.ok()) << parsed.error();
+  EXPECT_EQ(parsed.value().text("app.version"), "1.\xEF\xBF\xBD");
 }

@@ -65,15 +65,15 @@ TEST(Analytics, RemoteConfigFileFormsAndFailures) {
   std::ofstream(dir / "bad.json") << R"({"LastVersion": [1]})";
   std::ofstream(dir / "broken.json") << "{";
   auto ok = loadRemoteConfig(dir / "ok.json");
-  ASSERT_TRUE(std::holds_alternative<std::optional<RemoteConfig>>(ok));
-  EXPECT_EQ(std::get<std::optional<RemoteConfig>>(ok)->at("SetShop"), "3");
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok.value()->at("SetShop"), "3");
   auto bad = loadRemoteConfig(dir / "bad.json");
-  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
-  EXPECT_NE(std::get<std::string>(bad).find("LastVersion"), std::string::npos);
-  EXPECT_TRUE(std::holds_alternative<std::string>(loadRemoteConfig(dir / "broken.json")));
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.error().find("LastVersion"), std::string::npos);
+  EXPECT_FALSE(loadRemoteConfig(dir / "broken.json").ok());
   auto missing = loadRemoteConfig(dir / "none.json");
-  ASSERT_TRUE(std::holds_alternative<std::optional<RemoteConfig>>(missing));
-  EXPECT_FALSE(std::get<std::optional<RemoteConfig>>(missing).has_value());
+  ASSERT_TRUE(missing.ok());
+  EXPECT_FALSE(missing.value().has_value());
 
   FakeWallClock clock;
   AnalyticsJournal journal(clock);

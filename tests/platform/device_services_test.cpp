@@ -43,7 +43,7 @@ TEST(DeviceServices, OnlyHttpsAndStoreSchemesAreEverStarted) {
 
 TEST(DeviceServices, PermissionAnswersFollowTheSettingsAndArriveLater) {
   Settings settings = Settings::placeholders();
-  ASSERT_FALSE(settings.set("device.permission.microphone", "deny_forever"));
+  ASSERT_TRUE(settings.set("device.permission.microphone", "deny_forever").ok());
   RecordingProcessLauncher launcher;
   DesktopDeviceServices device(settings, launcher);
   std::vector<std::string> calls;

@@ -30,8 +30,8 @@ TEST(BuildList, AComingSoonSceneSaysSoAndLeadsBackToTheStart) {
   auto texts = ui.visibleTexts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](auto& t) { return t.second == "حالت صدا"; }));
   auto target = ui.pressTarget("BackBtn");
-  ASSERT_TRUE(std::holds_alternative<engine::ui::PressTarget>(target));
-  glm::vec2 at = std::get<engine::ui::PressTarget>(target).point;
+  ASSERT_TRUE(target.ok());
+  glm::vec2 at = target.value().point;
   world.input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
   world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
   world.tick(1.0 / 60);

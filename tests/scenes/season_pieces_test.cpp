@@ -48,8 +48,8 @@ class SeasonPieces : public ::testing::Test {
     std::string maps;
     for (int i = 0; i < game::kMapsPerSeason; ++i) maps += std::string(i ? "," : "") + kMap;
     auto parsed = game::parseSeason(R"({"season": 6, "map_spacing": 60, "maps": [)" + maps + "]}", "t.json");
-    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(parsed)) << std::get<std::string>(parsed);
-    game::SeasonData data = std::get<game::SeasonData>(parsed);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    game::SeasonData data = parsed.value();
     int index = w.world().scenes().count();
     w.world().scenes().add("PiecesTest",
                            [data](engine::World& world) { scenes::buildSeasonScene(world, data); });

@@ -33,8 +33,8 @@ struct Format {
   int bits = 0;
 };
 
-std::variant<Format, std::string> readFormat(std::span<const std::uint8_t> chunk) {
-  if (chunk.size() < 16) return std::string("the fmt chunk is shorter than 16 bytes");
+Result<Format> readFormat(std::span<const std::uint8_t> chunk) {
+  if (chunk.size() < 16) return fail("the fmt chunk is shorter than 16 bytes");
   Format f;
   f.code = u16(chunk, 0);
   f.channels = u16(chunk, 2);
@@ -43,20 +43,20 @@ std::variant<Format, std::string> readFormat(std::span<const std::uint8_t> chunk
   f.bits = u16(chunk, 14);
   if (f.code == kFormatExtensible) {
     // The real format is the first two bytes of the sub-format GUID.
-    if (chunk.size() < 26) return std::string("the extensible fmt chunk is too short");
+    if (chunk.size() < 26) return fail("the extensible fmt chunk is too short");
     f.code = u16(chunk, 24);
   }
   if (f.code != kFormatPcm && f.code != kFormatFloat)
-    return "unsupported sample format " + std::to_string(f.code) + " (only PCM and float)";
+    return fail("unsupported sample format " + std::to_string(f.code) + " (only PCM and float)");
   if (f.code == kFormatPcm && f.bits != 16)
-    return "unsupported PCM sample size of " + std::to_string(f.bits) + " bits";
+    return fail("unsupported PCM sample size of " + std::to_string(f.bits) + " bits");
   if (f.code == kFormatFloat && f.bits != 32)
-    return "unsupported float sample size of " + std::to_string(f.bits) + " bits";
-  if (f.channels < 1 || f.channels > 2) return "unsupported channel count " + std::to_string(f.channels);
-  if (rate < 1000 || rate > 384000) return "unsupported sample rate " + std::to_string(rate);
+    return fail("unsupported float sample size of " + std::to_string(f.bits) + " bits");
+  if (f.channels < 1 || f.channels > 2)
+    return fail("unsupported channel count " + std::to_string(f.channels));
+  if (rate < 1000 || rate > 384000) return fail("unsupported sample rate " + std::to_string(rate));
   f.sampleRate = static_cast<int>(rate);
-  if (f.blockAlign != f.channels * f.bits / 8)
-    return std::string("the block size does not match the sample format");
+  if (f.blockAlign != f.channels * f.bits / 8) return fail("the block size does not match the sample format");
   return f;
 }
 
@@ -71,26 +71,26 @@ float decodeSample(const Format& f, std::span<const std::uint8_t> data, std::siz
 
 }  // namespace
 
-std::variant<SoundClip, std::string> parseWav(std::span<const std::uint8_t> bytes) {
+Result<SoundClip> parseWav(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE"))
-    return std::string("not a RIFF/WAVE file");
+    return fail("not a RIFF/WAVE file");
   // Chunks are read within the smaller of the RIFF size and the real size.
   std::size_t end = std::min<std::size_t>(bytes.size(), std::size_t(u32(bytes, 4)) + 8);
   std::size_t at = 12;
-  std::variant<Format, std::string> format = std::string("no fmt chunk before the data");
+  Result<Format> format = fail("no fmt chunk before the data");
   bool haveFormat = false;
   while (at + 8 <= end) {
     std::size_t size = u32(bytes, at + 4);
     std::size_t body = at + 8;
-    if (size > end - body) return std::string("a chunk runs past the end of the file");
+    if (size > end - body) return fail("a chunk runs past the end of the file");
     auto chunk = bytes.subspan(body, size);
     if (tagIs(bytes, at, "fmt ")) {
       format = readFormat(chunk);
-      if (auto* error = std::get_if<std::string>(&format)) return *error;
+      if (!format.ok()) return fail(format.error());
       haveFormat = true;
     } else if (tagIs(bytes, at, "data")) {
-      if (!haveFormat) return std::get<std::string>(format);
-      const Format& f = std::get<Format>(format);
+      if (!haveFormat) return fail(format.error());
+      const Format& f = format.value();
       SoundClip clip;
       clip.channels = f.channels;
       clip.sampleRate = f.sampleRate;
@@ -103,21 +103,21 @@ std::variant<SoundClip, std::string> parseWav(std::span<const std::uint8_t> byte
     }
     at = body + size + (size & 1u);  // chunks are padded to even sizes
   }
-  return std::string(haveFormat ? "no data chunk" : "no fmt chunk");
+  return fail(haveFormat ? "no data chunk" : "no fmt chunk");
 }
 
-std::variant<SoundClip, std::string> readWavFile(const std::string& path) {
+Result<SoundClip> readWavFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return "cannot open " + path;
+  if (!in) return fail("cannot open " + path);
   std::streamoff size = in.tellg();
-  if (size < 0) return "cannot read " + path;
-  if (static_cast<std::size_t>(size) > kMaxFileBytes) return path + " is too large for a sound file";
+  if (size < 0) return fail("cannot read " + path);
+  if (static_cast<std::size_t>(size) > kMaxFileBytes) return fail(path + " is too large for a sound file");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return "cannot read " + path;
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read " + path);
   auto parsed = parseWav(bytes);
-  if (auto* error = std::get_if<std::string>(&parsed)) return path + ": " + *error;
-  std::get<SoundClip>(parsed).name = path;
+  if (!parsed.ok()) return fail(path + ": " + parsed.error());
+  parsed->name = path;
   return parsed;
 }
 

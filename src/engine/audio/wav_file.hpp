@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "engine/audio/sound_clip.hpp"
 
 namespace vandrel::engine {
 
 // The decoded clip, or a message saying what is wrong with the bytes.
-std::variant<SoundClip, std::string> parseWav(std::span<const std::uint8_t> bytes);
+Result<SoundClip> parseWav(std::span<const std::uint8_t> bytes);
 // The same for a file; a missing, unreadable or oversized file is an error too.
-std::variant<SoundClip, std::string> readWavFile(const std::string& path);
+Result<SoundClip> readWavFile(const std::string& path);
 // A 16-bit PCM file of the clip (samples clamped to [-1, 1]).
 std::vector<std::uint8_t> encodeWav16(const SoundClip& clip);
 

@@ -15,12 +15,12 @@ WavMicrophone::WavMicrophone(const SoundClip& recording, double startDelaySecond
   }
 }
 
-std::variant<std::unique_ptr<WavMicrophone>, std::string> WavMicrophone::fromFile(const std::string& path,
-                                                                                  double startDelaySeconds) {
+Result<std::unique_ptr<WavMicrophone>> WavMicrophone::fromFile(const std::string& path,
+                                                               double startDelaySeconds) {
   auto read = readWavFile(path);
-  if (auto* error = std::get_if<std::string>(&read)) return *error;
-  const SoundClip& clip = std::get<SoundClip>(read);
-  if (clip.frameCount() == 0) return path + ": the file holds no samples";
+  if (!read.ok()) return fail(read.error());
+  const SoundClip& clip = read.value();
+  if (clip.frameCount() == 0) return fail(path + ": the file holds no samples");
   return std::make_unique<WavMicrophone>(clip, startDelaySeconds);
 }
 

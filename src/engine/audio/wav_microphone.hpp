@@ -5,8 +5,8 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "base/result.hpp"
 #include "engine/audio/microphone.hpp"
 
 namespace vandrel::engine {
@@ -17,8 +17,8 @@ class WavMicrophone : public Microphone {
 
   explicit WavMicrophone(const SoundClip& recording, double startDelaySeconds = kDefaultStartDelay);
   // The microphone, or a message naming the file and what is wrong with it.
-  static std::variant<std::unique_ptr<WavMicrophone>, std::string> fromFile(
-      const std::string& path, double startDelaySeconds = kDefaultStartDelay);
+  static Result<std::unique_ptr<WavMicrophone>> fromFile(const std::string& path,
+                                                         double startDelaySeconds = kDefaultStartDelay);
 
   double fileSeconds() const { return rate_ > 0 ? double(mono_.size()) / rate_ : 0.0; }
 

@@ -17,7 +17,7 @@ namespace vandrel::engine::gfx {
 // unloads Mesa's driver, which leaves allocations behind that leak checkers then report.
 class EglDisplay {
  public:
-  static std::variant<std::shared_ptr<EglDisplay>, std::string> acquire() {
+  static Result<std::shared_ptr<EglDisplay>> acquire() {
     static std::mutex mutex;
     static std::shared_ptr<EglDisplay> shared;
     std::lock_guard lock(mutex);
@@ -25,17 +25,17 @@ class EglDisplay {
 
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless"))
-      return std::string("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
+      return fail("EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return std::string("EGL has no eglGetPlatformDisplayEXT");
+    if (!getPlatformDisplay) return fail("EGL has no eglGetPlatformDisplayEXT");
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-      return "cannot initialise the surfaceless EGL display (error " + hex(eglGetError()) + ")";
+      return fail("cannot initialise the surfaceless EGL display (error " + hex(eglGetError()) + ")");
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
     if (!extensions || !std::strstr(extensions, "EGL_KHR_surfaceless_context"))
-      return std::string("EGL cannot make a context current without a surface");
+      return fail("EGL cannot make a context current without a surface");
     shared = std::make_shared<EglDisplay>(display);
     return shared;
   }
@@ -58,7 +58,7 @@ class EglDisplay {
 namespace {
 
 // Mesa lists 10-10-10-2 configs first; read-back and PNGs want exactly 8 bits a channel.
-std::variant<EGLConfig, std::string> chooseRgba8Config(EGLDisplay display) {
+Result<EGLConfig> chooseRgba8Config(EGLDisplay display) {
   const EGLint wanted[] = {EGL_RED_SIZE,
                            8,
                            EGL_GREEN_SIZE,
@@ -76,7 +76,7 @@ std::variant<EGLConfig, std::string> chooseRgba8Config(EGLDisplay display) {
                            EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count == 0)
-    return std::string("no EGL config for desktop OpenGL");
+    return fail("no EGL config for desktop OpenGL");
   std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
   eglChooseConfig(display, wanted, configs.data(), count, &count);
   for (EGLConfig config : configs) {
@@ -87,22 +87,22 @@ std::variant<EGLConfig, std::string> chooseRgba8Config(EGLDisplay display) {
     eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &a);
     if (r == 8 && g == 8 && b == 8 && a == 8) return config;
   }
-  return std::string("no EGL config with 8 bits per channel");
+  return fail("no EGL config with 8 bits per channel");
 }
 
 }  // namespace
 
-std::variant<std::unique_ptr<OffscreenContext>, std::string> OffscreenContext::create(FrameSize size) {
+Result<std::unique_ptr<OffscreenContext>> OffscreenContext::create(FrameSize size) {
   if (size.width <= 0 || size.height <= 0 || size.width > 16384 || size.height > 16384)
-    return "offscreen frame size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-           " is outside 1-16384";
+    return fail("offscreen frame size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                " is outside 1-16384");
   auto acquired = EglDisplay::acquire();
-  if (auto* error = std::get_if<std::string>(&acquired)) return *error;
-  auto display = std::get<std::shared_ptr<EglDisplay>>(std::move(acquired));
+  if (!acquired.ok()) return fail(acquired.error());
+  auto display = std::move(acquired).value();
 
   auto chosen = chooseRgba8Config(display->get());
-  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
-  if (!eglBindAPI(EGL_OPENGL_API)) return std::string("EGL cannot bind desktop OpenGL");
+  if (!chosen.ok()) return fail(chosen.error());
+  if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
   const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                3,
                                EGL_CONTEXT_MINOR_VERSION,
@@ -110,18 +110,19 @@ std::variant<std::unique_ptr<OffscreenContext>, std::string> OffscreenContext::c
                                EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                EGL_NONE};
-  EGLContext context =
-      eglCreateContext(display->get(), std::get<EGLConfig>(chosen), EGL_NO_CONTEXT, attributes);
+  EGLContext context = eglCreateContext(display->get(), chosen.value(), EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT)
-    return "cannot create an OpenGL 3.3 core context (EGL error " + EglDisplay::hex(eglGetError()) + ")";
+    return fail("cannot create an OpenGL 3.3 core context (EGL error " + EglDisplay::hex(eglGetError()) +
+                ")");
   // Surfaceless: no surface at all, the framebuffer object is the only target.
   if (!eglMakeCurrent(display->get(), EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     eglDestroyContext(display->get(), context);
-    return "cannot make the surfaceless context current (EGL error " + EglDisplay::hex(eglGetError()) + ")";
+    return fail("cannot make the surfaceless context current (EGL error " + EglDisplay::hex(eglGetError()) +
+                ")");
   }
 
   auto made = std::make_unique<OffscreenContext>(std::move(display), context, size);
-  if (std::string error = made->makeFramebuffer(); !error.empty()) return error;
+  if (auto framebuffer = made->makeFramebuffer(); !framebuffer.ok()) return fail(framebuffer.error());
   platform::logInfo("gfx", "offscreen " + made->description() + ", " + std::to_string(size.width) + "x" +
                                std::to_string(size.height));
   return made;
@@ -139,7 +140,7 @@ OffscreenContext::~OffscreenContext() {
   eglDestroyContext(display_->get(), context_);
 }
 
-std::string OffscreenContext::makeFramebuffer() {
+Result<void> OffscreenContext::makeFramebuffer() {
   GLuint name = 0;
   glGenRenderbuffers(1, &name);
   colour_ = GlRenderbuffer(name);
@@ -156,11 +157,12 @@ std::string OffscreenContext::makeFramebuffer() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE)
-    return "the offscreen framebuffer is incomplete (" + EglDisplay::hex(static_cast<EGLint>(status)) + ")";
+    return fail("the offscreen framebuffer is incomplete (" + EglDisplay::hex(static_cast<EGLint>(status)) +
+                ")");
   glViewport(0, 0, size_.width, size_.height);
   if (std::string error = takeGlError(); !error.empty())
-    return "GL errors while making the framebuffer: " + error;
-  return {};
+    return fail("GL errors while making the framebuffer: " + error);
+  return ok();
 }
 
 void OffscreenContext::makeCurrent() {

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_context.hpp"
 #include "engine/gfx/gl_objects.hpp"
 
@@ -17,7 +17,7 @@ class OffscreenContext final : public GlContext {
  public:
   // The context, current on this thread, or why none could be made (no EGL, no surfaceless
   // platform, no 3.3 core context, an incomplete framebuffer).
-  static std::variant<std::unique_ptr<OffscreenContext>, std::string> create(FrameSize size);
+  static Result<std::unique_ptr<OffscreenContext>> create(FrameSize size);
 
   // Use create(); public only so that it can be made with make_unique.
   OffscreenContext(std::shared_ptr<EglDisplay> display, void* context, FrameSize size);
@@ -32,7 +32,7 @@ class OffscreenContext final : public GlContext {
   Image readFrame() override;
 
  private:
-  std::string makeFramebuffer();
+  Result<void> makeFramebuffer();
 
   std::shared_ptr<EglDisplay> display_;
   void* context_ = nullptr;  // EGLContext

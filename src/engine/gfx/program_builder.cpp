@@ -43,36 +43,34 @@ ProgramBuilder::ProgramBuilder(std::filesystem::path cacheFolder) {
   driver_ = glText(GL_VENDOR) + '\n' + glText(GL_RENDERER) + '\n' + glText(GL_VERSION);
 }
 
-std::variant<GLuint, std::string> ProgramBuilder::shader(GLenum stage, const char* source) {
+Result<GLuint> ProgramBuilder::shader(GLenum stage, const char* source) {
   auto key = std::make_pair(stage, std::string(source));
   if (auto found = shaders_.find(key); found != shaders_.end()) return found->second.get();
   auto compiled = compileShader(stage, source);
-  if (auto* error = std::get_if<std::string>(&compiled)) return *error;
+  if (!compiled.ok()) return fail(compiled.error());
   ++counts_.compiledShaders;
-  return shaders_.emplace(std::move(key), std::get<GlShader>(std::move(compiled))).first->second.get();
+  return shaders_.emplace(std::move(key), std::move(compiled).value()).first->second.get();
 }
 
-std::variant<GlProgram, std::string> ProgramBuilder::link(const char* vertexSource,
-                                                          const char* fragmentSource) {
+Result<GlProgram> ProgramBuilder::link(const char* vertexSource, const char* fragmentSource) {
   auto vertex = shader(GL_VERTEX_SHADER, vertexSource);
-  if (auto* error = std::get_if<std::string>(&vertex)) return *error;
+  if (!vertex.ok()) return fail(vertex.error());
   auto fragment = shader(GL_FRAGMENT_SHADER, fragmentSource);
-  if (auto* error = std::get_if<std::string>(&fragment)) return *error;
+  if (!fragment.ok()) return fail(fragment.error());
   GlProgram program(glCreateProgram());
-  glAttachShader(program.get(), std::get<GLuint>(vertex));
-  glAttachShader(program.get(), std::get<GLuint>(fragment));
+  glAttachShader(program.get(), *vertex);
+  glAttachShader(program.get(), *fragment);
   if (!folder_.empty()) glProgramParameteri(program.get(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program.get());
   auto linked = linkStatus(program.get());
-  glDetachShader(program.get(), std::get<GLuint>(vertex));
-  glDetachShader(program.get(), std::get<GLuint>(fragment));
-  if (auto* error = std::get_if<std::string>(&linked)) return *error;
+  glDetachShader(program.get(), *vertex);
+  glDetachShader(program.get(), *fragment);
+  if (!linked.ok()) return fail(linked.error());
   ++counts_.linked;
   return program;
 }
 
-std::variant<GlProgram, std::string> ProgramBuilder::build(const char* vertexSource,
-                                                           const char* fragmentSource) {
+Result<GlProgram> ProgramBuilder::build(const char* vertexSource, const char* fragmentSource) {
   if (folder_.empty()) return link(vertexSource, fragmentSource);
   const platform::Sha1Digest digest = platform::sha1(driver_ + '\0' + vertexSource + '\0' + fragmentSource);
   const std::string key(digest.begin(), digest.end());
@@ -82,7 +80,7 @@ std::variant<GlProgram, std::string> ProgramBuilder::build(const char* vertexSou
     return cached;
   }
   auto built = link(vertexSource, fragmentSource);
-  if (auto* program = std::get_if<GlProgram>(&built)) store(file, key, program->get());
+  if (built.ok()) store(file, key, built->get());
   return built;
 }
 
@@ -118,7 +116,7 @@ GlProgram ProgramBuilder::load(const std::filesystem::path& file, const std::str
   auto linked = linkStatus(program.get());
   // A refused binary may leave an error flag behind; the frame's error check must not see it.
   takeGlError();
-  if (std::holds_alternative<std::string>(linked)) return reject("was refused by the driver");
+  if (!linked.ok()) return reject("was refused by the driver");
   return program;
 }
 

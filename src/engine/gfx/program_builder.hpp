@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <variant>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_objects.hpp"
 
 namespace vandrel::engine::gfx {
@@ -21,7 +21,7 @@ class ProgramBuilder {
   // Needs a current context. An empty folder: no cache.
   explicit ProgramBuilder(std::filesystem::path cacheFolder = {});
 
-  std::variant<GlProgram, std::string> build(const char* vertexSource, const char* fragmentSource);
+  Result<GlProgram> build(const char* vertexSource, const char* fragmentSource);
 
   struct Counts {
     int fromCache = 0;        // programs loaded from the cache
@@ -32,8 +32,8 @@ class ProgramBuilder {
   const Counts& counts() const { return counts_; }
 
  private:
-  std::variant<GLuint, std::string> shader(GLenum stage, const char* source);
-  std::variant<GlProgram, std::string> link(const char* vertexSource, const char* fragmentSource);
+  Result<GLuint> shader(GLenum stage, const char* source);
+  Result<GlProgram> link(const char* vertexSource, const char* fragmentSource);
   std::filesystem::path cacheFile(const std::string& key) const;
   GlProgram load(const std::filesystem::path& file, const std::string& key);
   void store(const std::filesystem::path& file, const std::string& key, GLuint program);

@@ -5,16 +5,13 @@
 
 namespace vandrel::engine::gfx {
 
-bool saveScreenshot(GlContext& context, const std::string& path, std::string& error) {
+Result<void> saveScreenshot(GlContext& context, const std::string& path) {
   const Image frame = context.readFrame();
-  if (frame.empty()) {
-    error = "the frame has no pixels (the window may be minimised)";
-    return false;
-  }
-  if (!writePng(path, frame, error)) return false;
+  if (frame.empty()) return fail("the frame has no pixels (the window may be minimised)");
+  if (auto written = writePng(path, frame); !written.ok()) return written;
   platform::logInfo("gfx", "screenshot " + std::to_string(frame.width()) + "x" +
                                std::to_string(frame.height()) + " written to " + path);
-  return true;
+  return ok();
 }
 
 }  // namespace vandrel::engine::gfx

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_context.hpp"
 
 namespace vandrel::engine::gfx {
 
-// False with the reason in error (nothing drawn yet, unwritable path); never throws.
-bool saveScreenshot(GlContext& context, const std::string& path, std::string& error);
+// Fails with the reason (nothing drawn yet, unwritable path); never throws.
+Result<void> saveScreenshot(GlContext& context, const std::string& path);
 
 }  // namespace vandrel::engine::gfx

@@ -5,44 +5,43 @@
 
 namespace vandrel::engine::gfx {
 
-std::variant<GlShader, std::string> compileShader(GLenum stage, const char* source) {
+Result<GlShader> compileShader(GLenum stage, const char* source) {
   GlShader shader(glCreateShader(stage));
-  if (!shader) return std::string("cannot create a shader");
+  if (!shader) return fail("cannot create a shader");
   glShaderSource(shader.get(), 1, &source, nullptr);
   glCompileShader(shader.get());
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &compiled);
+  if (compiled == GL_TRUE) return shader;
   GLint length = 0;
   glGetShaderiv(shader.get(), GL_INFO_LOG_LENGTH, &length);
   std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
   glGetShaderInfoLog(shader.get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
-  return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+  return fail(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data());
 }
 
-std::variant<bool, std::string> linkStatus(GLuint program) {
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return true;
+Result<void> linkStatus(GLuint program) {
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == GL_TRUE) return ok();
   GLint length = 0;
   glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
   glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-  return std::string("link: ") + log.data();
+  return fail(std::string("link: ") + log.data());
 }
 
-std::variant<GlProgram, std::string> buildProgram(const char* vertexSource, const char* fragmentSource) {
+Result<GlProgram> buildProgram(const char* vertexSource, const char* fragmentSource) {
   auto vertex = compileShader(GL_VERTEX_SHADER, vertexSource);
-  if (auto* error = std::get_if<std::string>(&vertex)) return *error;
+  if (!vertex.ok()) return fail(vertex.error());
   auto fragment = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-  if (auto* error = std::get_if<std::string>(&fragment)) return *error;
+  if (!fragment.ok()) return fail(fragment.error());
 
   GlProgram program(glCreateProgram());
-  glAttachShader(program.get(), std::get<GlShader>(vertex).get());
-  glAttachShader(program.get(), std::get<GlShader>(fragment).get());
+  glAttachShader(program.get(), vertex->get());
+  glAttachShader(program.get(), fragment->get());
   glLinkProgram(program.get());
-  auto linked = linkStatus(program.get());
-  if (auto* error = std::get_if<std::string>(&linked)) return *error;
+  if (auto linked = linkStatus(program.get()); !linked.ok()) return fail(linked.error());
   return program;
 }
 

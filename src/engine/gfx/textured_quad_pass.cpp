@@ -27,12 +27,12 @@ void main() { colour = texture(uTexture, vUv) * uTint; }
 
 }  // namespace
 
-std::variant<std::unique_ptr<TexturedQuadPass>, std::string> TexturedQuadPass::create() {
+Result<std::unique_ptr<TexturedQuadPass>> TexturedQuadPass::create() {
   auto built = buildProgram(kVertexShader, kFragmentShader);
-  if (auto* error = std::get_if<std::string>(&built)) return "textured quad: " + *error;
+  if (!built.ok()) return fail("textured quad: " + built.error());
   GLuint name = 0;
   glGenVertexArrays(1, &name);
-  return std::make_unique<TexturedQuadPass>(std::get<GlProgram>(std::move(built)), GlVertexArray(name));
+  return std::make_unique<TexturedQuadPass>(std::move(built).value(), GlVertexArray(name));
 }
 
 TexturedQuadPass::TexturedQuadPass(GlProgram program, GlVertexArray vertices)

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_context.hpp"
 #include "engine/gfx/gl_objects.hpp"
 
@@ -18,7 +18,7 @@ struct PixelRect {
 class TexturedQuadPass {
  public:
   // Needs a current context; the pass belongs to it.
-  static std::variant<std::unique_ptr<TexturedQuadPass>, std::string> create();
+  static Result<std::unique_ptr<TexturedQuadPass>> create();
 
   TexturedQuadPass(GlProgram program, GlVertexArray vertices);
 

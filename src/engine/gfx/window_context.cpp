@@ -9,16 +9,14 @@ namespace vandrel::engine::gfx {
 
 namespace {
 
-std::string sdlFailure(const std::string& what) {
-  return what + ": " + SDL_GetError();
+Error sdlFailure(const std::string& what) {
+  return fail(what + ": " + SDL_GetError());
 }
 
 }  // namespace
 
-std::variant<std::unique_ptr<WindowContext>, std::string> WindowContext::create(
-    const WindowSettings& settings) {
-  if (settings.size.width <= 0 || settings.size.height <= 0)
-    return std::string("the window needs a positive size");
+Result<std::unique_ptr<WindowContext>> WindowContext::create(const WindowSettings& settings) {
+  if (settings.size.width <= 0 || settings.size.height <= 0) return fail("the window needs a positive size");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlFailure("no video device");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -39,13 +37,13 @@ std::variant<std::unique_ptr<WindowContext>, std::string> WindowContext::create(
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        settings.size.width, settings.size.height, flags);
   if (!window) {
-    std::string error = sdlFailure("cannot open the window");
+    Error error = sdlFailure("cannot open the window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return error;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    std::string error = sdlFailure("cannot create an OpenGL 3.3 core context");
+    Error error = sdlFailure("cannot create an OpenGL 3.3 core context");
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return error;

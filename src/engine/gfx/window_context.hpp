@@ -3,8 +3,8 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_context.hpp"
 
 struct SDL_Window;
@@ -22,7 +22,7 @@ struct WindowSettings {
 class WindowContext final : public GlContext {
  public:
   // The window with its context current, or why none could be made (no video device, no 3.3 core).
-  static std::variant<std::unique_ptr<WindowContext>, std::string> create(const WindowSettings& settings);
+  static Result<std::unique_ptr<WindowContext>> create(const WindowSettings& settings);
 
   // Use create(); public only so that it can be made with make_unique.
   WindowContext(SDL_Window* window, void* context);

@@ -63,8 +63,7 @@ void RenderTarget::bind() const {
   glViewport(0, 0, size.width, size.height);
 }
 
-std::variant<std::unique_ptr<Renderer>, std::string> Renderer::create(
-    const std::filesystem::path& programCache) {
+Result<std::unique_ptr<Renderer>> Renderer::create(const std::filesystem::path& programCache) {
   gfx::ProgramBuilder builder(programCache);
   Programs programs;
   struct Source {
@@ -79,8 +78,8 @@ std::variant<std::unique_ptr<Renderer>, std::string> Renderer::create(
         Source{&programs.blur, shaders::kFullFrameVertex, shaders::kBlurFragment, "blur"},
         Source{&programs.grade, shaders::kFullFrameVertex, shaders::kGradeFragment, "grade"}}) {
     auto built = builder.build(s.vertex, s.fragment);
-    if (auto* error = std::get_if<std::string>(&built)) return std::string(s.name) + " program: " + *error;
-    *s.program = std::get<gfx::GlProgram>(std::move(built));
+    if (!built.ok()) return fail(std::string(s.name) + " program: " + built.error());
+    *s.program = std::move(built).value();
   }
   return std::make_unique<Renderer>(std::move(programs));
 }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "base/result.hpp"
 #include "engine/gfx/gl_context.hpp"
 #include "engine/gfx/gl_objects.hpp"
 #include "engine/render/text_atlas_texture.hpp"
@@ -51,8 +51,7 @@ class Renderer {
  public:
   // Needs a current 3.3 core context; the renderer's GL objects belong to it. With a folder, its
   // linked programs are cached there where the driver allows (gfx::ProgramBuilder).
-  static std::variant<std::unique_ptr<Renderer>, std::string> create(
-      const std::filesystem::path& programCache = {});
+  static Result<std::unique_ptr<Renderer>> create(const std::filesystem::path& programCache = {});
 
   // Draws the frame into the context's frame target. The UI is laid out in the world's logical
   // screen size (Input::screenSize) and scaled to the frame.

@@ -11,30 +11,19 @@
 
 namespace vandrel::engine::text {
 
-std::unique_ptr<Font> Font::load(FT_LibraryRec_* library, const std::string& path, std::string& error) {
+Result<std::unique_ptr<Font>> Font::load(FT_LibraryRec_* library, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return nullptr;
-  }
+  if (!in) return fail("cannot open " + path);
   auto font = std::make_unique<Font>(Key{});
   font->path_ = path;
   font->bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (font->bytes_.empty()) {
-    error = path + " is empty";
-    return nullptr;
-  }
+  if (font->bytes_.empty()) return fail(path + " is empty");
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, font->bytes_.data(), static_cast<FT_Long>(font->bytes_.size()), 0, &face) !=
-      0) {
-    error = path + " is not a font FreeType can read";
-    return nullptr;
-  }
+      0)
+    return fail(path + " is not a font FreeType can read");
   font->face_ = face;
-  if (!FT_IS_SCALABLE(face)) {
-    error = path + " is not a scalable font";
-    return nullptr;
-  }
+  if (!FT_IS_SCALABLE(face)) return fail(path + " is not a scalable font");
 
   hb_blob_t* blob =
       hb_blob_create(reinterpret_cast<const char*>(font->bytes_.data()),
@@ -75,12 +64,11 @@ FontSet FontSet::load(const std::vector<std::string>& paths) {
   }
   set.library_.reset(library);
   for (const std::string& path : paths) {
-    std::string error;
-    if (auto font = Font::load(library, path, error)) {
-      set.fonts_.push_back(std::move(font));
-    } else {
-      platform::logError("text", "font left out: " + error);
-    }
+    auto font = Font::load(library, path);
+    if (font.ok())
+      set.fonts_.push_back(std::move(font).value());
+    else
+      platform::logError("text", "font left out: " + font.error());
   }
   if (set.fonts_.empty()) platform::logError("text", "no font could be loaded; text will not be drawn");
   return set;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
+
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 struct hb_font_t;
@@ -29,8 +31,8 @@ struct FontMetrics {
 
 class Font {
  public:
-  // Nothing on failure, with the reason in error.
-  static std::unique_ptr<Font> load(FT_LibraryRec_* library, const std::string& path, std::string& error);
+  // The font, or the reason it cannot be used.
+  static Result<std::unique_ptr<Font>> load(FT_LibraryRec_* library, const std::string& path);
   // Only load() can make a key, so every Font is a loaded one.
   class Key {
     friend class Font;

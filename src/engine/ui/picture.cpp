@@ -6,15 +6,14 @@
 
 namespace vandrel::engine::ui {
 
-std::variant<std::shared_ptr<const Picture>, std::string> Picture::fromPixels(
-    std::string id, int width, int height, std::vector<std::uint8_t> rgba) {
+PictureResult Picture::fromPixels(std::string id, int width, int height, std::vector<std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-    return "picture " + id + ": size " + std::to_string(width) + "x" + std::to_string(height) +
-           " is outside 1.." + std::to_string(kMaxSide);
+    return fail("picture " + id + ": size " + std::to_string(width) + "x" + std::to_string(height) +
+                " is outside 1.." + std::to_string(kMaxSide));
   std::size_t expected = std::size_t(width) * std::size_t(height) * 4;
   if (rgba.size() != expected)
-    return "picture " + id + ": " + std::to_string(rgba.size()) + " bytes of pixels, expected " +
-           std::to_string(expected);
+    return fail("picture " + id + ": " + std::to_string(rgba.size()) + " bytes of pixels, expected " +
+                std::to_string(expected));
   return std::shared_ptr<const Picture>(new Picture(std::move(id), width, height, std::move(rgba)));
 }
 
@@ -42,7 +41,7 @@ glm::u8vec4 Picture::pixel(int x, int y) const {
 
 PictureResult loadPictureFile(std::string id, const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "picture " + id + ": cannot read " + path;
+  if (!in) return fail("picture " + id + ": cannot read " + path);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return decodePicture(std::move(id), bytes);
 }

@@ -5,12 +5,17 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "base/result.hpp"
+
 namespace vandrel::engine::ui {
+
+class Picture;
+// A picture, or a message saying why it could not be made.
+using PictureResult = Result<std::shared_ptr<const Picture>>;
 
 class Picture {
  public:
@@ -19,9 +24,7 @@ class Picture {
   static constexpr int kMaxSide = 4096;
 
   // width * height * 4 bytes, rows top to bottom; a message when the sizes do not fit.
-  static std::variant<std::shared_ptr<const Picture>, std::string> fromPixels(std::string id, int width,
-                                                                              int height,
-                                                                              std::vector<std::uint8_t> rgba);
+  static PictureResult fromPixels(std::string id, int width, int height, std::vector<std::uint8_t> rgba);
   // One colour (components 0..1) everywhere; for placeholders and pictures made in code.
   static std::shared_ptr<const Picture> solid(std::string id, int width, int height, const glm::vec4& colour);
 
@@ -44,8 +47,6 @@ class Picture {
   std::vector<std::uint8_t> rgba_;
   glm::vec2 pivot_{0.5f, 0.5f};
 };
-
-using PictureResult = std::variant<std::shared_ptr<const Picture>, std::string>;
 
 // A PNG or JPEG file's bytes (as downloaded); a message when they are not a picture we accept.
 PictureResult decodePicture(std::string id, std::span<const std::uint8_t> bytes);

@@ -8,11 +8,11 @@ void PictureCatalogue::add(std::shared_ptr<const Picture> picture) {
   pictures_.insert_or_assign(std::move(id), std::move(picture));
 }
 
-std::optional<std::string> PictureCatalogue::addFile(std::string id, const std::string& path) {
+Result<void> PictureCatalogue::addFile(std::string id, const std::string& path) {
   auto loaded = loadPictureFile(std::move(id), path);
-  if (auto* error = std::get_if<std::string>(&loaded)) return *error;
-  add(std::get<std::shared_ptr<const Picture>>(std::move(loaded)));
-  return std::nullopt;
+  if (!loaded.ok()) return fail(loaded.error());
+  add(std::move(loaded).value());
+  return ok();
 }
 
 std::shared_ptr<const Picture> PictureCatalogue::find(std::string_view id) const {

@@ -4,11 +4,11 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "engine/ui/picture.hpp"
 
 namespace vandrel::engine::ui {
@@ -17,8 +17,9 @@ class PictureCatalogue {
  public:
   // Adds or replaces the picture under its own id.
   void add(std::shared_ptr<const Picture> picture);
-  // Reads a PNG or JPEG file into the catalogue; the message when it cannot (nothing changes).
-  std::optional<std::string> addFile(std::string id, const std::string& path);
+  // Reads a PNG or JPEG file into the catalogue; fails with the message when it cannot (nothing
+  // changes).
+  Result<void> addFile(std::string id, const std::string& path);
   // nullptr when there is none.
   std::shared_ptr<const Picture> find(std::string_view id) const;
   bool contains(std::string_view id) const { return find(id) != nullptr; }

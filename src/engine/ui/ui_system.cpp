@@ -303,38 +303,39 @@ static bool isClickable(const Selectable* s) {
   return dynamic_cast<const Button*>(s) || dynamic_cast<const Toggle*>(s);
 }
 
-std::variant<PressTarget, std::string> UiSystem::pressTarget(std::string_view name) const {
+Result<PressTarget> UiSystem::pressTarget(std::string_view name) const {
   const std::string who(name);
   std::vector<Selectable*> found;
   for (Object* o : world().findAllNamed(name, true))
     for (Selectable* s : o->getAll<Selectable>())
       if (isClickable(s)) found.push_back(s);
-  if (found.empty()) return "no button named " + who;
+  if (found.empty()) return fail("no button named " + who);
   auto active =
       std::find_if(found.begin(), found.end(), [](Selectable* s) { return s->isActiveAndEnabled(); });
   if (active == found.end()) {
     Selectable* s = found.front();
-    if (s->object().activeInHierarchy()) return who + "'s button is disabled";
+    if (s->object().activeInHierarchy()) return fail(who + "'s button is disabled");
     const Object* hiddenBy = &s->object();
     for (const Object* o = &s->object(); o; o = o->parent())
       if (!o->activeSelf()) hiddenBy = o;
-    if (hiddenBy == &s->object()) return who + " is hidden";
-    return who + " is hidden (" + hiddenBy->name() + " is hidden)";
+    if (hiddenBy == &s->object()) return fail(who + " is hidden");
+    return fail(who + " is hidden (" + hiddenBy->name() + " is hidden)");
   }
   Selectable* widget = *active;
   const std::vector<DrawEntry>& entries = drawList();
   auto entry = std::find_if(entries.begin(), entries.end(),
                             [&](const DrawEntry& d) { return d.object == &widget->object(); });
-  if (entry == entries.end()) return who + " is not on an active canvas";
-  if (!widget->interactable) return who + " is not interactable";
+  if (entry == entries.end()) return fail(who + " is not on an active canvas");
+  if (!widget->interactable) return fail(who + " is not interactable");
   const DrawEntry place = *entry;  // the hit test below works the list out again
   glm::vec2 point = place.screenRect.center();
-  if (place.screenRect.empty()) return who + " has no size";
+  if (place.screenRect.empty()) return fail(who + " has no size");
   if (!UiRect{glm::vec2(0.0f), world().input().screenSize()}.contains(point))
-    return who + " is off the screen";
-  if (!place.clip.contains(point)) return who + " is scrolled out of its list's view";
+    return fail(who + " is off the screen");
+  if (!place.clip.contains(point)) return fail(who + " is scrolled out of its list's view");
   HitResult h = hitTest(point);
-  if (h.widget != widget) return who + " is covered by " + (h.hit ? h.hit->name() : std::string("something"));
+  if (h.widget != widget)
+    return fail(who + " is covered by " + (h.hit ? h.hit->name() : std::string("something")));
   return PressTarget{point, Handle<Selectable>(widget)};
 }
 

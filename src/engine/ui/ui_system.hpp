@@ -19,9 +19,9 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/subsystem.hpp"
@@ -93,7 +93,7 @@ class UiSystem : public Subsystem, public PointerRouter {
   // ---- for the headless runner
   // The centre of the active widget with a click (button or toggle) on the object named name,
   // when a tap there would reach it; otherwise why it cannot be pressed.
-  std::variant<PressTarget, std::string> pressTarget(std::string_view name) const;
+  Result<PressTarget> pressTarget(std::string_view name) const;
   // The widget of the last completed click (its handle stays comparable after it is gone), and
   // how many clicks there were.
   void noteClick(const Selectable& widget);

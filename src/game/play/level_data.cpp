@@ -35,12 +35,12 @@ struct BadLevel {
   std::string message;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+[[noreturn]] void reject(const std::string& where, const std::string& what) {
   throw BadLevel{where + ": " + what};
 }
 
 const json& member(const json& o, const char* name, const std::string& where) {
-  if (!o.is_object() || !o.contains(name)) fail(where, std::string("missing \"") + name + "\"");
+  if (!o.is_object() || !o.contains(name)) reject(where, std::string("missing \"") + name + "\"");
   return o.at(name);
 }
 
@@ -53,17 +53,17 @@ std::string numberText(double v) {
 // A number within [low, high], both ends allowed.
 float number(const json& v, const std::string& where, double low = -kMaxCoordinate,
              double high = kMaxCoordinate) {
-  if (!v.is_number()) fail(where, "not a number");
+  if (!v.is_number()) reject(where, "not a number");
   double d = v.get<double>();
   if (!std::isfinite(d) || d < low || d > high)
-    fail(where, "must be from " + numberText(low) + " to " + numberText(high));
+    reject(where, "must be from " + numberText(low) + " to " + numberText(high));
   return static_cast<float>(d);
 }
 
 // A number above 0 and at most `high`.
 float positive(const json& v, const std::string& where, double high) {
   float f = number(v, where, 0, high);
-  if (f <= 0) fail(where, "must be positive");
+  if (f <= 0) reject(where, "must be positive");
   return f;
 }
 
@@ -74,14 +74,14 @@ float numberOr(const json& o, const char* name, float fallback, const std::strin
 
 glm::vec3 vec3(const json& v, const std::string& where, double low = -kMaxCoordinate,
                double high = kMaxCoordinate) {
-  if (!v.is_array() || v.size() != 3) fail(where, "not a list of three numbers");
+  if (!v.is_array() || v.size() != 3) reject(where, "not a list of three numbers");
   return {number(v[0], where, low, high), number(v[1], where, low, high), number(v[2], where, low, high)};
 }
 
 // Three sides above 0 and at most kMaxSize.
 glm::vec3 sizes(const json& v, const std::string& where) {
   glm::vec3 out = vec3(v, where, 0, kMaxSize);
-  if (out.x <= 0 || out.y <= 0 || out.z <= 0) fail(where, "sizes must be positive");
+  if (out.x <= 0 || out.y <= 0 || out.z <= 0) reject(where, "sizes must be positive");
   return out;
 }
 
@@ -92,8 +92,8 @@ Volume volume(const json& v, const std::string& where) {
 
 const json& listOf(const json& o, const char* name, const std::string& at) {
   const json& l = o.at(name);
-  if (!l.is_array()) fail(at, "not a list");
-  if (l.size() > kMaxListLength) fail(at, "at most " + std::to_string(kMaxListLength) + " entries");
+  if (!l.is_array()) reject(at, "not a list");
+  if (l.size() > kMaxListLength) reject(at, "at most " + std::to_string(kMaxListLength) + " entries");
   return l;
 }
 
@@ -119,7 +119,7 @@ std::string word(const json& o, const char* name, std::initializer_list<const ch
   const json& v = o.at(name);
   std::string list;
   for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-  if (!v.is_string() || !oneOf(v.get<std::string>(), allowed)) fail(where + "." + name, "one of " + list);
+  if (!v.is_string() || !oneOf(v.get<std::string>(), allowed)) reject(where + "." + name, "one of " + list);
   return v.get<std::string>();
 }
 
@@ -127,7 +127,7 @@ Opponent opponent(const json& o, const std::string& at) {
   Opponent out;
   const json& kind = member(o, "kind", at);
   if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"defender", "keeper", "chaser", "glass_box"}))
-    fail(at + ".kind", "defender, keeper, chaser or glass_box");
+    reject(at + ".kind", "defender, keeper, chaser or glass_box");
   out.kind = kind.get<std::string>();
   out.position = vec3(member(o, "position", at), at + ".position");
   if (o.contains("zone")) out.zone = sizes(o.at("zone"), at + ".zone");
@@ -138,14 +138,14 @@ Opponent opponent(const json& o, const std::string& at) {
 
 Motion motion(const json& o, const std::string& at) {
   Motion out;
-  if (!o.is_object()) fail(at, "not an object");
+  if (!o.is_object()) reject(at, "not an object");
   out.type = word(o, "type", {"none", "slide", "spin", "blink"}, out.type, at);
   out.axis = word(o, "axis", {"x", "y", "z"}, "x", at)[0];
   out.speed = numberOr(o, "speed", out.speed, at, -kMaxSpeed, kMaxSpeed);
   out.limit = numberOr(o, "limit", out.limit, at, 0, kMaxSize);
   out.on = numberOr(o, "on", out.on, at, 0, kMaxSeconds);
   out.off = numberOr(o, "off", out.off, at, 0, kMaxSeconds);
-  if (out.on <= 0 || out.off <= 0) fail(at, "limit 0 or more, on and off positive");
+  if (out.on <= 0 || out.off <= 0) reject(at, "limit 0 or more, on and off positive");
   return out;
 }
 
@@ -175,7 +175,7 @@ MapData mapData(const json& m, const std::string& where) {
       std::string at = where + ".obstacles[" + std::to_string(i) + "]";
       const json& kind = member(list[i], "kind", at);
       if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"wall", "brick", "block"}))
-        fail(at + ".kind", "wall, brick or block");
+        reject(at + ".kind", "wall, brick or block");
       Obstacle o{kind.get<std::string>(), volume(list[i], at), {}};
       if (list[i].contains("motion")) o.motion = motion(list[i].at("motion"), at + ".motion");
       out.obstacles.push_back(std::move(o));
@@ -199,17 +199,18 @@ bool nestedTooDeep(const json& document) {
 
 }  // namespace
 
-std::variant<SeasonData, std::string> parseSeason(std::string_view text, const std::string& file) {
+Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
   const std::string origin = engine::validUtf8(file);
   json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return origin + ": not valid JSON";
-  if (nestedTooDeep(doc)) return origin + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  if (doc.is_discarded()) return fail(origin + ": not valid JSON");
+  if (nestedTooDeep(doc))
+    return fail(origin + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
     SeasonData out;
     const json& season = member(doc, "season", origin);
     if (!season.is_number_integer() || season.get<std::int64_t>() < 1 ||
         season.get<std::int64_t>() > kMaxSeason)
-      fail(origin + ".season", "a season number from 1 to " + std::to_string(kMaxSeason));
+      reject(origin + ".season", "a season number from 1 to " + std::to_string(kMaxSeason));
     out.season = season.get<int>();
     out.mapSpacing = positive(member(doc, "map_spacing", origin), origin + ".map_spacing", kMaxMapSpacing);
     if (doc.contains("kick")) {
@@ -228,24 +229,24 @@ std::variant<SeasonData, std::string> parseSeason(std::string_view text, const s
                   numberOr(b, "radius", out.ball.radius, at, 0, 10),
                   numberOr(b, "bounciness", out.ball.bounciness, at, 0, 1)};
       if (out.ball.mass <= 0 || out.ball.radius <= 0 || out.ball.drag < 0)
-        fail(at, "mass and radius positive, drag 0 or more");
+        reject(at, "mass and radius positive, drag 0 or more");
     }
     const json& maps = member(doc, "maps", origin);
     if (!maps.is_array() || maps.size() != kMapsPerSeason)
-      fail(origin + ".maps", "a list of exactly " + std::to_string(kMapsPerSeason) + " maps");
+      reject(origin + ".maps", "a list of exactly " + std::to_string(kMapsPerSeason) + " maps");
     for (std::size_t i = 0; i < maps.size(); ++i)
       out.maps.push_back(mapData(maps[i], origin + ".maps[" + std::to_string(i) + "]"));
     return out;
   } catch (const BadLevel& bad) {
-    return bad.message;
+    return fail(bad.message);
   } catch (const json::exception& e) {
-    return origin + ": " + e.what();
+    return fail(origin + ": " + e.what());
   }
 }
 
-std::variant<SeasonData, std::string> loadSeason(const std::filesystem::path& file) {
+Result<SeasonData> loadSeason(const std::filesystem::path& file) {
   std::ifstream in(file);
-  if (!in) return file.string() + ": cannot be read";
+  if (!in) return fail(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
   return parseSeason(text.str(), file.filename().string());

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "base/result.hpp"
 
 namespace vandrel::game {
 
@@ -96,8 +97,8 @@ struct SeasonData {
 };
 
 // The season, or a message naming the file and what is wrong in it.
-std::variant<SeasonData, std::string> parseSeason(std::string_view json, const std::string& origin);
-std::variant<SeasonData, std::string> loadSeason(const std::filesystem::path& file);
+Result<SeasonData> parseSeason(std::string_view json, const std::string& origin);
+Result<SeasonData> loadSeason(const std::filesystem::path& file);
 
 // assets/levels/ beside the binary (an installed game), else in the source tree.
 std::filesystem::path levelsDir();

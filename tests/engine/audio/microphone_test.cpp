@@ -33,7 +33,7 @@ float counting(int i) {
 
 std::unique_ptr<WavMicrophone> countingMicrophone(int frames, int rate, double startDelay = 0.0) {
   auto parsed = engine::parseWav(wavFile(1, 1, rate, 16, pcm16(countingSamples(frames))).bytes);
-  return std::make_unique<WavMicrophone>(std::get<SoundClip>(parsed), startDelay);
+  return std::make_unique<WavMicrophone>(parsed.value(), startDelay);
 }
 
 }  // namespace
@@ -41,9 +41,8 @@ std::unique_ptr<WavMicrophone> countingMicrophone(int frames, int rate, double s
 TEST(WavMicrophone, ReturnsTheFileSamplesAtTheRightPositionsLooping) {
   TempWav file("counting.wav", wavFile(1, 1, 8000, 16, pcm16(countingSamples(1000))).bytes);
   auto opened = WavMicrophone::fromFile(file.path(), 0.0);
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<WavMicrophone>>(opened))
-      << std::get<std::string>(opened);
-  auto& mic = *std::get<std::unique_ptr<WavMicrophone>>(opened);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto& mic = *opened.value();
   EXPECT_DOUBLE_EQ(mic.fileSeconds(), 0.125);
 
   engine::ClipRef buffer = mic.start(0.05, 8000, true);  // 400 frames
@@ -139,7 +138,7 @@ TEST(WavMicrophone, RecordingPlaysThroughASourceWhoseOutputCanBeMeasured) {
   // A steady "shout" of amplitude 0.25 for one second.
   std::vector<std::int16_t> shout(44100, 8192);
   audio.setMicrophone(std::make_unique<WavMicrophone>(
-      std::get<SoundClip>(engine::parseWav(wavFile(1, 1, 44100, 16, pcm16(shout)).bytes))));
+      engine::parseWav(wavFile(1, 1, 44100, 16, pcm16(shout)).bytes).value()));
   auto& source = world.create("ball").add<engine::SoundSource>();
   source.setClip(audio.microphone().start(10, 44100, true));
   source.settings().loop = true;
@@ -162,8 +161,8 @@ TEST(WavMicrophone, RecordingPlaysThroughASourceWhoseOutputCanBeMeasured) {
 
 TEST(WavFile, ReadsPcmFloatStereoAndExtensibleFiles) {
   auto pcm = engine::parseWav(wavFile(1, 1, 22050, 16, pcm16({0, 16384, -32768, 32767})).bytes);
-  ASSERT_TRUE(std::holds_alternative<SoundClip>(pcm)) << std::get<std::string>(pcm);
-  const SoundClip& p = std::get<SoundClip>(pcm);
+  ASSERT_TRUE(pcm.ok()) << pcm.error();
+  const SoundClip& p = pcm.value();
   EXPECT_EQ(p.sampleRate, 22050);
   ASSERT_EQ(p.samples.size(), 4u);
   EXPECT_FLOAT_EQ(p.samples[1], 0.5f);
@@ -172,8 +171,8 @@ TEST(WavFile, ReadsPcmFloatStereoAndExtensibleFiles) {
   test::WavBytes floats;
   for (float f : {0.25f, -0.5f, 2.0f, std::numeric_limits<float>::quiet_NaN()}) floats.f32(f);
   auto stereo = engine::parseWav(wavFile(3, 2, 48000, 32, floats.bytes).bytes);
-  ASSERT_TRUE(std::holds_alternative<SoundClip>(stereo)) << std::get<std::string>(stereo);
-  const SoundClip& s = std::get<SoundClip>(stereo);
+  ASSERT_TRUE(stereo.ok()) << stereo.error();
+  const SoundClip& s = stereo.value();
   EXPECT_EQ(s.channels, 2);
   EXPECT_EQ(s.frameCount(), 2u);
   EXPECT_FLOAT_EQ(s.at(0, 1), -0.5f);
@@ -216,13 +215,13 @@ TEST(WavFile, ReadsPcmFloatStereoAndExtensibleFiles) {
   std::uint32_t riff = static_cast<std::uint32_t>(ext.bytes.size() - 8);
   for (int i = 0; i < 4; ++i) ext.bytes[4 + static_cast<std::size_t>(i)] = std::uint8_t(riff >> (8 * i));
   auto e = engine::parseWav(ext.bytes);
-  ASSERT_TRUE(std::holds_alternative<SoundClip>(e)) << std::get<std::string>(e);
-  EXPECT_EQ(std::get<SoundClip>(e).samples.size(), 2u);
+  ASSERT_TRUE(e.ok()) << e.error();
+  EXPECT_EQ(e.value().samples.size(), 2u);
 
   // What encodeWav16 writes reads back.
   auto again = engine::parseWav(engine::encodeWav16(p));
-  ASSERT_TRUE(std::holds_alternative<SoundClip>(again));
-  EXPECT_NEAR(std::get<SoundClip>(again).samples[1], 0.5f, 1e-4);
+  ASSERT_TRUE(again.ok());
+  EXPECT_NEAR(again.value().samples[1], 0.5f, 1e-4);
 }
 
 TEST(WavFile, RejectsDamagedAndUnsupportedFilesWithAReason) {
@@ -262,14 +261,13 @@ TEST(WavFile, RejectsDamagedAndUnsupportedFilesWithAReason) {
   };
   for (const Case& c : cases) {
     auto r = engine::parseWav(c.bytes);
-    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.what;
-    EXPECT_NE(std::get<std::string>(r).find(c.mentions), std::string::npos)
-        << c.what << ": " << std::get<std::string>(r);
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_NE(r.error().find(c.mentions), std::string::npos) << c.what << ": " << r.error();
   }
 
   auto missing = WavMicrophone::fromFile("/nonexistent/shout.wav");
-  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
-  EXPECT_NE(std::get<std::string>(missing).find("/nonexistent/shout.wav"), std::string::npos);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("/nonexistent/shout.wav"), std::string::npos);
   TempWav empty("empty.wav", wavFile(1, 1, 8000, 16, {}).bytes);
-  EXPECT_TRUE(std::holds_alternative<std::string>(WavMicrophone::fromFile(empty.path())));
+  EXPECT_FALSE(WavMicrophone::fromFile(empty.path()).ok());
 }

@@ -23,13 +23,11 @@ class OffscreenGl : public ::testing::Test {
  protected:
   void SetUp() override {
     auto made = OffscreenContext::create({kWidth, kHeight});
-    if (auto* error = std::get_if<std::string>(&made))
-      GTEST_SKIP() << "no surfaceless EGL display here (" << *error << ")";
-    context_ = std::get<std::unique_ptr<OffscreenContext>>(std::move(made));
+    if (!made.ok()) GTEST_SKIP() << "no surfaceless EGL display here (" << made.error() << ")";
+    context_ = std::move(made).value();
     auto pass = TexturedQuadPass::create();
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<TexturedQuadPass>>(pass))
-        << std::get<std::string>(pass);
-    pass_ = std::get<std::unique_ptr<TexturedQuadPass>>(std::move(pass));
+    ASSERT_TRUE(pass.ok()) << pass.error();
+    pass_ = std::move(pass).value();
   }
 
   void clear() {
@@ -110,31 +108,30 @@ TEST_F(OffscreenGl, ScreenshotWritesTheFrameAsPng) {
   clear();
   const auto path =
       std::filesystem::temp_directory_path() / ("vandrel-shot-" + std::to_string(::getpid()) + ".png");
-  std::string error;
-  ASSERT_TRUE(saveScreenshot(*context_, path, error)) << error;
+  auto saved = saveScreenshot(*context_, path);
+  ASSERT_TRUE(saved.ok()) << saved.error();
   auto read = readPng(path);
   std::filesystem::remove(path);
-  ASSERT_TRUE(std::holds_alternative<Image>(read)) << std::get<std::string>(read);
-  EXPECT_EQ(std::get<Image>(read), Image(kWidth, kHeight, kClear));
-  EXPECT_FALSE(saveScreenshot(*context_, "/nonexistent-dir/shot.png", error));
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), Image(kWidth, kHeight, kClear));
+  EXPECT_FALSE(saveScreenshot(*context_, "/nonexistent-dir/shot.png").ok());
 }
 
 TEST(OffscreenGlCreation, RefusesImpossibleSizes) {
   for (FrameSize size : {FrameSize{0, 10}, FrameSize{10, -1}, FrameSize{100000, 10}}) {
     auto made = OffscreenContext::create(size);
-    ASSERT_TRUE(std::holds_alternative<std::string>(made));
-    EXPECT_NE(std::get<std::string>(made).find("size"), std::string::npos);
+    ASSERT_FALSE(made.ok());
+    EXPECT_NE(made.error().find("size"), std::string::npos);
   }
 }
 
 TEST(OffscreenGlCreation, TwoContextsShareTheDisplayAndCloseInAnyOrder) {
   auto first = OffscreenContext::create({8, 8});
-  if (auto* error = std::get_if<std::string>(&first))
-    GTEST_SKIP() << "no surfaceless EGL display here (" << *error << ")";
+  if (!first.ok()) GTEST_SKIP() << "no surfaceless EGL display here (" << first.error() << ")";
   auto second = OffscreenContext::create({4, 4});
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<OffscreenContext>>(second));
-  std::get<0>(first).reset();
-  auto& still = *std::get<0>(second);
+  ASSERT_TRUE(second.ok());
+  first.value().reset();
+  auto& still = *second.value();
   still.makeCurrent();
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);

@@ -23,26 +23,27 @@ TEST(Png, RoundTripsEveryChannelIncludingAlpha) {
                 {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 23),
                  static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(255 - x * 3)});
   const auto path = scratchFile("pattern.png");
-  std::string error;
-  ASSERT_TRUE(writePng(path, image, error)) << error;
+  auto written = writePng(path, image);
+  ASSERT_TRUE(written.ok()) << written.error();
   auto read = readPng(path);
-  ASSERT_TRUE(std::holds_alternative<Image>(read)) << std::get<std::string>(read);
-  EXPECT_EQ(std::get<Image>(read), image);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(read.value(), image);
   std::filesystem::remove_all(path.parent_path());
 }
 
 TEST(Png, FailuresComeBackAsReasons) {
-  std::string error;
-  EXPECT_FALSE(writePng(scratchFile("empty.png"), Image(), error));
-  EXPECT_NE(error.find("empty"), std::string::npos);
-  EXPECT_FALSE(writePng("/nonexistent-dir/frame.png", Image(2, 2), error));
-  EXPECT_NE(error.find("/nonexistent-dir/frame.png"), std::string::npos);
+  auto empty = writePng(scratchFile("empty.png"), Image());
+  ASSERT_FALSE(empty.ok());
+  EXPECT_NE(empty.error().find("empty"), std::string::npos);
+  auto unwritable = writePng("/nonexistent-dir/frame.png", Image(2, 2));
+  ASSERT_FALSE(unwritable.ok());
+  EXPECT_NE(unwritable.error().find("/nonexistent-dir/frame.png"), std::string::npos);
 
   auto missing = readPng("/nonexistent-dir/frame.png");
-  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+  ASSERT_FALSE(missing.ok());
   const auto notPng = scratchFile("not.png");
   std::ofstream(notPng) << "plain text";
-  EXPECT_TRUE(std::holds_alternative<std::string>(readPng(notPng)));
+  EXPECT_FALSE(readPng(notPng).ok());
   std::filesystem::remove_all(notPng.parent_path());
 }
 

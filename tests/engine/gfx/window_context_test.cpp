@@ -15,8 +15,8 @@ TEST(WindowGl, OpensACoreContextAndReadsTheFrameBeforePresenting) {
     GTEST_SKIP() << "no display (run under Xvfb)";
   auto made =
       WindowContext::create({.title = "window test", .size = {64, 48}, .hidden = true, .vsync = false});
-  if (auto* error = std::get_if<std::string>(&made)) GTEST_SKIP() << "no GL window here (" << *error << ")";
-  auto& window = *std::get<std::unique_ptr<WindowContext>>(made);
+  if (!made.ok()) GTEST_SKIP() << "no GL window here (" << made.error() << ")";
+  auto& window = *made.value();
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);

@@ -33,13 +33,11 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     platform::Log::setStderrEnabled(false);
     auto made = gfx::OffscreenContext::create({kWidth, kHeight});
-    if (auto* error = std::get_if<std::string>(&made))
-      GTEST_SKIP() << "no surfaceless EGL here (" << *error << ")";
-    context_ = std::get<std::unique_ptr<gfx::OffscreenContext>>(std::move(made));
+    if (!made.ok()) GTEST_SKIP() << "no surfaceless EGL here (" << made.error() << ")";
+    context_ = std::move(made).value();
     auto renderer = Renderer::create();
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Renderer>>(renderer))
-        << std::get<std::string>(renderer);
-    renderer_ = std::get<std::unique_ptr<Renderer>>(std::move(renderer));
+    ASSERT_TRUE(renderer.ok()) << renderer.error();
+    renderer_ = std::move(renderer).value();
     world_.input().setScreenSize({kWidth, kHeight});
   }
   void TearDown() override { platform::Log::setStderrEnabled(true); }
@@ -48,9 +46,9 @@ class RenderTest : public ::testing::Test {
     world_.tick(1.0 / 60.0);
     renderer_->render(world_, *context_);
     Image image = context_->readFrame();
-    std::string error;
     if (!saveAs.empty()) {
-      EXPECT_TRUE(gfx::writePng(framePath(saveAs), image, error)) << error;
+      auto written = gfx::writePng(framePath(saveAs), image);
+      EXPECT_TRUE(written.ok()) << written.error();
     }
     return image;
   }

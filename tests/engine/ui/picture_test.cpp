@@ -48,9 +48,8 @@ std::vector<std::uint8_t> encode(bool png) {
 TEST(Picture, PngAndJpegBytesDecodeToRgba) {
   for (bool png : {true, false}) {
     auto decoded = decodePicture("banner", encode(png));
-    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const Picture>>(decoded))
-        << std::get<std::string>(decoded);
-    const Picture& p = *std::get<std::shared_ptr<const Picture>>(decoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    const Picture& p = *decoded.value();
     EXPECT_EQ(p.id(), "banner");
     EXPECT_EQ(p.width(), 4);
     EXPECT_EQ(p.height(), 2);
@@ -75,12 +74,11 @@ TEST(Picture, BytesThatAreNoPictureGiveAMessage) {
   };
   for (const auto& bytes : bad) {
     auto decoded = decodePicture("x", bytes);
-    ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << bytes.size();
-    EXPECT_NE(std::get<std::string>(decoded).find("picture x"), std::string::npos);
+    ASSERT_FALSE(decoded.ok()) << bytes.size();
+    EXPECT_NE(decoded.error().find("picture x"), std::string::npos);
   }
-  EXPECT_TRUE(
-      std::holds_alternative<std::string>(Picture::fromPixels("p", 2, 2, std::vector<std::uint8_t>(15))));
-  EXPECT_TRUE(std::holds_alternative<std::string>(Picture::fromPixels("p", 0, 2, {})));
+  EXPECT_FALSE(Picture::fromPixels("p", 2, 2, std::vector<std::uint8_t>(15)).ok());
+  EXPECT_FALSE(Picture::fromPixels("p", 0, 2, {}).ok());
 }
 
 TEST(PictureCatalogue, HoldsPicturesMadeInCodeOrReadFromFiles) {
@@ -97,12 +95,12 @@ TEST(PictureCatalogue, HoldsPicturesMadeInCodeOrReadFromFiles) {
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   std::ofstream((dir / "broken.png").string()) << "not a picture";
 
-  EXPECT_EQ(catalogue.addFile("BoxImg1", (dir / "chest.png").string()), std::nullopt);
+  EXPECT_TRUE(catalogue.addFile("BoxImg1", (dir / "chest.png").string()).ok());
   EXPECT_EQ(catalogue.find("BoxImg1")->width(), 4);
   auto broken = catalogue.addFile("BoxImg2", (dir / "broken.png").string());
   auto missing = catalogue.addFile("BoxImg3", (dir / "none.png").string());
-  ASSERT_TRUE(broken && missing);
-  EXPECT_NE(missing->find("cannot read"), std::string::npos);
+  ASSERT_TRUE(!broken.ok() && !missing.ok());
+  EXPECT_NE(missing.error().find("cannot read"), std::string::npos);
   EXPECT_EQ(catalogue.ids(), (std::vector<std::string>{"Avatar01", "BoxImg1"}));
   std::filesystem::remove_all(dir);
 }

@@ -63,13 +63,13 @@ TEST_F(Routing, AHiddenParentMakesItsChildButtonUnpressable) {
   EXPECT_EQ(clicks, 0);
   EXPECT_TRUE(world.input().scenePointerDown());  // nothing of the UI was there
   auto refused = ui.pressTarget("Ok");
-  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-  EXPECT_EQ(std::get<std::string>(refused), "Ok is hidden (Panel is hidden)");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Ok is hidden (Panel is hidden)");
 
   panel.setActive(true);
   tap({360, 640});
   EXPECT_EQ(clicks, 1);
-  ASSERT_TRUE(std::holds_alternative<engine::ui::PressTarget>(ui.pressTarget("Ok")));
+  ASSERT_TRUE(ui.pressTarget("Ok").ok());
 }
 
 TEST_F(Routing, CoveredAndNonInteractableButtonsTakeTheTapButDoNotClick) {
@@ -81,20 +81,20 @@ TEST_F(Routing, CoveredAndNonInteractableButtonsTakeTheTapButDoNotClick) {
   tap({360, 640});
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(world.input().scenePointerDown());  // still in the way
-  EXPECT_EQ(std::get<std::string>(ui.pressTarget("Play")), "Play is not interactable");
+  EXPECT_EQ(ui.pressTarget("Play").error(), "Play is not interactable");
   b.interactable = true;
 
   // A panel's background drawn over the button covers it; a label does not.
   auto& background = box(*canvasObject, "Cover", {360, 640}, {720, 300}).add<engine::ui::Image>();
   box(*canvasObject, "Caption", {360, 640}, {720, 300}).add<engine::ui::TextLabel>().text = "hi";
-  EXPECT_EQ(std::get<std::string>(ui.pressTarget("Play")), "Play is covered by Cover");
+  EXPECT_EQ(ui.pressTarget("Play").error(), "Play is covered by Cover");
   tap({360, 640});
   EXPECT_EQ(clicks, 0);
   background.raycastTarget = false;
   tap({360, 640});
   EXPECT_EQ(clicks, 1);
 
-  EXPECT_EQ(std::get<std::string>(ui.pressTarget("Nobody")), "no button named Nobody");
+  EXPECT_EQ(ui.pressTarget("Nobody").error(), "no button named Nobody");
 }
 
 TEST_F(Routing, ATapOnNoWidgetReachesTheScene) {

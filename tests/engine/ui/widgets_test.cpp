@@ -200,8 +200,8 @@ class ScrollListTest : public UiFixture {
 TEST_F(ScrollListTest, RowsAreClickableOnlyInsideTheView) {
   tap({360, 790});  // the first row: view top 840, rows 100 high
   EXPECT_EQ(clicked, std::vector<int>{0});
-  EXPECT_EQ(std::get<std::string>(ui.pressTarget("row6")), "row6 is scrolled out of its list's view");
-  EXPECT_TRUE(std::holds_alternative<engine::ui::PressTarget>(ui.pressTarget("row3")));
+  EXPECT_EQ(ui.pressTarget("row6").error(), "row6 is scrolled out of its list's view");
+  EXPECT_TRUE(ui.pressTarget("row3").ok());
 }
 
 TEST_F(ScrollListTest, DraggingScrollsWithinTheContentAndDoesNotClick) {

@@ -12,8 +12,8 @@ using namespace vandrel;
 TEST(LevelData, EveryShippedSeasonHasTenMapsAlongTheField) {
   for (int season = 1; season <= 8; ++season) {
     auto loaded = game::loadSeason(game::seasonFile(season));
-    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(loaded)) << std::get<std::string>(loaded);
-    const auto& data = std::get<game::SeasonData>(loaded);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    const auto& data = loaded.value();
     EXPECT_EQ(data.season, season);
     ASSERT_EQ(data.maps.size(), 10u);
     for (const auto& map : data.maps) {
@@ -32,7 +32,7 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
                         {"goal", {{"center", {0, 1, 49}}, {"size", {12, 2, 3}}}},
                         {"uprights", {{"center", {0, 0, 48}}, {"width", 12}, {"height", 2.6}}}};
   for (int i = 0; i < 10; ++i) good["maps"].push_back(map);
-  ASSERT_TRUE(std::holds_alternative<game::SeasonData>(game::parseSeason(good.dump(), "s.json")));
+  ASSERT_TRUE(game::parseSeason(good.dump(), "s.json").ok());
   {
     // Opponents and moving obstacles keep their scene values.
     auto doc = good;
@@ -45,8 +45,8 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
          {"size", {3, 1, 0.6}},
          {"motion", {{"type", "slide"}, {"axis", "x"}, {"speed", 2}, {"limit", 3}}}}};
     auto parsed = game::parseSeason(doc.dump(), "s.json");
-    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(parsed)) << std::get<std::string>(parsed);
-    const game::MapData& m = std::get<game::SeasonData>(parsed).maps[1];
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const game::MapData& m = parsed.value().maps[1];
     ASSERT_EQ(m.opponents.size(), 2u);
     EXPECT_EQ(m.opponents[0].zone, glm::vec3(6, 4, 10));
     EXPECT_FLOAT_EQ(m.opponents[0].speed, 1.5f);
@@ -100,12 +100,11 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
     auto doc = good;
     c.damage(doc);
     auto parsed = game::parseSeason(doc.dump(), "s.json");
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.what;
-    EXPECT_EQ(std::get<std::string>(parsed), c.message) << c.what;
+    ASSERT_FALSE(parsed.ok()) << c.what;
+    EXPECT_EQ(parsed.error(), c.message) << c.what;
   }
-  EXPECT_EQ(std::get<std::string>(game::parseSeason("{", "s.json")), "s.json: not valid JSON");
-  EXPECT_NE(std::get<std::string>(game::loadSeason("/nonexistent/season9.json")).find("cannot be read"),
-            std::string::npos);
+  EXPECT_EQ(game::parseSeason("{", "s.json").error(), "s.json: not valid JSON");
+  EXPECT_NE(game::loadSeason("/nonexistent/season9.json").error().find("cannot be read"), std::string::npos);
 }
 
 // Sizes, counts and speeds far past a playable map are refused like any other damage: a goal or a
@@ -182,15 +181,14 @@ TEST(LevelData, SizesCountsAndSpeedsPastTheirBoundsAreRefused) {
     c.change(doc);
     auto parsed = game::parseSeason(doc.dump(), "s.json");
     if (*c.message == '\0') {
-      EXPECT_TRUE(std::holds_alternative<game::SeasonData>(parsed))
-          << c.what << ": " << std::get<std::string>(parsed);
+      EXPECT_TRUE(parsed.ok()) << c.what << ": " << parsed.error();
     } else {
-      ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.what;
-      EXPECT_EQ(std::get<std::string>(parsed), c.message) << c.what;
+      ASSERT_FALSE(parsed.ok()) << c.what;
+      EXPECT_EQ(parsed.error(), c.message) << c.what;
     }
   }
 
   std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-  EXPECT_EQ(std::get<std::string>(game::parseSeason(R"({"season": 1, "x": )" + deep + "}", "s.json")),
+  EXPECT_EQ(game::parseSeason(R"({"season": 1, "x": )" + deep + "}", "s.json").error(),
             "s.json: nested deeper than 64 levels");
 }

@@ -31,8 +31,8 @@ void NewsPanel::openUrl() {
   // The link comes from the server: only web links over TLS and store links may open.
   auto& services = world().services();
   std::string url = Prefs(world()).get(keys::LinkUrl);
-  if (auto refused = platform::refuseUri(url, services.settings->list("store.schemes")))
-    platform::logWarning("menu", "news link refused: " + *refused);
+  if (auto allowed = platform::checkViewUri(url, services.settings->list("store.schemes")); !allowed.ok())
+    platform::logWarning("menu", "news link refused: " + allowed.error());
   else
     services.device->openUri(url);
   CloseNewsPanel();
