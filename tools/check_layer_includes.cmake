@@ -13,12 +13,13 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(uses_base "")
+set(uses_protocol base)
 set(uses_platform base)
 set(uses_engine base platform)
-set(uses_game base platform engine)
-set(uses_scenes base platform engine game)
-set(uses_app base platform engine game scenes)
-set(layers base platform engine game scenes app)
+set(uses_game base protocol platform engine)
+set(uses_scenes base protocol platform engine game)
+set(uses_app base protocol platform engine game scenes)
+set(layers base protocol platform engine game scenes app)
 
 set(play_uses_common "")
 set(play_uses_default common)
