@@ -127,7 +127,11 @@ struct HttpsServer::Impl {
       auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(io), kTuple);
       if (error) {
         if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
-        continue;  // a connection that failed before it was ours
+        // A connection that failed before it was ours, or no descriptor left: pause briefly
+        // rather than spin on the error.
+        asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(50));
+        co_await pause.async_wait(kTuple);
+        continue;
       }
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);

@@ -1,5 +1,8 @@
 #include "server/store/sqlite_repository.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "server/store/sqlite_migrations.hpp"
 
 namespace vandrel::server {
@@ -14,6 +17,9 @@ constexpr std::int64_t kTokenUseGranularity = 3600;
 std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::open(
     const std::filesystem::path& file, int busyTimeoutMs) {
   std::unique_ptr<SqliteRepository> repository(new SqliteRepository(file, busyTimeoutMs));
+  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
+  // journal files the database's mode).
+  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   try {
     auto db = Database::open(file, busyTimeoutMs);
     migrate(*db);

@@ -26,6 +26,12 @@ TEST_F(Transport, OnlyAClientTrustingTheDataFoldersCaConnectsAndTheCaOutlivesARe
   std::ifstream before(server_->caCertificate());
   std::string ca((std::istreambuf_iterator<char>(before)), {});
 
+  // The keys are their owner's alone.
+  for (const char* key : {"tls/ca.key", "tls/server.key"})
+    EXPECT_EQ(std::filesystem::status(dataDir_ / key).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << key;
+
   // A second start on the same folder keeps the CA (clients keep trusting it) and the accounts.
   startServer(defaultConfig());
   std::ifstream after(server_->caCertificate());
