@@ -1,5 +1,7 @@
 // Guest registration, the account object, the display name, and who counts as signed in.
 
+#include <sqlite3.h>
+
 #include <regex>
 
 #include "server/server_fixture.hpp"
@@ -34,8 +36,13 @@ TEST_F(Accounts, AGuestRegisteredWithoutHeadersOrBodyGetsAFreshAccount) {
   EXPECT_NE(other["profile"]["invite_code"], user["profile"]["invite_code"]);
 }
 
-TEST_F(Accounts, PerPlayerEndpointsAnswer401ForAMissingEmptyUnknownOrForeignToken) {
-  registerGuest();
+TEST_F(Accounts, PerPlayerEndpointsAnswer401ForAMissingEmptyUnknownRevokedOrForeignToken) {
+  std::string revoked = registerGuest();
+  ASSERT_EQ(get("user", revoked).status, 200);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE tokens SET revoked_at = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
   const std::string url = server_->baseUrl();
   struct Case {
     const char* what;
@@ -46,6 +53,7 @@ TEST_F(Accounts, PerPlayerEndpointsAnswer401ForAMissingEmptyUnknownOrForeignToke
       {"the client's empty bearer", {{"Authorization", "Bearer "}}},
       {"an unknown token", {{"Authorization", "Bearer " + std::string(64, 'a')}}},
       {"another scheme", {{"Authorization", "Basic dXNlcjpwYXNz"}}},
+      {"a revoked token", {{"Authorization", "Bearer " + revoked}}},
   };
   for (const auto& c : cases)
     for (const auto& [method, path] : {std::pair{"GET", "user"}, std::pair{"POST", "user/profile"},
