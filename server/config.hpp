@@ -1,0 +1,33 @@
+#pragma once
+// Everything a game server instance is started with.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "server/progress/document_rules.hpp"
+#include "server/store/repository.hpp"
+
+namespace vandrel::server {
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0: a free port
+  std::filesystem::path dataDir;
+  int ioThreads = 2;
+  std::chrono::milliseconds idleTimeout{30'000};
+  std::size_t maxBodyBytes = 256 * 1024;
+  // Every game-server endpoint answers 503 before touching storage.
+  bool maintenance = false;
+  // How long a request waits for the database's write lock before it answers 503.
+  std::chrono::milliseconds storageBusyTimeout{5'000};
+  int registrationsPerHourPerAddress = 10;  // 0: no limit
+  DocumentLimits documents;
+  HistoryPolicy history;
+  // The server's clock in Unix seconds; tests may move it.
+  std::function<std::int64_t()> clock;
+};
+
+}  // namespace vandrel::server

@@ -1,0 +1,93 @@
+#include "server/game_server.hpp"
+
+#include "server/endpoints/context.hpp"
+#include "server/http/https_server.hpp"
+#include "server/http/router.hpp"
+#include "server/store/sqlite_repository.hpp"
+#include "server/tls/local_ca.hpp"
+
+namespace vandrel::server {
+
+struct GameServer::Parts {
+  ServerConfig config;
+  std::unique_ptr<Repository> store;
+  std::unique_ptr<EndpointContext> context;
+  Router router;
+  TlsFiles tls;
+  std::unique_ptr<HttpsServer> https;  // last: stopped and gone before what its handler uses
+};
+
+GameServer::GameServer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+GameServer::~GameServer() {
+  stop();
+}
+
+std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerConfig config) {
+  auto parts = std::make_unique<Parts>();
+  parts->config = std::move(config);
+  const auto& c = parts->config;
+  if (c.dataDir.empty()) return std::string("no data folder given");
+  std::error_code error;
+  std::filesystem::create_directories(c.dataDir, error);
+  if (error) return "cannot create " + c.dataDir.string() + ": " + error.message();
+
+  auto tls = prepareLocalTls(c.dataDir, c.host);
+  if (auto* message = std::get_if<std::string>(&tls)) return *message;
+  parts->tls = std::get<TlsFiles>(tls);
+
+  auto store =
+      SqliteRepository::open(c.dataDir / "server.db", static_cast<int>(c.storageBusyTimeout.count()));
+  if (auto* message = std::get_if<std::string>(&store)) return "cannot open the database: " + *message;
+  parts->store = std::move(std::get<std::unique_ptr<SqliteRepository>>(store));
+
+  parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
+  addAccountEndpoints(parts->router, *parts->context);
+  addProgressEndpoints(parts->router, *parts->context);
+
+  HttpsServerOptions options;
+  options.host = c.host;
+  options.port = c.port;
+  options.certificateChainFile = parts->tls.certificateChain;
+  options.privateKeyFile = parts->tls.privateKey;
+  options.ioThreads = c.ioThreads;
+  options.idleTimeout = c.idleTimeout;
+  options.maxBodyBytes = c.maxBodyBytes;
+  options.refusal = [](int status, std::string_view reason) {
+    return toHttp(failure(status, std::string(reason)));
+  };
+  const Parts* p = parts.get();
+  // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
+  auto handler = [p](const HttpRequest& request) {
+    if (p->config.maintenance) return toHttp(failure(503, "down for maintenance"));
+    return p->router.dispatch(request);
+  };
+  auto https = HttpsServer::start(std::move(options), handler);
+  if (auto* message = std::get_if<std::string>(&https)) return *message;
+  parts->https = std::move(std::get<std::unique_ptr<HttpsServer>>(https));
+  return std::unique_ptr<GameServer>(new GameServer(std::move(parts)));
+}
+
+std::uint16_t GameServer::port() const {
+  return parts_->https->port();
+}
+
+std::string GameServer::baseUrl() const {
+  const auto& host = parts_->config.host;
+  std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  return "https://" + shown + ":" + std::to_string(port()) + std::string(kApiPrefix);
+}
+
+const std::filesystem::path& GameServer::caCertificate() const {
+  return parts_->tls.caCertificate;
+}
+
+Repository& GameServer::store() {
+  return *parts_->store;
+}
+
+void GameServer::stop() {
+  if (parts_ && parts_->https) parts_->https->stop();
+}
+
+}  // namespace vandrel::server

@@ -1,0 +1,201 @@
+#include "server/http/https_server.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <thread>
+#include <vector>
+
+#include <boost/asio.hpp>
+#include <boost/asio/experimental/as_tuple.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+namespace vandrel::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+constexpr auto kTuple = asio::experimental::as_tuple(asio::use_awaitable);
+using Stream = beast::ssl_stream<beast::tcp_stream>;
+
+const std::string* HttpRequest::header(std::string_view lowerCaseName) const {
+  auto it = headers.find(lowerCaseName);
+  return it == headers.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+std::string lowerCase(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+HttpRequest toRequest(const http::request<http::string_body>& in, const std::string& peer) {
+  HttpRequest out;
+  out.method = std::string(in.method_string());
+  out.target = std::string(in.target());
+  for (const auto& field : in) out.headers[lowerCase(field.name_string())] = std::string(field.value());
+  out.body = in.body();
+  out.peer = peer;
+  return out;
+}
+
+http::response<http::string_body> toBeast(const HttpResponse& in, unsigned version, bool keepAlive) {
+  http::response<http::string_body> out;
+  out.version(version);
+  out.result(static_cast<unsigned>(in.status));
+  out.set(http::field::content_type, in.contentType);
+  out.set(http::field::cache_control, "no-store");
+  out.keep_alive(keepAlive);
+  out.body() = in.body;
+  out.prepare_payload();
+  return out;
+}
+
+}  // namespace
+
+struct HttpsServer::Impl {
+  HttpsServerOptions options;
+  RequestHandler handler;
+  ssl::context tls{ssl::context::tls_server};
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  std::vector<std::thread> threads;
+  std::atomic<bool> stopped{false};
+
+  HttpResponse refusal(int status, std::string_view reason) const {
+    if (options.refusal) return options.refusal(status, reason);
+    return HttpResponse{status, std::string(reason), "text/plain"};
+  }
+
+  asio::awaitable<void> session(Stream stream, std::string peer) {
+    auto& tcpStream = beast::get_lowest_layer(stream);
+    tcpStream.expires_after(options.handshakeTimeout);
+    auto [handshakeError] = co_await stream.async_handshake(ssl::stream_base::server, kTuple);
+    if (handshakeError) co_return;
+
+    beast::flat_buffer buffer;
+    for (;;) {
+      http::request_parser<http::string_body> parser;
+      parser.header_limit(static_cast<std::uint32_t>(options.maxHeaderBytes));
+      parser.body_limit(options.maxBodyBytes);
+      tcpStream.expires_after(options.idleTimeout);
+      auto [readError, bytes] = co_await http::async_read(stream, buffer, parser, kTuple);
+      (void)bytes;
+      std::optional<HttpResponse> refused;
+      if (readError == http::error::body_limit)
+        refused = refusal(413, "request body too large");
+      else if (readError == http::error::header_limit)
+        refused = refusal(431, "request header too large");
+      else if (readError == http::error::end_of_stream || readError == beast::error::timeout ||
+               readError == asio::error::operation_aborted || readError == asio::ssl::error::stream_truncated)
+        break;
+      else if (readError && readError.category() == http::make_error_code(http::error::bad_target).category())
+        refused = refusal(400, "malformed request");
+      else if (readError)
+        break;
+      if (refused) {
+        // The rest of the request is not read: answer and close.
+        tcpStream.expires_after(options.writeTimeout);
+        auto answer = toBeast(*refused, 11, false);
+        co_await http::async_write(stream, answer, kTuple);
+        break;
+      }
+
+      auto request = parser.release();
+      HttpResponse response = handler(toRequest(request, peer));
+      bool keepAlive = request.keep_alive() && !stopped;
+      auto answer = toBeast(response, request.version(), keepAlive);
+      tcpStream.expires_after(options.writeTimeout);
+      auto [writeError, written] = co_await http::async_write(stream, answer, kTuple);
+      (void)written;
+      if (writeError || !keepAlive) break;
+    }
+    tcpStream.expires_after(std::chrono::seconds(2));
+    co_await stream.async_shutdown(kTuple);
+  }
+
+  asio::awaitable<void> acceptLoop() {
+    for (;;) {
+      auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(io), kTuple);
+      if (error) {
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+        // A connection that failed before it was ours, or no descriptor left: pause briefly
+        // rather than spin on the error.
+        asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(50));
+        co_await pause.async_wait(kTuple);
+        continue;
+      }
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      auto endpoint = socket.remote_endpoint(ignored);
+      std::string peer = ignored ? std::string("?") : endpoint.address().to_string();
+      auto executor = socket.get_executor();
+      asio::co_spawn(executor, session(Stream(std::move(socket), tls), std::move(peer)), asio::detached);
+    }
+  }
+};
+
+HttpsServer::HttpsServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+HttpsServer::~HttpsServer() {
+  stop();
+}
+
+std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::start(HttpsServerOptions options,
+                                                                           RequestHandler handler) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = std::move(options);
+  impl->handler = std::move(handler);
+  const auto& o = impl->options;
+
+  boost::system::error_code error;
+  impl->tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                            ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
+                        error);
+  impl->tls.use_certificate_chain_file(o.certificateChainFile.string(), error);
+  if (error) return "cannot read the certificate " + o.certificateChainFile.string() + ": " + error.message();
+  impl->tls.use_private_key_file(o.privateKeyFile.string(), ssl::context::pem, error);
+  if (error) return "cannot read the private key " + o.privateKeyFile.string() + ": " + error.message();
+
+  auto address = asio::ip::make_address(o.host, error);
+  if (error) return "not an IP address: " + o.host;
+  tcp::endpoint endpoint(address, o.port);
+  auto& acceptor = impl->acceptor;
+  acceptor.open(endpoint.protocol(), error);
+  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) return "cannot listen on " + o.host + ":" + std::to_string(o.port) + ": " + error.message();
+
+  Impl* raw = impl.get();
+  asio::co_spawn(raw->io, raw->acceptLoop(), asio::detached);
+  for (int i = 0; i < std::max(1, o.ioThreads); ++i) raw->threads.emplace_back([raw] { raw->io.run(); });
+  return std::unique_ptr<HttpsServer>(new HttpsServer(std::move(impl)));
+}
+
+std::uint16_t HttpsServer::port() const {
+  boost::system::error_code error;
+  auto endpoint = impl_->acceptor.local_endpoint(error);
+  return error ? 0 : endpoint.port();
+}
+
+void HttpsServer::stop() {
+  if (!impl_ || impl_->stopped.exchange(true)) return;
+  impl_->io.stop();
+  for (auto& thread : impl_->threads)
+    if (thread.joinable()) thread.join();
+  impl_->threads.clear();
+  // No thread runs the io context any more: the listening socket may be closed from here.
+  boost::system::error_code ignored;
+  impl_->acceptor.close(ignored);
+}
+
+}  // namespace vandrel::server

@@ -1,0 +1,71 @@
+#pragma once
+// An HTTPS/1.1 server with keep-alive: asynchronous on a few io threads (an idle connection holds
+// no thread), one strand per connection. Requests are read whole within the size limits and
+// handed to one handler; this file's implementation is the only one that sees Beast and Asio.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace vandrel::server {
+
+struct HttpRequest {
+  std::string method;                                       // "GET", "POST", ...
+  std::string target;                                       // as sent: path and query
+  std::map<std::string, std::string, std::less<>> headers;  // names in lower case
+  std::string body;
+  std::string peer;  // the client's address
+
+  const std::string* header(std::string_view lowerCaseName) const;
+};
+
+struct HttpResponse {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json; charset=utf-8";
+};
+
+using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+struct HttpsServerOptions {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0: a free port, see HttpsServer::port()
+  std::filesystem::path certificateChainFile;
+  std::filesystem::path privateKeyFile;
+  int ioThreads = 2;
+  std::chrono::milliseconds handshakeTimeout{10'000};
+  // From the end of one answer (or the handshake) until the next request has been read whole.
+  std::chrono::milliseconds idleTimeout{30'000};
+  std::chrono::milliseconds writeTimeout{30'000};
+  std::size_t maxHeaderBytes = 8 * 1024;
+  std::size_t maxBodyBytes = 256 * 1024;
+  // Answers for requests refused before the handler sees them (too large, malformed).
+  std::function<HttpResponse(int status, std::string_view reason)> refusal;
+};
+
+class HttpsServer {
+ public:
+  // Binds, listens and starts the io threads; the text says why it could not.
+  static std::variant<std::unique_ptr<HttpsServer>, std::string> start(HttpsServerOptions options,
+                                                                       RequestHandler handler);
+  ~HttpsServer();
+  HttpsServer(const HttpsServer&) = delete;
+  HttpsServer& operator=(const HttpsServer&) = delete;
+
+  std::uint16_t port() const;
+  // Stops accepting, drops open connections and joins the io threads. Idempotent.
+  void stop();
+
+ private:
+  struct Impl;
+  explicit HttpsServer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vandrel::server

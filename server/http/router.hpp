@@ -1,0 +1,53 @@
+#pragma once
+// The game server's router: (method, path below the API prefix) -> handler, and the answer
+// envelope {"code": ..., "data": ...} that every game-server answer carries, with the HTTP status
+// equal to the code. A path segment written "{name}" matches any one segment.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/http/https_server.hpp"
+
+namespace vandrel::server {
+
+inline constexpr std::string_view kApiPrefix = "/api/v1/";
+
+struct Reply {
+  int code = 200;
+  nlohmann::ordered_json data = nlohmann::ordered_json::array();
+  std::string message;  // English diagnostic for errors; the client never reads it
+};
+
+Reply failure(int code, std::string message);
+// The envelope's text and the status that goes with it.
+HttpResponse toHttp(const Reply& reply);
+
+struct RouteRequest {
+  const HttpRequest& http;
+  std::map<std::string, std::string, std::less<>> params;  // the "{name}" segments
+};
+
+using RouteHandler = std::function<Reply(const RouteRequest&)>;
+
+class Router {
+ public:
+  void add(std::string method, std::string_view path, RouteHandler handler);
+  // Answers every request: 404 for an unknown path, 405 for a known path with another method,
+  // 503 when a handler throws (the client retries on 503 and takes most other codes as done).
+  HttpResponse dispatch(const HttpRequest& request) const;
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> segments;
+    RouteHandler handler;
+  };
+  std::vector<Route> routes_;
+};
+
+}  // namespace vandrel::server

@@ -1,0 +1,91 @@
+#pragma once
+// What the server keeps, behind one interface so that another database can take SQLite's place.
+// Every call is one transaction. A call that cannot reach its data throws StorageError, which
+// the router answers with 503 (retry later): never with a code the client takes as "done".
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vandrel::server {
+
+using AccountId = std::int64_t;
+using UnixSeconds = std::int64_t;
+
+struct StorageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Account {
+  AccountId id = 0;
+  std::string username;
+  std::optional<std::string> displayName;
+  std::string inviteCode;
+  std::optional<std::string> email;
+  std::optional<std::string> progressDocument;  // the last accepted upload, verbatim
+};
+
+struct NewGuest {
+  std::string tokenHash;    // SHA-256 of the bearer token (32 bytes)
+  std::string createdFrom;  // hashed source address
+  UnixSeconds now = 0;
+  // Draws invite-code candidates until one is free.
+  std::function<std::string()> nextInviteCode;
+};
+
+// The values other endpoints publish, taken from an accepted progress document.
+struct ProgressFigures {
+  std::int64_t bestLevel = 0;
+  std::optional<std::string> activeAvatar;
+  std::int64_t medalZelvo = 0, medalBrantok = 0, medalTricky = 0, medalGoalerRage = 0;
+  std::optional<double> challengeScore;
+  std::optional<std::int64_t> challengeGold, challengeSilver, challengeBronze;
+  std::optional<std::int64_t> clientBestRank;
+};
+
+struct ProgressUpload {
+  std::string document;  // the inner JSON text, stored byte for byte
+  std::string digest;    // SHA-256 of the document: an identical re-upload writes nothing
+  ProgressFigures figures;
+  std::vector<std::string> flags;  // plausibility warnings for review
+  UnixSeconds now = 0;
+};
+
+struct HistoryPolicy {
+  int keepLatest = 20;             // uploads kept per account
+  int keepRestorePointsDays = 30;  // restore points (before a lowering upload) live this long
+};
+
+struct SaveOutcome {
+  std::int64_t version = 0;
+  bool unchanged = false;  // the same document as the stored one
+  bool lowered = false;    // "BestLevel" went down: the previous version is a restore point
+};
+
+struct HistoryEntry {
+  std::int64_t version = 0;
+  std::int64_t bestLevel = 0;
+  std::string reason;  // "upload" or "restore point"
+  std::string document;
+};
+
+class Repository {
+ public:
+  virtual ~Repository() = default;
+
+  virtual AccountId createGuest(const NewGuest& guest) = 0;
+  // The account of a token that is neither unknown nor revoked (its last use is noted).
+  virtual std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) = 0;
+  // The account with its current document; notes the visit when `seenAt` is given.
+  virtual std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) = 0;
+  virtual void setDisplayName(AccountId id, const std::string& name) = 0;
+  virtual SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload,
+                                   const HistoryPolicy& policy) = 0;
+  // Newest first; for support and tests.
+  virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
+};
+
+}  // namespace vandrel::server

@@ -1,0 +1,108 @@
+#include "server/store/sqlite_migrations.hpp"
+
+#include <array>
+#include <ctime>
+
+namespace vandrel::server {
+namespace {
+
+struct Migration {
+  int version;
+  const char* name;
+  const char* sql;
+};
+
+constexpr std::array kMigrations{
+    Migration{1, "accounts and tokens", R"sql(
+CREATE TABLE accounts (
+  id INTEGER PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE,
+  display_name TEXT,
+  invite_code TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  email TEXT,
+  provider TEXT,
+  provider_subject TEXT,
+  phone_number TEXT UNIQUE,
+  phone_verified_at INTEGER,
+  status TEXT NOT NULL DEFAULT 'active' CHECK (status IN ('active', 'merged', 'banned')),
+  merged_into INTEGER REFERENCES accounts(id),
+  created_at INTEGER NOT NULL,
+  last_seen_at INTEGER NOT NULL,
+  created_from TEXT NOT NULL,
+  UNIQUE (provider, provider_subject)
+);
+CREATE TABLE tokens (
+  token_hash BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  kind TEXT NOT NULL CHECK (kind IN ('guest', 'linked')),
+  created_at INTEGER NOT NULL,
+  last_used_at INTEGER NOT NULL,
+  revoked_at INTEGER
+) WITHOUT ROWID;
+CREATE INDEX tokens_by_account ON tokens(account_id);
+)sql"},
+    Migration{2, "progress documents and their history", R"sql(
+CREATE TABLE progress_documents (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  document TEXT NOT NULL,
+  digest BLOB NOT NULL,
+  version INTEGER NOT NULL,
+  received_at INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  best_level INTEGER NOT NULL,
+  active_avatar TEXT,
+  medal_zelvo INTEGER NOT NULL,
+  medal_brantok INTEGER NOT NULL,
+  medal_tricky INTEGER NOT NULL,
+  medal_goaler_rage INTEGER NOT NULL,
+  challenge_score REAL,
+  challenge_gold INTEGER,
+  challenge_silver INTEGER,
+  challenge_bronze INTEGER,
+  client_best_rank INTEGER,
+  flagged TEXT
+);
+CREATE TABLE progress_history (
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  version INTEGER NOT NULL,
+  document TEXT NOT NULL,
+  received_at INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  best_level INTEGER NOT NULL,
+  flagged TEXT,
+  reason TEXT NOT NULL CHECK (reason IN ('upload', 'restore point')),
+  PRIMARY KEY (account_id, version)
+) WITHOUT ROWID;
+)sql"},
+};
+
+}  // namespace
+
+int migrate(Database& db) {
+  db.execute(
+      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+      "applied_at INTEGER NOT NULL)");
+  int current = 0;
+  {
+    auto& query = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    if (query.step()) current = static_cast<int>(query.integer(0));
+    query.reset();
+  }
+  int newest = kMigrations.back().version;
+  if (current > newest)
+    throw StorageError("the database is at schema version " + std::to_string(current) +
+                       ", newer than this server (" + std::to_string(newest) + ")");
+  for (const auto& migration : kMigrations) {
+    if (migration.version <= current) continue;
+    Transaction transaction(db);
+    db.execute(migration.sql);
+    db.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)")
+        .bindAll(std::int64_t{migration.version}, std::string_view(migration.name),
+                 static_cast<std::int64_t>(std::time(nullptr)))
+        .run();
+    transaction.commit();
+  }
+  return newest;
+}
+
+}  // namespace vandrel::server

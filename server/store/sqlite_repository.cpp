@@ -1,0 +1,195 @@
+#include "server/store/sqlite_repository.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "server/store/sqlite_migrations.hpp"
+
+namespace vandrel::server {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 3600;
+// A token's last use is written at most this often, so reads stay reads.
+constexpr std::int64_t kTokenUseGranularity = 3600;
+
+}  // namespace
+
+std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::open(
+    const std::filesystem::path& file, int busyTimeoutMs) {
+  std::unique_ptr<SqliteRepository> repository(new SqliteRepository(file, busyTimeoutMs));
+  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
+  // journal files the database's mode).
+  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  try {
+    auto db = Database::open(file, busyTimeoutMs);
+    migrate(*db);
+    repository->idle_.push_back(std::move(db));
+  } catch (const StorageError& e) {
+    return std::string(e.what());
+  }
+  return repository;
+}
+
+SqliteRepository::Lease::~Lease() {
+  std::lock_guard lock(owner_.mutex_);
+  owner_.idle_.push_back(std::move(db_));
+}
+
+SqliteRepository::Lease SqliteRepository::lease() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto db = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(db));
+    }
+  }
+  return Lease(*this, Database::open(file_, busyTimeoutMs_));
+}
+
+AccountId SqliteRepository::createGuest(const NewGuest& guest) {
+  auto db = lease();
+  Transaction transaction(*db);
+  std::string inviteCode;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == 16) throw StorageError("no free invite code after 16 draws");
+    inviteCode = guest.nextInviteCode();
+    auto& taken = db->prepare("SELECT 1 FROM accounts WHERE invite_code = ?").bindAll(inviteCode);
+    bool used = taken.step();
+    taken.reset();
+    if (!used) break;
+  }
+  // The username is made from the id, which exists only once the row does.
+  db->prepare(
+        "INSERT INTO accounts (username, invite_code, created_at, last_seen_at, created_from) "
+        "VALUES ('new:' || ?, ?, ?, ?, ?)")
+      .bindAll(inviteCode, inviteCode, guest.now, guest.now, guest.createdFrom)
+      .run();
+  AccountId id = db->lastInsertId();
+  db->prepare("UPDATE accounts SET username = 'player' || id WHERE id = ?").bindAll(id).run();
+  db->prepare(
+        "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at) VALUES (?, ?, 'guest', "
+        "?, ?)")
+      .bindAll(Blob{guest.tokenHash}, id, guest.now, guest.now)
+      .run();
+  transaction.commit();
+  return id;
+}
+
+std::optional<AccountId> SqliteRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
+  auto db = lease();
+  auto& query =
+      db->prepare("SELECT account_id, last_used_at FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
+  query.bindAll(Blob{tokenHash});
+  if (!query.step()) return std::nullopt;
+  AccountId id = query.integer(0);
+  std::int64_t lastUsed = query.integer(1);
+  query.reset();
+  if (now - lastUsed >= kTokenUseGranularity)
+    db->prepare("UPDATE tokens SET last_used_at = ? WHERE token_hash = ?")
+        .bindAll(now, Blob{tokenHash})
+        .run();
+  return id;
+}
+
+std::optional<Account> SqliteRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
+  auto db = lease();
+  if (seenAt) db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
+  auto& query = db->prepare(
+      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document FROM accounts a "
+      "LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+  query.bindAll(id);
+  if (!query.step()) return std::nullopt;
+  Account out{query.integer(0), query.text(1),         query.optionalText(2),
+              query.text(3),    query.optionalText(4), query.optionalText(5)};
+  query.reset();
+  return out;
+}
+
+void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
+  auto db = lease();
+  db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
+}
+
+SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                           const HistoryPolicy& policy) {
+  auto db = lease();
+  Transaction transaction(*db);
+  SaveOutcome outcome;
+  std::optional<std::int64_t> previousVersion, previousBest;
+  {
+    auto& current =
+        db->prepare("SELECT version, best_level, digest FROM progress_documents WHERE account_id = ?");
+    current.bindAll(id);
+    if (current.step()) {
+      previousVersion = current.integer(0);
+      previousBest = current.integer(1);
+      outcome.unchanged = current.text(2) == upload.digest;
+    }
+    current.reset();
+  }
+  if (outcome.unchanged) {
+    outcome.version = *previousVersion;
+    return outcome;  // rolled back: nothing was written
+  }
+  outcome.version = previousVersion.value_or(0) + 1;
+  outcome.lowered = previousBest && upload.figures.bestLevel < *previousBest;
+
+  std::string flagged;
+  for (const auto& flag : upload.flags) flagged += (flagged.empty() ? "" : "; ") + flag;
+  SqlValue flags = flagged.empty() ? SqlValue(nullptr) : SqlValue(std::string_view(flagged));
+  const auto& f = upload.figures;
+  auto size = static_cast<std::int64_t>(upload.document.size());
+  db->prepare(
+        "INSERT INTO progress_documents (account_id, document, digest, version, received_at, size, "
+        "best_level, "
+        "active_avatar, medal_zelvo, medal_brantok, medal_tricky, medal_goaler_rage, challenge_score, "
+        "challenge_gold, challenge_silver, challenge_bronze, client_best_rank, flagged) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (account_id) DO UPDATE SET document = excluded.document, digest = excluded.digest, "
+        "version = excluded.version, received_at = excluded.received_at, size = excluded.size, "
+        "best_level = excluded.best_level, active_avatar = excluded.active_avatar, "
+        "medal_zelvo = excluded.medal_zelvo, medal_brantok = excluded.medal_brantok, "
+        "medal_tricky = excluded.medal_tricky, medal_goaler_rage = excluded.medal_goaler_rage, "
+        "challenge_score = excluded.challenge_score, challenge_gold = excluded.challenge_gold, "
+        "challenge_silver = excluded.challenge_silver, challenge_bronze = excluded.challenge_bronze, "
+        "client_best_rank = excluded.client_best_rank, flagged = excluded.flagged")
+      .bindAll(id, upload.document, Blob{upload.digest}, outcome.version, upload.now, size, f.bestLevel,
+               orNull(f.activeAvatar), f.medalZelvo, f.medalBrantok, f.medalTricky, f.medalGoalerRage,
+               orNull(f.challengeScore), orNull(f.challengeGold), orNull(f.challengeSilver),
+               orNull(f.challengeBronze), orNull(f.clientBestRank), flags)
+      .run();
+
+  if (outcome.lowered)
+    db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
+        .bindAll(id, *previousVersion)
+        .run();
+  db->prepare(
+        "INSERT INTO progress_history (account_id, version, document, received_at, size, best_level, "
+        "flagged, "
+        "reason) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload')")
+      .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags)
+      .run();
+  // The latest uploads stay; restore points stay for their days even when older.
+  db->prepare(
+        "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
+        "AND (reason = 'upload' OR received_at < ?)")
+      .bindAll(id, outcome.version - policy.keepLatest,
+               upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay)
+      .run();
+  transaction.commit();
+  return outcome;
+}
+
+std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
+  auto db = lease();
+  auto& query = db->prepare(
+      "SELECT version, best_level, reason, document FROM progress_history WHERE account_id = ? "
+      "ORDER BY version DESC");
+  query.bindAll(id);
+  std::vector<HistoryEntry> out;
+  while (query.step()) out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3)});
+  return out;
+}
+
+}  // namespace vandrel::server

@@ -1,0 +1,56 @@
+#pragma once
+// The repository on one SQLite file (WAL). Each io thread borrows a connection of its own from a
+// small pool, so requests on different threads never share one; SQLite serialises the writers.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/store/repository.hpp"
+#include "server/store/sqlite_database.hpp"
+
+namespace vandrel::server {
+
+class SqliteRepository final : public Repository {
+ public:
+  // Opens the file and brings its schema up to date; the text says what failed.
+  static std::variant<std::unique_ptr<SqliteRepository>, std::string> open(const std::filesystem::path& file,
+                                                                           int busyTimeoutMs = 5000);
+
+  AccountId createGuest(const NewGuest& guest) override;
+  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
+  std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
+  void setDisplayName(AccountId id, const std::string& name) override;
+  SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
+  std::vector<HistoryEntry> progressHistory(AccountId id) override;
+
+ private:
+  SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
+      : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+
+  // A connection for the length of one call, back to the pool afterwards.
+  class Lease {
+   public:
+    Lease(SqliteRepository& owner, std::unique_ptr<Database> db) : owner_(owner), db_(std::move(db)) {}
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Database& operator*() { return *db_; }
+    Database* operator->() { return db_.get(); }
+
+   private:
+    SqliteRepository& owner_;
+    std::unique_ptr<Database> db_;
+  };
+  Lease lease();
+
+  std::filesystem::path file_;
+  int busyTimeoutMs_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Database>> idle_;
+};
+
+}  // namespace vandrel::server

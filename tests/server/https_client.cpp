@@ -1,0 +1,56 @@
+#include "server/https_client.hpp"
+
+namespace vandrel::server::test {
+namespace {
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+}  // namespace
+
+HttpsClient::HttpsClient(std::optional<std::filesystem::path> caFile)
+    : curl_(curl_easy_init()), caFile_(std::move(caFile)) {}
+
+HttpsClient::~HttpsClient() {
+  curl_easy_cleanup(curl_);
+}
+
+Answer HttpsClient::send(const std::string& method, const std::string& url,
+                         const std::map<std::string, std::string>& headers, const std::string& body) {
+  Answer answer;
+  curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (caFile_) curl_easy_setopt(curl_, CURLOPT_CAINFO, caFile_->c_str());
+  curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 20000L);
+  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer.body);
+  if (method == "POST") {
+    curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl_, CURLOPT_COPYPOSTFIELDS, body.c_str());
+  } else {
+    curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
+  }
+  curl_slist* list = nullptr;
+  // curl's own additions are taken out, so a test sends exactly its headers.
+  list = curl_slist_append(list, "Content-Type:");
+  list = curl_slist_append(list, "Accept:");
+  list = curl_slist_append(list, "Expect:");
+  for (const auto& [name, value] : headers) {
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    list = curl_slist_append(list, line.c_str());
+  }
+  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list);
+  answer.error = curl_easy_perform(curl_);
+  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &answer.status);
+  curl_easy_getinfo(curl_, CURLINFO_NUM_CONNECTS, &answer.newConnections);
+  curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+  curl_slist_free_all(list);
+  return answer;
+}
+
+}  // namespace vandrel::server::test
