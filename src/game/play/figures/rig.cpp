@@ -109,11 +109,14 @@ std::vector<KeyframeTrack> rest() {
 }
 
 // The keeper throws itself sideways along its own x axis: side +1 to its right, -1 to its left.
+// It lands on its side, lifted so that its lower foot (0.2 below the turned model's origin) rests
+// on the grass: the keeper lies where it can still stop the ball, in sight.
 AnimatorState dive(const char* name, float side) {
+  constexpr float kLyingLift = 0.2f;
   AnimatorState s{name, 0.8f, false, 1.0f, {}};
   s.tracks = {
       KeyframeTrack::position(
-          "", {{0.0f, {0, 0, 0}}, {0.35f, {side * 1.3f, 0.3f, 0}}, {0.8f, {side * 1.8f, -0.6f, 0}}}),
+          "", {{0.0f, {0, 0, 0}}, {0.35f, {side * 1.3f, 0.3f, 0}}, {0.8f, {side * 1.8f, kLyingLift, 0}}}),
       KeyframeTrack::rotation("", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, -side * 80.0f}}}),
       KeyframeTrack::rotation("Hips/ArmL", {{0.0f, {0, 0, 0}}, {0.25f, {0, 0, -170}}}),
       KeyframeTrack::rotation("Hips/ArmR", {{0.0f, {0, 0, 0}}, {0.25f, {0, 0, 170}}}),
