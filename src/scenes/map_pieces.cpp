@@ -63,15 +63,13 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
   });
   game::play::FigureStyle keeperKit = kit;
   keeperKit.shirt = {0.15f, 0.15f, 0.18f, 1.0f};  // keepers wear dark, apart from the defenders
-  // The keeper's root carries its area; its body is a solid the ball bounces off, tagged "Goaler"
-  // so that the ball knows it touched the keeper (a trick, not a crash).
+  // The keeper's root carries its area; its body is solid shapes on the figure's parts, so that it
+  // dives with the figure, tagged "Goaler" so that the ball knows it touched the keeper (a trick,
+  // not a crash).
   world.registerTemplate(kKeeperTemplate, [keeperKit](Object& root) {
     root.add<engine::Collider>(engine::Collider::box({9.0f, 3.0f, 7.0f}, true));
-    game::play::buildFigure(root, game::play::Figure::Keeper, keeperKit);
-    Object& body = root.addChild("Body");
-    body.setTag("Goaler");
-    body.transform().setLocalPosition({0.0f, kFigureHeight / 2.0f, 0.0f});
-    body.add<engine::Collider>(engine::Collider::capsule(kFigureRadius, kFigureHeight));
+    Object& model = game::play::buildFigure(root, game::play::Figure::Keeper, keeperKit);
+    game::play::addKeeperBody(model, "Goaler");
     root.add<game::play::GoalKeeperAI>().Goalkeeper = kKeeperTemplate;
   });
   // The figure in a glass box has no shape of its own: the box is what stops the ball, and a box

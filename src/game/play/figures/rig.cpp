@@ -5,6 +5,7 @@
 #include "base/log.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 
 namespace vandrel::game::play {
@@ -25,6 +26,15 @@ namespace {
 
 using Mode = engine::TransitionCondition::Mode;
 
+// The humanoid's measures, shared by its meshes and the keeper's solid body.
+constexpr float kHipHeight = 0.95f;
+constexpr glm::vec3 kTorsoSize{0.5f, 0.6f, 0.25f};
+constexpr float kHeadJoint = 0.72f;  // above the hips
+constexpr float kHeadSize = 0.28f;
+constexpr float kShoulderX = 0.33f, kShoulderY = 0.58f;  // from the hips
+constexpr glm::vec3 kArmSize{0.12f, 0.6f, 0.12f};
+constexpr float kArmDrop = 0.28f;  // from the shoulder joint to the middle of the arm
+
 // A pivot object (the joint) with one mesh below it, so that rotating the pivot swings the part.
 Object& limb(Object& parent, const std::string& name, const glm::vec3& joint, MeshShape shape,
              const glm::vec3& size, const glm::vec3& meshOffset, const glm::vec4& colour) {
@@ -38,12 +48,13 @@ Object& limb(Object& parent, const std::string& name, const glm::vec3& joint, Me
 
 void humanoid(Object& model, const FigureStyle& s, bool gloves) {
   Object& hips = model.addChild("Hips");
-  hips.transform().setLocalPosition({0.0f, 0.95f, 0.0f});
-  limb(hips, "Torso", {0, 0, 0}, MeshShape::Box, {0.5f, 0.6f, 0.25f}, {0, 0.33f, 0}, s.shirt);
-  limb(hips, "Head", {0, 0.72f, 0}, MeshShape::Sphere, glm::vec3(0.28f), {0, 0.14f, 0}, s.skin);
+  hips.transform().setLocalPosition({0.0f, kHipHeight, 0.0f});
+  limb(hips, "Torso", {0, 0, 0}, MeshShape::Box, kTorsoSize, {0, 0.33f, 0}, s.shirt);
+  limb(hips, "Head", {0, kHeadJoint, 0}, MeshShape::Sphere, glm::vec3(kHeadSize), {0, kHeadSize / 2.0f, 0},
+       s.skin);
   glm::vec4 hands = gloves ? glm::vec4(0.95f, 0.85f, 0.1f, 1.0f) : s.skin;
-  limb(hips, "ArmL", {-0.33f, 0.58f, 0}, MeshShape::Capsule, {0.12f, 0.6f, 0.12f}, {0, -0.28f, 0}, hands);
-  limb(hips, "ArmR", {0.33f, 0.58f, 0}, MeshShape::Capsule, {0.12f, 0.6f, 0.12f}, {0, -0.28f, 0}, hands);
+  limb(hips, "ArmL", {-kShoulderX, kShoulderY, 0}, MeshShape::Capsule, kArmSize, {0, -kArmDrop, 0}, hands);
+  limb(hips, "ArmR", {kShoulderX, kShoulderY, 0}, MeshShape::Capsule, kArmSize, {0, -kArmDrop, 0}, hands);
   limb(hips, "LegL", {-0.13f, 0, 0}, MeshShape::Capsule, {0.16f, 0.9f, 0.16f}, {0, -0.45f, 0}, s.shorts);
   limb(hips, "LegR", {0.13f, 0, 0}, MeshShape::Capsule, {0.16f, 0.9f, 0.16f}, {0, -0.45f, 0}, s.shorts);
 }
@@ -98,11 +109,14 @@ std::vector<KeyframeTrack> rest() {
 }
 
 // The keeper throws itself sideways along its own x axis: side +1 to its right, -1 to its left.
+// It lands on its side, lifted so that its lower foot (0.2 below the turned model's origin) rests
+// on the grass: the keeper lies where it can still stop the ball, in sight.
 AnimatorState dive(const char* name, float side) {
+  constexpr float kLyingLift = 0.2f;
   AnimatorState s{name, 0.8f, false, 1.0f, {}};
   s.tracks = {
       KeyframeTrack::position(
-          "", {{0.0f, {0, 0, 0}}, {0.35f, {side * 1.3f, 0.3f, 0}}, {0.8f, {side * 1.8f, -0.6f, 0}}}),
+          "", {{0.0f, {0, 0, 0}}, {0.35f, {side * 1.3f, 0.3f, 0}}, {0.8f, {side * 1.8f, kLyingLift, 0}}}),
       KeyframeTrack::rotation("", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, -side * 80.0f}}}),
       KeyframeTrack::rotation("Hips/ArmL", {{0.0f, {0, 0, 0}}, {0.25f, {0, 0, -170}}}),
       KeyframeTrack::rotation("Hips/ArmR", {{0.0f, {0, 0, 0}}, {0.25f, {0, 0, 170}}}),
@@ -204,6 +218,22 @@ Object& buildFigure(Object& root, Figure figure, const FigureStyle& style) {
   }
   model.add<Animator>(figureController(figure));
   return model;
+}
+
+void addKeeperBody(Object& model, const std::string& tag) {
+  // The trunk: feet to the top of the head, as wide as the torso (legs and head lie within).
+  constexpr float trunkHeight = kHipHeight + kHeadJoint + kHeadSize;
+  Object& trunk = model.addChild("Body");
+  trunk.setTag(tag);
+  trunk.transform().setLocalPosition({0.0f, trunkHeight / 2.0f, 0.0f});
+  trunk.add<engine::Collider>(engine::Collider::capsule(kTorsoSize.x / 2.0f, trunkHeight));
+  // The arms, each on its mesh: raised over the head in a dive they reach past it.
+  for (const char* arm : {"Hips/ArmL/ArmLMesh", "Hips/ArmR/ArmRMesh"}) {
+    Object* mesh = model.findChild(arm);
+    if (!mesh) continue;
+    mesh->setTag(tag);
+    mesh->add<engine::Collider>(engine::Collider::capsule(kArmSize.x / 2.0f, kArmSize.y));
+  }
 }
 
 }  // namespace vandrel::game::play

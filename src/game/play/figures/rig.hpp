@@ -11,6 +11,8 @@
 //   Footballer: "Kick" (default, once, then "Idle"); kept switched off until the kick, then
 //               switched on and restarted.
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/anim/animator_controller.hpp"
@@ -32,6 +34,10 @@ struct FigureStyle {
 
 // Adds the model (parts and animator) as the first child of root; returns the model.
 engine::Object& buildFigure(engine::Object& root, Figure figure, const FigureStyle& style = {});
+// Solid shapes, tagged tag, on the parts of a keeper's model (from buildFigure): the trunk from the
+// feet to the top of the head, and each arm. They ride with the animated parts, so the ball meets
+// the keeper where it is drawn, standing or diving.
+void addKeeperBody(engine::Object& model, const std::string& tag);
 // The animator controller of a figure, shared by every figure of that kind.
 engine::ControllerRef figureController(Figure figure);
 

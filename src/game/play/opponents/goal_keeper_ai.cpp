@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/world.hpp"
+#include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_objects.hpp"
 
 namespace vandrel::game::play {
@@ -49,7 +50,8 @@ void GoalKeeperAI::onUpdate() {
     RunBallSide = false;
     return;
   }
-  BallController* controller = controllerOn(b);
+  // Only the main-mode controller's kicks make it dive; a ball driven by another mode leaves it be.
+  auto* controller = b->get<FootBallHandler>();
   if (controller && controller->endShooting) dive(b->transform().position().x > 0.0f);
 }
 

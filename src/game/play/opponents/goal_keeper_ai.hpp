@@ -1,7 +1,8 @@
 #pragma once
 // The goalkeeper: its trigger volume is its area. It watches (or runs at) the ball while the ball
-// is in the area, dives to the ball's side at the kick, and is replaced by a fresh keeper 5 real
-// seconds after the dive.
+// is in the area, dives to the ball's side at a kick of the main-mode ball controller
+// (FootBallHandler), and is replaced by a fresh keeper 5 real seconds after the dive. The dive is
+// its animator's: the figure's solid shapes ride with the animated model.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
-// The goalkeeper dives to the ball's side at the kick and is replaced in real time.
+// The goalkeeper dives to the ball's side at a kick of the main-mode controller and is replaced in
+// real time. (Its solid body in a dive: tests/scenes/keeper_dive_test.cpp.)
 
 #include "engine/anim/animator.hpp"
 #include "game/play/figures/rig.hpp"
+#include "game/play/foot_ball_handler.hpp"
 #include "game/play/opponents/goal_keeper_ai.hpp"
 #include "game/play/play_fixture.hpp"
 
@@ -13,6 +15,13 @@ namespace {
 class KeeperScene : public test::PlayScene {
  protected:
   engine::Object* goal = &world.create("Goal");
+  // The main-mode controller, asleep: the keeper reads its flags, its own flow never runs.
+  game::FootBallHandler& kicker = addKicker();
+  game::FootBallHandler& addKicker() {
+    auto& h = ball.add<game::FootBallHandler>();
+    h.setEnabled(false);
+    return h;
+  }
   void SetUp() override {
     world.registerTemplate("Keeper", [](engine::Object& root) {
       root.add<engine::Collider>(engine::Collider::box({8, 3, 4}, true));  // the keeper's area
@@ -37,14 +46,14 @@ TEST_F(KeeperScene, StartsIdleAndDivesTowardTheBallsSideAtTheKickInsideItsArea) 
   for (Case c : {Case{1.5f, "Right"}, Case{-1.5f, "Left"}, Case{0.0f, "Left"}}) {
     SCOPED_TRACE(c.x);
     EXPECT_TRUE(anim().getBool("idle"));
-    controller.endShooting = true;  // a kick outside the area is no concern of the keeper
+    kicker.endShooting = true;  // a kick outside the area is no concern of the keeper
     frames(2);
     EXPECT_TRUE(anim().getBool("idle"));
-    controller.endShooting = false;
+    kicker.endShooting = false;
     moveBall({c.x, 0.5f, 9});
     frames(2);
     ASSERT_TRUE(ai().BallInArea);
-    controller.endShooting = true;
+    kicker.endShooting = true;
     frames(1);
     EXPECT_TRUE(anim().getBool(c.dive));
     int on = 0;
@@ -52,7 +61,7 @@ TEST_F(KeeperScene, StartsIdleAndDivesTowardTheBallsSideAtTheKickInsideItsArea) 
     EXPECT_EQ(on, 1);
     EXPECT_FALSE(ai().BallInArea);
     // Replaced by a fresh idle keeper at its start pose.
-    controller.endShooting = false;
+    kicker.endShooting = false;
     moveBall({0, 0.5f, -50});
     seconds(5.1);
     ASSERT_FALSE(keeper);
@@ -63,13 +72,24 @@ TEST_F(KeeperScene, StartsIdleAndDivesTowardTheBallsSideAtTheKickInsideItsArea) 
   }
 }
 
+TEST_F(KeeperScene, AKickOfAnotherModesControllerLeavesItStanding) {
+  world.destroy(kicker);
+  moveBall({1.5f, 0.5f, 9});
+  frames(2);
+  ASSERT_TRUE(ai().BallInArea);
+  controller.endShooting = true;  // the ball's other controller has kicked
+  seconds(0.5);
+  EXPECT_TRUE(anim().getBool("idle"));
+  EXPECT_TRUE(ai().BallInArea);
+}
+
 TEST_F(KeeperScene, IsReplacedFiveRealSecondsAfterTheDiveEvenInSlowMotion) {
   moveBall({1, 0.5f, 9});
   frames(2);
-  controller.endShooting = true;
+  kicker.endShooting = true;
   frames(1);
   ASSERT_TRUE(anim().getBool("Right"));
-  controller.endShooting = false;
+  kicker.endShooting = false;
   moveBall({0, 0.5f, -50});
   world.setTimeScale(0.5);
   seconds(4.8);
