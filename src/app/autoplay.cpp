@@ -29,8 +29,9 @@ constexpr double kShortestInterval = 0.2;
 constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
-// the way back of a stand-in.
-constexpr std::array<const char*, 3> kObviousButtons{"PlayBtn", "RateLaterBtn", "BackBtn"};
+// the way back of a stand-in, and the first-play tutorial's page buttons.
+constexpr std::array<const char*, 5> kObviousButtons{"PlayBtn", "RateLaterBtn", "BackBtn",
+                                                     "TutorialContinueBtn", "TutorialCloseBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {

@@ -148,8 +148,8 @@ TEST_F(BallControl, WhileTheMainMenuShowsTapsDoNothing) {
 TEST(MainMenuGreeting, TheMenuGreetsOnlyAtTheFirstPlaySceneAfterTheTutorial) {
   struct Case {
     int firstStart, tutorial;
-    bool shown;
-  } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+    bool shown, frozen;  // a new player gets the tutorial instead, which holds the pitch too
+  } cases[] = {{0, 1, true, true}, {1, 1, false, false}, {0, 0, false, true}};
   for (const Case& c : cases) {
     playtest::PlayWorld w;
     w.prefs().setInt("FirstStart", c.firstStart);
@@ -160,9 +160,9 @@ TEST(MainMenuGreeting, TheMenuGreetsOnlyAtTheFirstPlaySceneAfterTheTutorial) {
     w.run(0.6);
     EXPECT_EQ(menu.activeSelf(), c.shown) << c.firstStart << " " << c.tutorial;
     EXPECT_EQ(w.prefs().getInt("FirstStart"), c.firstStart + 1);
-    EXPECT_EQ(w.world().timeScale(), c.shown ? 0.0 : 1.0) << "the greeting holds the pitch still";
+    EXPECT_EQ(w.world().timeScale(), c.frozen ? 0.0 : 1.0) << "the greeting holds the pitch still";
     w.tap();
     w.frames(2);
-    EXPECT_EQ(glm::length(w.body().velocity()) < 0.01f, c.shown) << "taps kick only while the menu is away";
+    EXPECT_EQ(glm::length(w.body().velocity()) < 0.01f, c.frozen) << "taps kick only while the pitch is free";
   }
 }

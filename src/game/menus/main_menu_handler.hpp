@@ -137,6 +137,7 @@ class MainMenuHandler : public engine::Component {
   }
   void TutorialPanelsOpen() { forward(tutorial, &TutorialPages::TutorialPanelsOpen); }
   void TutorialPanelContinueBtn() { forward(tutorial, &TutorialPages::TutorialPanelContinueBtn); }
+  void TutorialCloseBtn() { forward(tutorial, &TutorialPages::TutorialCloseBtn); }
   void setTutorialCounter(int counter) { forward(tutorial, &TutorialPages::setTutorialCounter, counter); }
 
  private:

@@ -1,22 +1,60 @@
 #include "game/menus/tutorial/tutorial_pages.hpp"
 
 #include <cstddef>
+#include <string>
+
+#include "engine/core/world.hpp"
+#include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
+namespace {
+bool isShown(const engine::Handle<engine::Object>& o) {
+  const engine::Object* p = o.get();
+  return p && p->activeInHierarchy();
+}
+void setShown(const engine::Handle<engine::Object>& o, bool on) {
+  if (engine::Object* p = o.get()) p->setActive(on);
+}
+}  // namespace
+
+// Only a new player on the first season's scene, at level 1 or 2, outside the cup panel.
+bool TutorialPages::due() const {
+  Prefs prefs(world());
+  const std::string scene = world().activeSceneName();
+  const StandInPanels* panels = standIns.get();
+  return !(panels && isShown(panels->CupPanel)) && prefs.get(keys::Tutorial) == 0 && scene != "Bonus" &&
+         scene == "1" && prefs.get(keys::BestLevel) <= 1;
+}
+
+bool TutorialPages::shown() const {
+  return isShown(TutorialBack);
+}
+
+void TutorialPages::hideCurrent() {
+  if (tutorialCounter >= 0 && tutorialCounter < static_cast<int>(TutorialPanel.size()))
+    setShown(TutorialPanel[static_cast<std::size_t>(tutorialCounter)], false);
+  setShown(TutorialBack, false);
+}
+
 void TutorialPages::TutorialPanelsOpen() {
-  object().setActive(true);
-  for (std::size_t i = 0; i < TutorialPanel.size(); ++i)
-    if (engine::Object* page = TutorialPanel[i].get())
-      page->setActive(static_cast<int>(i) == tutorialCounter);
+  if (!due()) return;
+  world().setTimeScale(0.0);
+  setShown(TutorialBack, true);
+  if (tutorialCounter >= kFinishingPage) Prefs(world()).set(keys::Tutorial, 1);
+  if (tutorialCounter >= 0 && tutorialCounter < static_cast<int>(TutorialPanel.size()))
+    setShown(TutorialPanel[static_cast<std::size_t>(tutorialCounter)], true);
 }
 
 void TutorialPages::TutorialPanelContinueBtn() {
-  if (tutorialCounter >= static_cast<int>(TutorialPanel.size())) return;  // the tutorial is done
-  if (engine::Object* page = TutorialPanel[static_cast<std::size_t>(tutorialCounter)].get())
-    page->setActive(false);
+  hideCurrent();
   ++tutorialCounter;
-  if (tutorialCounter >= static_cast<int>(TutorialPanel.size())) object().setActive(false);
+  TutorialPanelsOpen();
+}
+
+void TutorialPages::TutorialCloseBtn() {
+  world().setTimeScale(1.0);
+  hideCurrent();
 }
 
 }  // namespace vandrel::game

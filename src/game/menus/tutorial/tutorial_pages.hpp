@@ -1,25 +1,40 @@
 #pragma once
-// The tutorial "TutorialBack": its pages over the pitch (taps pass through to the kick area), one
-// at a time; the ball turns a page at each tutorial volume, the continue button too, and the last
-// page closes the tutorial.
+// The first-play tutorial over the first map of the first season: its pages, one at a time, over a
+// backdrop "TutorialBack" that stops the pitch (time scale 0, taps held off the kick area). The ball
+// opens page 0 when an attempt at map 0 gets ready and turns a page at each tutorial volume; a
+// page's own button either turns to the next page or lets play go on. Opening the fourth page
+// finishes the tutorial ("Tutorial" 1), so it never comes back and the menu greets later starts.
 
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/menus/stand_ins/stand_in_panels.hpp"
 
 namespace vandrel::game {
 
 class TutorialPages : public engine::Component {
  public:
-  std::vector<engine::Handle<engine::Object>> TutorialPanel;
-  int tutorialCounter = 0;
+  using ObjectRef = engine::Handle<engine::Object>;
+
+  std::vector<ObjectRef> TutorialPanel;    // the pages, in order
+  ObjectRef TutorialBack;                  // the backdrop under the page shown
+  engine::Handle<StandInPanels> standIns;  // the tutorial keeps off their cup panel
+  int tutorialCounter = 0;                 // the page shown or due
 
   void setTutorialCounter(int counter) { tutorialCounter = counter; }
   void TutorialPanelsOpen();
   void TutorialPanelContinueBtn();
-  bool shown() const { return object().activeInHierarchy(); }
+  void TutorialCloseBtn();
+  bool shown() const;
+
+  // The page at which the tutorial counts as finished.
+  static constexpr int kFinishingPage = 3;
+
+ private:
+  bool due() const;
+  void hideCurrent();
 };
 
 }  // namespace vandrel::game

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/ui/image.hpp"
 #include "scenes/ui_kit.hpp"
@@ -11,24 +12,80 @@ namespace vandrel::scenes {
 using engine::Object;
 namespace ui = engine::ui;
 
+namespace {
+
+// A page teaches one thing; its button either turns to the next page at once or lets play go on
+// until the ball turns the page at a tutorial volume.
+struct PageText {
+  const char* title;
+  std::vector<const char*> lines;
+  const char* caption;
+  bool resumesPlay;
+};
+
+// Pages 0 and 1 show when the attempt at map 0 gets ready; 2 and 3 when the ball reaches the
+// tutorial volume after its first kicks.
+const std::array<PageText, 4>& pageTexts() {
+  static const std::array<PageText, 4> pages{{
+      {"ضربه بزن",
+       {"هر بار روی صفحه بزنی،", "توپ را شوت می‌کنی.",
+        "شوت‌ها یکی چپ، یکی راست می‌روند."},
+       "ادامه",
+       false},
+      {"ریتم ضربه‌ها",
+       {"تند نزن!", "صبر کن تا توپ آرام شود،", "بعد دوباره بزن."},
+       "شروع کن",
+       true},
+      {"آفرین!",
+       {"همین‌طور ادامه بده:", "هر بار که توپ آرام شد،", "دوباره بزن."},
+       "ادامه",
+       false},
+      {"شوت آخر",
+       {"نزدیک دروازه «شوت کن!» می‌آید.", "همان لحظه نزن؛ کمی صبر کن",
+        "تا توپ جلوتر برود، بعد بزن."},
+       "بزن بریم!",
+       true},
+  }};
+  return pages;
+}
+
+constexpr glm::vec2 kPageSize{660.0f, 480.0f};
+constexpr glm::vec2 kPageAnchor{0.5f, 0.69f};  // under the HUD bar, above the ball
+
+Object& buildPage(Object& parent, int index, const PageText& text, game::TutorialPages& pages) {
+  const std::string name = "TutorialPage" + std::to_string(index);
+  Object& page = ui_kit::box(parent, name, kPageAnchor, kPageSize, {0.0f, 0.0f}, ui_kit::colours::kCard);
+  page.get<ui::Image>()->cornerRadius = 30.0f;
+  ui_kit::label(page, name + "Title", text.title, 52.0f, {0.5f, 1.0f}, {620.0f, 70.0f}, {0.0f, -35.0f},
+                ui_kit::colours::kGold);
+  // One label a line: each line is kept short enough to fit unbroken.
+  float y = -115.0f;
+  for (std::size_t i = 0; i < text.lines.size(); ++i, y -= 58.0f)
+    ui_kit::label(page, name + "Line" + std::to_string(i), text.lines[i], 36.0f, {0.5f, 1.0f},
+                  {630.0f, 54.0f}, {0.0f, y});
+  const char* buttonName = text.resumesPlay ? "TutorialCloseBtn" : "TutorialContinueBtn";
+  auto& button = ui_kit::button(page, buttonName, text.caption, {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f});
+  if (text.resumesPlay)
+    ui_kit::bind(button, pages, &game::TutorialPages::TutorialCloseBtn);
+  else
+    ui_kit::bind(button, pages, &game::TutorialPages::TutorialPanelContinueBtn);
+  page.setActive(false);
+  return page;
+}
+
+}  // namespace
+
 void buildTutorial(Object& canvas, game::MainMenuHandler& menu) {
-  Object& tutorial = canvas.addChild("TutorialBack");
-  tutorial.add<ui::RectTransform>().stretch();
-  auto& shade = tutorial.add<ui::Image>();
-  shade.colour = {0.0f, 0.0f, 0.0f, 0.35f};
-  shade.raycastTarget = false;  // the tutorial asks for taps on the pitch
-  auto& pages = tutorial.add<game::TutorialPages>();
-  const std::array<const char*, 2> texts{"برای شوت روی صفحه بزن",
-                                         "هر ضربه توپ را به سمت دیگر می‌برد"};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    Object& page = ui_kit::popup(tutorial, "TutorialPage" + std::to_string(i), texts[i], {0.5f, 0.55f},
-                                 {640.0f, 160.0f});
-    pages.TutorialPanel.emplace_back(&page);
-  }
-  ui_kit::bind(
-      ui_kit::button(tutorial, "TutorialContinueBtn", "ادامه", {0.5f, 0.3f}, {280.0f, 96.0f}, {0.0f, 0.0f}),
-      pages, &game::TutorialPages::TutorialPanelContinueBtn);
-  tutorial.setActive(false);
+  auto& pages = canvas.add<game::TutorialPages>();
+  // The backdrop takes the taps that would otherwise kick the frozen ball.
+  Object& back = canvas.addChild("TutorialBack");
+  back.add<ui::RectTransform>().stretch();
+  back.add<ui::Image>().colour = {0.0f, 0.0f, 0.0f, 0.45f};
+  back.setActive(false);
+  pages.TutorialBack = &back;
+  for (std::size_t i = 0; i < pageTexts().size(); ++i)
+    pages.TutorialPanel.emplace_back(&buildPage(canvas, static_cast<int>(i), pageTexts()[i], pages));
+  pages.standIns = menu.standIns;
   menu.tutorial = &pages;
 }
 
