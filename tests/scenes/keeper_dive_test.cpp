@@ -31,8 +31,8 @@ class KeeperDive : public ::testing::Test {
       "ball": {"mass": 1, "drag": 0.5, "radius": 0.3, "bounciness": 0.3}, "maps": [)" +
                                         maps + "]}",
                                     "keeper.json");
-    ASSERT_TRUE(std::holds_alternative<game::SeasonData>(parsed)) << std::get<std::string>(parsed);
-    game::SeasonData data = std::get<game::SeasonData>(parsed);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    game::SeasonData data = std::move(parsed).value();
     int index = w.world().scenes().count();
     w.world().scenes().add("KeeperTest",
                            [data](engine::World& world) { scenes::buildSeasonScene(world, data); });
