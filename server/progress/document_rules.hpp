@@ -3,9 +3,8 @@
 // member and stops at the first one it cannot apply (and retries every 5 s, forever), so an
 // upload that would stop it is refused and the previous document kept. Values the client takes
 // but that play cannot explain are accepted and flagged for review.
-//
-// These member rules belong with the game's own document code; they live here until the shared
-// protocol library carries them.
+// The member rules themselves are the game's (protocol/progress_document.hpp); this adds the
+// server's own limits and plausibility checks.
 
 #include <cstddef>
 #include <optional>

@@ -157,7 +157,7 @@ Result<void> checkMember(const nlohmann::json& document, const DocumentMember& m
       return {};
     }
     case RequiredText:
-      if (it->is_object() || it->is_array())
+      if (!it->is_string())
         return fail(std::string("\"") + std::string(m.name) + "\" is not a text");
       return {};
     default:

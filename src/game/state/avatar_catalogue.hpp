@@ -1,20 +1,16 @@
 #pragma once
-// The avatar catalogue: 30 identifiers, each a name followed by "-01", in catalogue order.
+// The avatar catalogue (protocol/avatars.hpp): 30 identifiers, each a name followed by "-01".
 // An identifier is also the name of the avatar's ownership key (1 when owned).
 
-#include <array>
 #include <string_view>
+
+#include "protocol/avatars.hpp"
 
 namespace vandrel::game {
 
 inline constexpr std::string_view kDefaultAvatar = "Default";
 
-inline constexpr std::array<std::string_view, 30> kAvatarIds = {
-    "Striker-01",  "Keeper-01",  "Captain-01", "Winger-01",  "Rostam-01",      "Arash-01",
-    "Simorgh-01",  "Shahin-01",  "Oghab-01",   "Palang-01",  "Yuz-01",         "Babr-01",
-    "Tondar-01",   "Toofan-01",  "Setareh-01", "Derafsh-01", "Kooh-01",        "Darya-01",
-    "Referee-01",  "Coach-01",   "Fan-01",     "Drummer-01", "Legend-01",      "Rookie-01",
-    "Champion-01", "Maestro-01", "Wall-01",    "Rocket-01",  "Golden Boot-01", "Phoenix-01"};
+using protocol::kAvatarIds;
 
 bool isCatalogueAvatar(std::string_view id);
 
