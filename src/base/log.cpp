@@ -1,16 +1,21 @@
 #include "base/log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "base/redact.hpp"
 
 namespace vandrel::platform {
 namespace {
 
+// The server logs from several threads: the sink table is guarded, and sinks are called outside
+// the lock so that a sink may add or remove sinks while being called.
 struct LogState {
-  LogLevel minLevel = LogLevel::Info;
-  bool stderrEnabled = true;
+  std::atomic<LogLevel> minLevel = LogLevel::Info;
+  std::atomic<bool> stderrEnabled = true;
+  std::mutex mutex;
   int nextId = 1;
   std::map<int, Log::Sink> sinks;
 };
@@ -58,8 +63,11 @@ void Log::write(LogLevel level, std::string_view area, std::string_view message)
     std::string line = formatLogLine(level, area, message);
     std::fprintf(stderr, "%s\n", line.c_str());
   }
-  // Copy so that a sink may add or remove sinks while being called.
-  auto sinks = s.sinks;
+  std::map<int, Log::Sink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    sinks = s.sinks;
+  }
   for (auto& [id, sink] : sinks) sink(level, area, message);
 }
 
@@ -72,13 +80,16 @@ LogLevel Log::minLevel() {
 
 int Log::addSink(Sink sink) {
   auto& s = state();
+  std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.sinks.emplace(id, std::move(sink));
   return id;
 }
 
 void Log::removeSink(int id) {
-  state().sinks.erase(id);
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(id);
 }
 void Log::setStderrEnabled(bool enabled) {
   state().stderrEnabled = enabled;
