@@ -8,6 +8,7 @@
 
 #include "base/log.hpp"
 #include "base/numbers.hpp"
+#include "engine/ui/image.hpp"
 #include "game/play/common/camera_shake.hpp"
 #include "game/play/dressing/stadium.hpp"
 #include "game/state/prefs.hpp"
@@ -39,13 +40,19 @@ void addShaker(engine::World& world) {
   shake.amount = {0.25f, 0.2f, 0.0f};
 }
 
-// The play-time counter in a corner of the play canvas; it stores the time under "Timer".
+// The play-time counter on a dark pill under the top bar; it stores the time under "Timer".
 void addPlayTime(engine::World& world) {
   engine::Object* canvas = world.find("UICanvas");
   if (!canvas) return;
-  engine::ui::TextLabel& text = ui_kit::label(*canvas, "PlayTime", "0:0", 34.0f, {0.5f, 0.035f},
-                                              {200.0f, 50.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.85f});
-  text.object().add<game::play::TimerForTest>().timerText = &text;
+  engine::Object& pill = ui_kit::box(*canvas, "PlayTime", {0.5f, 0.85f}, {150.0f, 56.0f}, {0.0f, 0.0f},
+                                     {0.08f, 0.1f, 0.14f, 0.7f});
+  if (auto* image = pill.get<engine::ui::Image>()) {
+    image->raycastTarget = false;  // taps go on to the kick area
+    image->cornerRadius = 28.0f;
+  }
+  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "0:0", 36.0f, {0.5f, 0.5f},
+                                              {150.0f, 56.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  pill.add<game::play::TimerForTest>().timerText = &text;
 }
 
 }  // namespace
