@@ -82,6 +82,109 @@ LESSONS = [[], ["block"], ["defender"], ["glass"], ["keeper"], ["slide"], ["chas
            ["block", "block"], ["glass", "block"], ["keeper", "defender", "slide"]]
 
 
+# The hazards each season brings first; a map may carry any that came before, one per slot of the
+# field (early: before the first row; mid: between the glass row and the last rows; late: before
+# the final-kick zone; side: beside the field).
+NEW_EXTRAS = {
+    2: ["rising", "bricks", "gate"],
+    3: ["force", "teleporter", "tumbleweed"],
+    4: ["swing", "shooter"],
+    5: ["rocks", "path"],
+    6: ["grow", "geyser"],
+    7: ["press", "runner"],
+}
+SLOT = {"rising": "early", "teleporter": "early", "rocks": "early",
+        "bricks": "mid", "force": "mid", "tumbleweed": "mid", "swing": "mid", "grow": "mid",
+        "geyser": "mid", "press": "mid", "runner": "mid",
+        "gate": "late", "path": "late", "shooter": "side"}
+MID = 29.5
+# From season 4 the moving blocks start out of step and wear one of two colours.
+MOVER_COLOURS = [[0.95, 0.3, 0.2], [0.85, 0.2, 0.6]]
+
+
+def extra_kinds(season, index, rng):
+    if season < 2:
+        return []
+    newest = NEW_EXTRAS.get(season, [k for ks in NEW_EXTRAS.values() for k in ks])
+    pool = [k for s in range(2, min(season, 7) + 1) for k in NEW_EXTRAS[s]]
+    # Season 8's own maps are the hardest already: it adds as much as seasons 4 to 6.
+    count = 1 if season <= 3 or season == 5 else 3 if season == 7 else 2
+    kinds = [newest[index % len(newest)]]
+    for _ in range(20):
+        if len(kinds) >= count:
+            break
+        k = rng.choice(pool)
+        if all(SLOT[k] != SLOT[o] for o in kinds):
+            kinds.append(k)
+    return kinds
+
+
+def add_extra(m, kind, season, rng):
+    """Puts one hazard or small component of the given kind on map m, scaled to the season."""
+    faster = 1.0 + 0.08 * (season - 2)
+    side = rng.choice((-1, 1))
+    if kind == "rising":
+        x = rng.uniform(-3.0, 3.0)
+        m.setdefault("rising", []).append({
+            "block": box((x, -0.85, 7.5), (3.0, 1.6, 0.6)),
+            "bridges": [box((0, 1, 4.0), (2 * HALF_WIDTH, 2, 1))],
+            "height": 1.6, "speed": round(3.0 * faster, 2), "delay": 0.5})
+    elif kind == "teleporter":
+        m.setdefault("teleporters", []).append({
+            "entry": box((side * rng.uniform(2.0, 4.0), 1, 6.0), (2.0, 2, 2.0)),
+            "exits": [pos(rng.uniform(-2.5, 2.5), 0.3, 24.0), pos(rng.uniform(-2.5, 2.5), 0.3, 24.0)]})
+    elif kind == "rocks":
+        m.setdefault("rocks", []).append({
+            "trigger": box((0, 1, 8.0), (2 * HALF_WIDTH, 2, 1)), "ahead": 11.0, "height": 10.0,
+            "spread": [-2.0, 2.0], "twice": season >= 8})
+    elif kind == "bricks":
+        m.setdefault("bricks", []).append({"center": pos(rng.uniform(-2.5, 2.5), 0, MID),
+                                           "columns": 3 + (season >= 5), "rows": 2 + (season >= 7)})
+    elif kind == "force":
+        force = round(rng.uniform(8, 14) * faster, 1) * rng.choice((-1, 1))
+        m.setdefault("force_fields", []).append(
+            {**box((side * rng.uniform(1.5, 3.5), 1, MID), (3.0, 2, 3.0)), "force": force})
+    elif kind == "tumbleweed":
+        m.setdefault("tumbleweed", []).append({"position": pos(side * 7.5, 0, MID), "to": -side * 7.5,
+                                               "every": round(rng.uniform(3.5, 5.0), 1), "first": 0.5,
+                                               "speed": round(2.0 * faster, 2)})
+    elif kind == "swing":
+        m["obstacles"].append({"kind": "block", **box((side * rng.uniform(0.5, 2.5), 0.4, MID), (3.0, 0.8, 0.4)),
+                               "colours": MOVER_COLOURS,
+                               "motion": {"type": "swing", "axis": "y", "speed": round(30 * faster),
+                                          "limit": 35, "angle": 0, "delay": 1.5}})
+    elif kind == "grow":
+        m["obstacles"].append({"kind": "block", **box((side * rng.uniform(0.5, 3.0), 0.6, MID), (1.2, 1.2, 0.5)),
+                               "colours": MOVER_COLOURS,
+                               "motion": {"type": "grow", "axis": "x", "speed": round(0.4 * faster, 2),
+                                          "max": 3.0, "reverse": True, "delay": 1.5}})
+    elif kind == "geyser":
+        m.setdefault("hazards", []).append({"position": pos(side * rng.uniform(1.0, 3.5), 0, MID),
+                                            "every": round(rng.uniform(2.5, 3.5), 1), "speed": 6.0})
+    elif kind == "press":
+        m.setdefault("presses", []).append({"center": pos(0, 0, MID), "gap": 5.0, "wall": [0.6, 1.6, 2.0],
+                                            "speed": round(0.8 * faster, 2), "delay": 0.5})
+    elif kind == "runner":
+        x = side * rng.uniform(1.0, 3.0)
+        m.setdefault("runners", []).append({
+            "wall": box((x, 0.5, MID), (3.0, 1.0, 0.5)), "activator": box((0, 1, 23.5), (2 * HALF_WIDTH, 2, 1)),
+            "stop": box((x, 1, 37.0), (3.0, 2, 1.0)), "speed": round(1.5 * faster, 2)})
+    elif kind == "gate":
+        m.setdefault("gates", []).append({"gate": box((0, 0.8, 36.5), (2 * HALF_WIDTH, 1.6, 0.4)),
+                                          "button": box((0, 1, 32.0),
+                                                        (2 * HALF_WIDTH, 2, 1.5))})
+    elif kind == "path":
+        m.setdefault("path_spawners", []).append({"position": pos(rng.uniform(-3.0, 3.0), 0, 36.5),
+                                                  "size": [1.0, 1.0, 1.0], "every": round(rng.uniform(3.5, 4.5), 1),
+                                                  "speed": round(1.4 * faster, 2), "life": 5.0})
+    elif kind == "shooter":
+        m.setdefault("shooters", []).append({"position": pos(side * 6.3, 0, 18.0), "zone": [14.0, 4.0, 10.0],
+                                             "every": round(max(0.7, 1.1 - 0.1 * (season - 4)), 2),
+                                             "bullet_speed": round(5.0 * faster, 2)})
+    else:
+        raise ValueError(kind)
+
+
 def kinds_for(season, index, rng):
     if season == 1:
         return list(LESSONS[index])
@@ -103,7 +206,7 @@ def kinds_for(season, index, rng):
     return kinds
 
 
-def make_map(season, index, rng):
+def make_map(season, index, rng, extra_rng=None, extras=None):
     m = {
         "start": [0.0, 0.3, 0.0],
         "field": box((0, -0.5, 24), (2 * HALF_WIDTH, 1, 56)),
@@ -148,6 +251,17 @@ def make_map(season, index, rng):
     if season >= 2 and index % 3 == 1:
         side = rng.choice((-1, 1))
         m["obstacles"].append({"kind": "wall", **box((side * 6.5, 0.6, rng.uniform(14, 30)), (1, 1.2, 6))})
+    if season >= 4:
+        for o in m["obstacles"]:
+            if o.get("motion", {}).get("type") in ("slide", "spin", "blink"):
+                o["motion"]["delay"] = 1.5
+                o["colours"] = MOVER_COLOURS
+    if extras is None:
+        extras = extra_kinds(season, index, extra_rng)
+    for kind in extras:
+        add_extra(m, kind, season, extra_rng)
+    if season >= 2 and index % 4 == 0:
+        m["sounds"] = [{"position": [0.0, 2.0, 45.0], "clips": ["crowd", "whistle", "goal_cheer"], "volume": 0.3}]
     return m
 
 
@@ -163,7 +277,11 @@ def main():
     for season in range(1, SEASONS + 1):
         def layout(index):
             variant = forced if forced is not None else chosen.get(f"{season}/{index}", 0)
-            return make_map(season, index, random.Random(7000 + 100 * season + 10 * variant + index))
+            # The hazards are drawn from their own seed, so that the older pieces keep their places.
+            extra_variant = chosen.get(f"{season}/{index} extra", 0)
+            return make_map(season, index, random.Random(7000 + 100 * season + 10 * variant + index),
+                            random.Random(9000 + 100 * season + 10 * extra_variant + index),
+                            chosen.get(f"{season}/{index} extras"))
 
         doc = {
             "season": season,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/sound_template.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
@@ -19,6 +20,7 @@ using engine::Object;
 
 namespace {
 
+constexpr const char* kGlassSound = "GlassSound";
 constexpr float kFigureRadius = 0.35f;
 constexpr float kFigureHeight = 1.8f;
 constexpr float kGlassRadius = 1.2f;  // fills the 2.4 m opening of a glass row
@@ -92,12 +94,20 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
     s.destroyWhenDone = true;
     root.add<engine::ParticleEmitter>(s);
   });
-  // A spectator: a body and a head; the stand colours its first child.
+  // A spectator: a body and a head; the stand colours its first child. Spectators bob up and down
+  // out of step (the stand holds about a third of them still).
   world.registerTemplate(kViewerTemplate, [](Object& root) {
     mesh(root, "Shirt", engine::MeshShape::Box, {0, 0.35f, 0}, {0.5f, 0.7f, 0.4f}, glm::vec4(1.0f), false);
     mesh(root, "Head", engine::MeshShape::Sphere, {0, 0.9f, 0}, glm::vec3(0.32f), {0.87f, 0.68f, 0.52f, 1},
          false);
+    auto& bob = root.add<game::play::ObstacleManager>();
+    bob.ActiveMove = bob.ActiveLimitMove = true;
+    bob.LimitMove = 0.12f;
+    bob.MoveSpeed = 0.12f;  // 0.6 m/s
+    bob.randomTimeToMove = 1.0f;
   });
+  world.registerTemplate(kGlassSound, engine::makeSoundTemplate({.clipName = "glass", .volume = 0.9f}));
+  registerHazardTemplates(world);
 }
 
 void buildOpponent(engine::World& world, Object& root, const game::Opponent& o) {
@@ -133,6 +143,7 @@ void buildOpponent(engine::World& world, Object& root, const game::Opponent& o) 
           b.breakPossibility = breakPossibility(o.breakChance);
           b.ai = kBoxFigureTemplate;
           b.glassParticles = kGlassTemplate;
+          b.glassAudio = kGlassSound;
         },
         "GlassBox", at + glm::vec3(0.0f, kGlassCentre, 0.0f), glm::quat(1, 0, 0, 0), &root);
   }
@@ -151,8 +162,10 @@ void buildObstacle(engine::World& world, Object& root, const game::Obstacle& o, 
         piece.add<engine::MeshRenderer>(engine::MeshSettings{engine::MeshShape::Box, o.box.size, colour});
         piece.add<engine::Collider>(engine::Collider::box(o.box.size));
         const game::Motion& m = o.motion;
-        if (m.type == "none") return;
+        if (m.type == "none" && o.colours.empty()) return;
         auto& mover = piece.add<game::play::ObstacleManager>();
+        mover.ColorRange = o.colours;
+        mover.randomTimeToMove = m.delay;
         mover.SelectAxis = m.axis == 'x'   ? game::play::ObstacleManager::EnumAxis::X
                            : m.axis == 'z' ? game::play::ObstacleManager::EnumAxis::Z
                                            : game::play::ObstacleManager::EnumAxis::Y;
@@ -164,6 +177,16 @@ void buildObstacle(engine::World& world, Object& root, const game::Obstacle& o, 
         } else if (m.type == "spin") {
           mover.ActiveRotate = true;
           mover.RotateSpeed = m.speed / 5.0f;
+        } else if (m.type == "swing") {
+          mover.ActiveRotate = mover.ActiveLimitRotate = true;
+          mover.RotateSpeed = m.speed / 5.0f;
+          mover.LimitRotate = m.limit;
+          mover.BasicAngel = m.angle;
+        } else if (m.type == "grow") {
+          mover.ActiveScale = true;
+          mover.ScaleSpeed = m.speed / 5.0f;  // a tenth of this per step, 50 steps a second
+          mover.MaxScale = m.max;
+          mover.ReverseAtMax = m.reverse;
         } else if (m.type == "blink") {
           mover.ActiveHideSystem = true;
           mover.OnTime = m.on;

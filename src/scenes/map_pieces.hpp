@@ -17,7 +17,7 @@ inline constexpr const char* kBoxFigureTemplate = "BoxFigure";
 inline constexpr const char* kGlassTemplate = "GlassShards";
 inline constexpr const char* kViewerTemplate = "Viewer";
 
-// Registers the templates above in the season's colours.
+// Registers the templates above in the season's colours, and those of the hazards.
 void registerMapTemplates(engine::World& world, const SeasonLook& look);
 
 // One opponent of the map under root, with its component and scene values.
@@ -25,6 +25,13 @@ void buildOpponent(engine::World& world, engine::Object& root, const game::Oppon
 // One obstacle under root: its box (tag by kind) and, if it moves, its ObstacleManager.
 void buildObstacle(engine::World& world, engine::Object& root, const game::Obstacle& obstacle,
                    const SeasonLook& look);
+// The templates of the hazards below: the rock with its debris and sounds.
+void registerHazardTemplates(engine::World& world);
+// The hazards and small components of the map under root (map_hazards.cpp): shooters, rising
+// blocks, rocks, geysers, presses, runners, brick walls, gates, force fields, teleporters,
+// tumbleweed, block spawners and random sounds.
+void buildHazards(engine::World& world, engine::Object& root, const game::MapData& map,
+                  const SeasonLook& look);
 // Grass stripes, white lines, the stands with their crowd, and the level label at the start.
 void dressMap(engine::Object& root, const game::MapData& map, const SeasonLook& look);
 

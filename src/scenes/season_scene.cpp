@@ -8,12 +8,16 @@
 
 #include "base/log.hpp"
 #include "base/numbers.hpp"
+#include "engine/ui/image.hpp"
+#include "game/play/common/camera_shake.hpp"
+#include "game/play/dressing/stadium.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/coming_soon_scene.hpp"
 #include "scenes/map_pieces.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/season_dressing.hpp"
+#include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
 
@@ -27,6 +31,30 @@ const Result<game::SeasonData>& seasonData(int season) {
   return it->second;
 }
 
+// The camera shake of the falling rocks: the effect on the camera and "Shaker" with its values.
+void addShaker(engine::World& world) {
+  if (engine::Object* camera = world.find("Main Camera")) camera->add<game::play::CameraShakeEffect>();
+  auto& shake = world.create("Shaker").add<game::play::Shake>();
+  shake.duration = 0.45f;
+  shake.speed = 40.0f;
+  shake.amount = {0.25f, 0.2f, 0.0f};
+}
+
+// The play-time counter on a dark pill under the top bar; it stores the time under "Timer".
+void addPlayTime(engine::World& world) {
+  engine::Object* canvas = world.find("UICanvas");
+  if (!canvas) return;
+  engine::Object& pill = ui_kit::box(*canvas, "PlayTime", {0.5f, 0.85f}, {150.0f, 56.0f}, {0.0f, 0.0f},
+                                     {0.08f, 0.1f, 0.14f, 0.7f});
+  if (auto* image = pill.get<engine::ui::Image>()) {
+    image->raycastTarget = false;  // taps go on to the kick area
+    image->cornerRadius = 28.0f;
+  }
+  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "0:0", 36.0f, {0.5f, 0.5f},
+                                              {150.0f, 56.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  pill.add<game::play::TimerForTest>().timerText = &text;
+}
+
 }  // namespace
 
 void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
@@ -37,6 +65,7 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   for (std::size_t i = 0; i < data.maps.size(); ++i) {
     glm::vec3 origin(0.0f, 0.0f, data.mapSpacing * static_cast<float>(i));
     engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i), look);
+    buildHazards(world, map, data.maps[i], look);
     ball.Maps.push_back(&map);
     ball.MapStartpos.push_back(map.findChild("StartPos"));
     roots.push_back(&map);
@@ -48,6 +77,8 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   buildCameraAndLight(world, ball.MapStartpos[static_cast<std::size_t>(first)].get()->transform().position());
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
   dressSeason(world, data, roots, look);
+  addShaker(world);
+  addPlayTime(world);
 }
 
 void buildSeasonScene(engine::World& world, int season) {

@@ -1,5 +1,6 @@
 #include "game/play/level_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8.hpp"
+#include "game/sounds/game_clips.hpp"
 
 namespace vandrel::game {
 
@@ -26,6 +28,8 @@ constexpr double kMaxSpeed = 1000;      // m/s or degrees/s, either sign
 constexpr double kMaxRunnerSpeed = 50;  // a chaser, m/s
 constexpr double kMaxSeconds = 600;     // blink times
 constexpr double kMaxForce = 10000;     // N, either sign
+constexpr double kMaxGrowth = 30;       // a growing block, times its size
+constexpr int kMaxBricks = 16;          // columns or rows of a brick wall
 constexpr std::size_t kMaxListLength = 64;
 constexpr int kMaxSeason = 100;
 constexpr int kMaxDepth = 64;
@@ -70,6 +74,12 @@ float positive(const json& v, const std::string& where, double high) {
 float numberOr(const json& o, const char* name, float fallback, const std::string& where, double low,
                double high) {
   return o.contains(name) ? number(o.at(name), where + "." + name, low, high) : fallback;
+}
+
+bool flagOr(const json& o, const char* name, bool fallback, const std::string& where) {
+  if (!o.contains(name)) return fallback;
+  if (!o.at(name).is_boolean()) reject(where + "." + name, "true or false");
+  return o.at(name).get<bool>();
 }
 
 glm::vec3 vec3(const json& v, const std::string& where, double low = -kMaxCoordinate,
@@ -139,14 +149,186 @@ Opponent opponent(const json& o, const std::string& at) {
 Motion motion(const json& o, const std::string& at) {
   Motion out;
   if (!o.is_object()) reject(at, "not an object");
-  out.type = word(o, "type", {"none", "slide", "spin", "blink"}, out.type, at);
+  out.type = word(o, "type", {"none", "slide", "spin", "swing", "grow", "blink"}, out.type, at);
   out.axis = word(o, "axis", {"x", "y", "z"}, "x", at)[0];
   out.speed = numberOr(o, "speed", out.speed, at, -kMaxSpeed, kMaxSpeed);
-  out.limit = numberOr(o, "limit", out.limit, at, 0, kMaxSize);
+  out.limit = numberOr(o, "limit", out.type == "swing" ? 30.0f : out.limit, at, 0,
+                       out.type == "swing" ? 180.0 : kMaxSize);
+  out.angle = numberOr(o, "angle", out.angle, at, -180, 180);
+  out.max = numberOr(o, "max", out.max, at, 1, kMaxGrowth);
+  out.reverse = flagOr(o, "reverse", out.reverse, at);
   out.on = numberOr(o, "on", out.on, at, 0, kMaxSeconds);
   out.off = numberOr(o, "off", out.off, at, 0, kMaxSeconds);
+  out.delay = numberOr(o, "delay", out.delay, at, 0, kMaxSeconds);
   if (out.on <= 0 || out.off <= 0) reject(at, "limit 0 or more, on and off positive");
   return out;
+}
+
+// A list member of a map, each entry read by `read` with its place for messages.
+template <typename T, typename Read>
+std::vector<T> entries(const json& map, const char* name, const std::string& where, Read read) {
+  std::vector<T> out;
+  if (!map.contains(name)) return out;
+  std::string at = where + "." + name;
+  const json& list = listOf(map, name, at);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string place = at + "[" + std::to_string(i) + "]";
+    if (!list[i].is_object()) reject(place, "not an object");
+    out.push_back(read(list[i], place));
+  }
+  return out;
+}
+
+glm::vec3 position(const json& o, const char* name, const std::string& at) {
+  return vec3(member(o, name, at), at + "." + name);
+}
+
+Volume volumeAt(const json& o, const char* name, const std::string& at) {
+  return volume(member(o, name, at), at + "." + name);
+}
+
+// A time between events that repeat: above 0, so that nothing repeats every frame.
+float period(const json& o, const char* name, float fallback, const std::string& at) {
+  float f = numberOr(o, name, fallback, at, 0, kMaxSeconds);
+  if (f <= 0) reject(at + "." + name, "must be positive");
+  return f;
+}
+
+float speedOr(const json& o, float fallback, const std::string& at) {
+  return numberOr(o, "speed", fallback, at, 0, kMaxRunnerSpeed);
+}
+
+std::vector<glm::vec4> colours(const json& o, const std::string& at) {
+  std::vector<glm::vec4> out;
+  if (!o.contains("colours")) return out;
+  const json& list = listOf(o, "colours", at + ".colours");
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.emplace_back(vec3(list[i], at + ".colours[" + std::to_string(i) + "]", 0, 1), 1.0f);
+  return out;
+}
+
+Shooter shooter(const json& o, const std::string& at) {
+  Shooter s;
+  s.position = position(o, "position", at);
+  if (o.contains("zone")) s.zone = sizes(o.at("zone"), at + ".zone");
+  s.every = period(o, "every", s.every, at);
+  s.bulletSpeed = numberOr(o, "bullet_speed", s.bulletSpeed, at, 0, kMaxRunnerSpeed);
+  return s;
+}
+
+Rising rising(const json& o, const std::string& at) {
+  Rising r;
+  r.block = volumeAt(o, "block", at);
+  r.bridges = volumes(o, "bridges", at);
+  if (r.bridges.empty()) reject(at + ".bridges", "at least one trigger volume");
+  r.height = numberOr(o, "height", r.height, at, 0, kMaxSize);
+  r.speed = speedOr(o, r.speed, at);
+  r.delay = numberOr(o, "delay", r.delay, at, 0, kMaxSeconds);
+  return r;
+}
+
+Rocks rocks(const json& o, const std::string& at) {
+  Rocks r;
+  r.trigger = volumeAt(o, "trigger", at);
+  r.ahead = numberOr(o, "ahead", r.ahead, at, -kMaxSize, kMaxSize);
+  r.height = numberOr(o, "height", r.height, at, 0, kMaxSize);
+  if (o.contains("spread")) {
+    const json& v = o.at("spread");
+    if (!v.is_array() || v.size() != 2) reject(at + ".spread", "not a list of two numbers");
+    r.spreadLow = number(v[0], at + ".spread", -kMaxSize, kMaxSize);
+    r.spreadHigh = number(v[1], at + ".spread", -kMaxSize, kMaxSize);
+    if (r.spreadLow > r.spreadHigh) reject(at + ".spread", "the first number must not be above the second");
+  }
+  r.twice = flagOr(o, "twice", r.twice, at);
+  return r;
+}
+
+Hazard hazard(const json& o, const std::string& at) {
+  Hazard h;
+  h.position = position(o, "position", at);
+  h.every = period(o, "every", h.every, at);
+  h.speed = speedOr(o, h.speed, at);
+  return h;
+}
+
+Press press(const json& o, const std::string& at) {
+  Press p;
+  p.center = position(o, "center", at);
+  if (o.contains("wall")) p.wall = sizes(o.at("wall"), at + ".wall");
+  p.gap = positive(member(o, "gap", at), at + ".gap", kMaxSize);
+  p.speed = speedOr(o, p.speed, at);
+  p.delay = numberOr(o, "delay", p.delay, at, 0, kMaxSeconds);
+  return p;
+}
+
+Runner runner(const json& o, const std::string& at) {
+  return {volumeAt(o, "wall", at), volumeAt(o, "activator", at), volumeAt(o, "stop", at),
+          speedOr(o, 2.0f, at)};
+}
+
+Bricks bricks(const json& o, const std::string& at) {
+  Bricks b;
+  b.center = position(o, "center", at);
+  b.columns = int(numberOr(o, "columns", float(b.columns), at, 1, kMaxBricks));
+  b.rows = int(numberOr(o, "rows", float(b.rows), at, 1, kMaxBricks));
+  return b;
+}
+
+Gate gate(const json& o, const std::string& at) {
+  return {volumeAt(o, "gate", at), volumeAt(o, "button", at)};
+}
+
+ForceField forceField(const json& o, const std::string& at) {
+  return {volume(o, at), numberOr(o, "force", 10.0f, at, -kMaxForce, kMaxForce)};
+}
+
+Teleporter teleporter(const json& o, const std::string& at) {
+  Teleporter t;
+  t.entry = volumeAt(o, "entry", at);
+  const json& exits = member(o, "exits", at);
+  if (!exits.is_array() || exits.empty() || exits.size() > kMaxListLength)
+    reject(at + ".exits", "a list of 1 to " + std::to_string(kMaxListLength) + " positions");
+  for (std::size_t i = 0; i < exits.size(); ++i)
+    t.exits.push_back(vec3(exits[i], at + ".exits[" + std::to_string(i) + "]"));
+  return t;
+}
+
+TumbleweedLane tumbleweed(const json& o, const std::string& at) {
+  TumbleweedLane t;
+  t.position = position(o, "position", at);
+  t.to = number(member(o, "to", at), at + ".to");
+  if (t.to == t.position.x) reject(at + ".to", "must differ from the start's x");
+  t.every = period(o, "every", t.every, at);
+  t.first = numberOr(o, "first", t.first, at, 0, kMaxSeconds);
+  t.speed = speedOr(o, t.speed, at);
+  return t;
+}
+
+PathSpawner pathSpawner(const json& o, const std::string& at) {
+  PathSpawner p;
+  p.position = position(o, "position", at);
+  if (o.contains("size")) p.size = sizes(o.at("size"), at + ".size");
+  p.every = period(o, "every", p.every, at);
+  p.speed = speedOr(o, p.speed, at);
+  p.life = period(o, "life", p.life, at);
+  return p;
+}
+
+RandomSound randomSound(const json& o, const std::string& at) {
+  RandomSound r;
+  r.position = position(o, "position", at);
+  const json& clips = member(o, "clips", at);
+  if (!clips.is_array() || clips.empty() || clips.size() > kMaxListLength)
+    reject(at + ".clips", "a list of 1 to " + std::to_string(kMaxListLength) + " clip names");
+  const auto& known = gameClipNames();
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    bool ok = clips[i].is_string() &&
+              std::find(known.begin(), known.end(), clips[i].get<std::string>()) != known.end();
+    if (!ok) reject(at + ".clips[" + std::to_string(i) + "]", "not one of the game's clips");
+    r.clips.push_back(clips[i].get<std::string>());
+  }
+  r.volume = numberOr(o, "volume", r.volume, at, 0, 1);
+  return r;
 }
 
 MapData mapData(const json& m, const std::string& where) {
@@ -176,11 +358,24 @@ MapData mapData(const json& m, const std::string& where) {
       const json& kind = member(list[i], "kind", at);
       if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"wall", "brick", "block"}))
         reject(at + ".kind", "wall, brick or block");
-      Obstacle o{kind.get<std::string>(), volume(list[i], at), {}};
+      Obstacle o{kind.get<std::string>(), volume(list[i], at), {}, colours(list[i], at)};
       if (list[i].contains("motion")) o.motion = motion(list[i].at("motion"), at + ".motion");
       out.obstacles.push_back(std::move(o));
     }
   }
+  out.shooters = entries<Shooter>(m, "shooters", where, shooter);
+  out.rising = entries<Rising>(m, "rising", where, rising);
+  out.rocks = entries<Rocks>(m, "rocks", where, rocks);
+  out.hazards = entries<Hazard>(m, "hazards", where, hazard);
+  out.presses = entries<Press>(m, "presses", where, press);
+  out.runners = entries<Runner>(m, "runners", where, runner);
+  out.bricks = entries<Bricks>(m, "bricks", where, bricks);
+  out.gates = entries<Gate>(m, "gates", where, gate);
+  out.forceFields = entries<ForceField>(m, "force_fields", where, forceField);
+  out.teleporters = entries<Teleporter>(m, "teleporters", where, teleporter);
+  out.tumbleweed = entries<TumbleweedLane>(m, "tumbleweed", where, tumbleweed);
+  out.pathSpawners = entries<PathSpawner>(m, "path_spawners", where, pathSpawner);
+  out.sounds = entries<RandomSound>(m, "sounds", where, randomSound);
   return out;
 }
 

@@ -40,23 +40,147 @@ struct Opponent {
 };
 
 // How an obstacle moves (ObstacleManager). Types: "none", "slide" (back and forth along axis
-// within +-limit metres at speed m/s), "spin" (about axis at speed degrees/s), "blink" (shown for
-// on seconds, gone for off seconds).
+// within +-limit metres at speed m/s), "spin" (about axis at speed degrees/s), "swing" (turns at
+// speed degrees/s between angle - limit and angle + limit degrees), "grow" (grows along axis at
+// speed times its size a second up to max times its size, and shrinks back with reverse), "blink"
+// (shown for on seconds, gone for off seconds). Every motion starts after a random delay of up to
+// `delay` seconds.
 struct Motion {
   std::string type = "none";
   char axis = 'x';
   float speed = 1.0f;
   float limit = 2.0f;
+  float angle = 0.0f;
+  float max = 2.0f;
+  bool reverse = false;
   float on = 1.0f;
   float off = 1.0f;
+  float delay = 0.0f;
 };
 
 // A piece of the map. Kinds: "wall" (the ball bounces off), "brick" (a brick wall), "block" (a
-// block in season colours; touching it ends the attempt).
+// block in season colours; touching it ends the attempt). With `colours`, one of them is drawn as
+// its colour when the scene starts.
 struct Obstacle {
   std::string kind;
   Volume box;
   Motion motion;
+  std::vector<glm::vec4> colours;
+};
+
+// A shooter beside the field: while the ball is in its zone it fires a bullet at it every `every`
+// seconds (PoliceShooting).
+struct Shooter {
+  glm::vec3 position{0.0f};
+  glm::vec3 zone{10.0f, 4.0f, 10.0f};
+  float every = 1.5f;
+  float bulletSpeed = 8.0f;
+};
+
+// A block waiting in `block` (usually sunk in the ground) that rises `height` metres at `speed`
+// when the ball enters one of the `bridges`, and sinks back `delay` seconds after the attempt ends
+// (RisingObstaclesMain with its ColliderBridgeMain triggers).
+struct Rising {
+  Volume block;
+  std::vector<Volume> bridges;
+  float height = 2.0f;
+  float speed = 4.0f;
+  float delay = 0.5f;
+};
+
+// A drop zone: the ball entering `trigger` brings a rock down `ahead` metres further on, from
+// `height` metres above the ball, `spread` metres to either side of it; `twice` drops two. Rocks
+// shake the camera and leave debris that ends the attempt (FallingObjectTrigger).
+struct Rocks {
+  Volume trigger;
+  float ahead = 8.0f;
+  float height = 10.0f;
+  float spreadLow = -1.5f;
+  float spreadHigh = 1.5f;
+  bool twice = false;
+};
+
+// A geyser that sprays debris up every `every` seconds; a particle that hits the ball ends the
+// attempt (particleCollision, sent by a BallPathGenerator).
+struct Hazard {
+  glm::vec3 position{0.0f};
+  float every = 3.0f;
+  float speed = 6.0f;
+};
+
+// Two walls `gap` metres apart that close on the ball once it enters between them, at `speed`
+// m/s each, and open again `delay` seconds after the attempt (PressTrigger).
+struct Press {
+  glm::vec3 center{0.0f};
+  glm::vec3 wall{0.5f, 1.6f, 2.0f};
+  float gap = 4.0f;
+  float speed = 1.0f;
+  float delay = 0.5f;
+};
+
+// A wall that runs up the field at `speed` once the ball enters `activator`, until it reaches
+// `stop` (MovingTrigger, MovingTriggerActivator, CloseGate); it returns at every attempt.
+struct Runner {
+  Volume wall;
+  Volume activator;
+  Volume stop;
+  float speed = 2.0f;
+};
+
+// A brick wall built again, intact, at every attempt (BrickHandler).
+struct Bricks {
+  glm::vec3 center{0.0f};
+  int columns = 4;
+  int rows = 2;
+};
+
+// A gate that shuts the way until the ball touches its button; it is shut again at every
+// attempt (GateButtonManager).
+struct Gate {
+  Volume gate;
+  Volume button;
+};
+
+// A volume that pushes the ball away from its centre with `force` newtons, or pulls it with a
+// negative force (GravitySystem).
+struct ForceField {
+  Volume box;
+  float force = 10.0f;
+};
+
+// A teleporter: the ball entering `entry` lands on one of the `exits`, drawn at random
+// (TransformManager).
+struct Teleporter {
+  Volume entry;
+  std::vector<glm::vec3> exits;
+};
+
+// Tumbleweed rolling across the field from `position` toward x = `to`, one after `first`
+// seconds and then every `every` seconds, at `speed` (Tumbleweed); the ball bounces off it.
+struct TumbleweedLane {
+  glm::vec3 position{0.0f};
+  float to = 0.0f;
+  float every = 4.0f;
+  float first = 1.0f;
+  float speed = 2.0f;
+};
+
+// A spawner that sends a block from `position` down the field toward the ball every `every`
+// seconds at `speed`; a block is gone after `life` seconds (BallPathGenerator).
+struct PathSpawner {
+  glm::vec3 position{0.0f};
+  glm::vec3 size{1.2f, 1.2f, 1.2f};
+  float every = 3.0f;
+  float speed = 2.0f;
+  float life = 8.0f;
+};
+
+// One of `clips` (names of the game's clips), drawn when the scene starts, plays in a loop at
+// `position` (RandomSoundPlay).
+struct RandomSound {
+  glm::vec3 position{0.0f};
+  std::vector<std::string> clips;
+  float volume = 0.5f;
 };
 
 struct MapData {
@@ -71,6 +195,19 @@ struct MapData {
   std::vector<Volume> defence;  // static blocks that end an attempt
   std::vector<Opponent> opponents;
   std::vector<Obstacle> obstacles;
+  std::vector<Shooter> shooters;
+  std::vector<Rising> rising;
+  std::vector<Rocks> rocks;
+  std::vector<Hazard> hazards;
+  std::vector<Press> presses;
+  std::vector<Runner> runners;
+  std::vector<Bricks> bricks;
+  std::vector<Gate> gates;
+  std::vector<ForceField> forceFields;
+  std::vector<Teleporter> teleporters;
+  std::vector<TumbleweedLane> tumbleweed;
+  std::vector<PathSpawner> pathSpawners;
+  std::vector<RandomSound> sounds;
 };
 
 // The defaults are the tuned values of the shipped seasons (docs/levels-format.md, "Tuning").

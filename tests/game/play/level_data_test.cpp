@@ -83,7 +83,7 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
          j["maps"][2]["obstacles"] = {
              {{"kind", "block"}, {"center", {0, 0, 0}}, {"size", {1, 1, 1}}, {"motion", {{"type", "hop"}}}}};
        },
-       "s.json.maps[2].obstacles[0].motion.type: one of none, slide, spin, blink"},
+       "s.json.maps[2].obstacles[0].motion.type: one of none, slide, spin, swing, grow, blink"},
       {"unknown glass draw",
        [](auto& j) {
          j["maps"][4]["opponents"] = {{{"kind", "glass_box"}, {"position", {0, 1, 9}}, {"break", "always"}}};
@@ -163,6 +163,65 @@ TEST(LevelData, SizesCountsAndSpeedsPastTheirBoundsAreRefused) {
          j["maps"][5]["obstacles"] = {block({{"type", "blink"}, {"on", 3.2e7}})};
        },
        "s.json.maps[5].obstacles[0].motion.on: must be from 0 to 600"},
+      {"press 1e6 m wide",
+       [](auto& j) {
+         j["maps"][6]["presses"] = {{{"center", {0, 0, 20}}, {"gap", 1e6}}};
+       },
+       "s.json.maps[6].presses[0].gap: must be from 0 to 200"},
+      {"geyser every frame",
+       [](auto& j) {
+         j["maps"][6]["hazards"] = {{{"position", {0, 0, 20}}, {"every", 0}}};
+       },
+       "s.json.maps[6].hazards[0].every: must be positive"},
+      {"spawner at 1e5 m/s",
+       [](auto& j) {
+         j["maps"][6]["path_spawners"] = {{{"position", {0, 0, 20}}, {"speed", 1e5}}};
+       },
+       "s.json.maps[6].path_spawners[0].speed: must be from 0 to 50"},
+      {"brick wall of 1e9 columns",
+       [](auto& j) {
+         j["maps"][6]["bricks"] = {{{"center", {0, 0, 20}}, {"columns", 1e9}}};
+       },
+       "s.json.maps[6].bricks[0].columns: must be from 1 to 16"},
+      {"65 teleporter exits",
+       [](auto& j) {
+         nlohmann::json exits = nlohmann::json::array();
+         for (int i = 0; i < 65; ++i) exits.push_back({0, 0.3, 20});
+         j["maps"][6]["teleporters"] = {
+             {{"entry", {{"center", {0, 1, 10}}, {"size", {2, 2, 2}}}}, {"exits", exits}}};
+       },
+       "s.json.maps[6].teleporters[0].exits: a list of 1 to 64 positions"},
+      {"force of 1e9 N",
+       [](auto& j) {
+         j["maps"][6]["force_fields"] = {{{"center", {0, 1, 10}}, {"size", {2, 2, 2}}, {"force", 1e9}}};
+       },
+       "s.json.maps[6].force_fields[0].force: must be from -10000 to 10000"},
+      {"growth of 1e6 times",
+       [&](auto& j) {
+         j["maps"][5]["obstacles"] = {block({{"type", "grow"}, {"max", 1e6}})};
+       },
+       "s.json.maps[5].obstacles[0].motion.max: must be from 1 to 30"},
+      {"unknown clip",
+       [](auto& j) {
+         j["maps"][7]["sounds"] = {{{"position", {0, 1, 10}}, {"clips", {"crowd", "roar"}}}};
+       },
+       "s.json.maps[7].sounds[0].clips[1]: not one of the game's clips"},
+      {"rising block without a trigger",
+       [](auto& j) {
+         j["maps"][7]["rising"] = {{{"block", {{"center", {0, -1, 10}}, {"size", {2, 2, 2}}}}}};
+       },
+       "s.json.maps[7].rising[0].bridges: at least one trigger volume"},
+      {"rocks spread the wrong way",
+       [](auto& j) {
+         j["maps"][7]["rocks"] = {
+             {{"trigger", {{"center", {0, 1, 10}}, {"size", {2, 2, 2}}}}, {"spread", {2, -2}}}};
+       },
+       "s.json.maps[7].rocks[0].spread: the first number must not be above the second"},
+      {"65 shooters",
+       [](auto& j) {
+         for (int i = 0; i < 65; ++i) j["maps"][8]["shooters"].push_back({{"position", {6, 0, 10}}});
+       },
+       "s.json.maps[8].shooters: at most 64 entries"},
       {"kick of 1e20 N",
        [](auto& j) {
          j["kick"] = {{"final_force", 1e20}};
