@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/json_depth.hpp"
 #include "base/settings_schema.hpp"
 #include "base/utf8.hpp"
 
@@ -189,19 +190,6 @@ void keepWhole(const SettingRule& rule, json& v) {
     v = static_cast<std::int64_t>(v.get<double>());
 }
 
-// Objects and arrays nested deeper than kMaxDepth, counted without recursion.
-bool nestedTooDeep(const json& document) {
-  std::vector<std::pair<const json*, int>> open{{&document, 1}};
-  while (!open.empty()) {
-    auto [node, depth] = open.back();
-    open.pop_back();
-    if (!node->is_structured()) continue;
-    if (depth > kMaxDepth) return true;
-    for (const json& child : *node) open.emplace_back(&child, depth + 1);
-  }
-  return false;
-}
-
 void flatten(const json& node, const std::string& prefix, std::map<std::string, json, std::less<>>& out) {
   if (node.is_object() && (prefix.empty() || !findSettingRule(prefix))) {
     for (const auto& [name, child] : node.items())
@@ -247,7 +235,7 @@ Result<Settings> Settings::parse(std::string_view text, const std::string& file,
   json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object())
     return fail("the settings file " + origin + " is not a JSON object (check its syntax)");
-  if (nestedTooDeep(document))
+  if (nestedDeeperThan(document, kMaxDepth))
     return fail("the settings file " + origin + " is nested deeper than " + std::to_string(kMaxDepth) +
                 " levels");
   Settings s;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "game/sounds/game_clips.hpp"
 
@@ -379,26 +380,13 @@ MapData mapData(const json& m, const std::string& where) {
   return out;
 }
 
-// Objects and arrays nested deeper than kMaxDepth, counted without recursion.
-bool nestedTooDeep(const json& document) {
-  std::vector<std::pair<const json*, int>> open{{&document, 1}};
-  while (!open.empty()) {
-    auto [node, depth] = open.back();
-    open.pop_back();
-    if (!node->is_structured()) continue;
-    if (depth > kMaxDepth) return true;
-    for (const json& child : *node) open.emplace_back(&child, depth + 1);
-  }
-  return false;
-}
-
 }  // namespace
 
 Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
   const std::string origin = engine::validUtf8(file);
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fail(origin + ": not valid JSON");
-  if (nestedTooDeep(doc))
+  if (nestedDeeperThan(doc, kMaxDepth))
     return fail(origin + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
     SeasonData out;
