@@ -1,7 +1,9 @@
 // How fast the headless simulator runs the game: simulated seconds per wall-clock second of a
 // seeded autoplay run from a fresh install (a fresh data folder each run), the way
 // `vandrel --headless --autoplay --seconds 600 --seed 1` runs it. The goal is 1000x or more on a
-// Release build. Prints one line per run and the best and median figures.
+// Release build. Prints one line per run and the best and median figures. Each run also gives its
+// CPU seconds: the difference is time spent waiting for the preferences store's synced writes
+// (the play-time counter stores "Timer" every second of play).
 //
 //   sim_speed [--seconds S] [--seed N] [--runs R]
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,8 +46,13 @@ bool parse(int argc, char** argv, Settings& s) {
   return argc % 2 == 1 && s.seconds > 0.0 && s.runs > 0;
 }
 
-// Wall-clock seconds of one run, its own output (the bot's lines) kept off the terminal.
-double timedRun(const Settings& s, const std::filesystem::path& dataDir, int& status) {
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// Wall-clock and CPU seconds of one run, its own output (the bot's lines) kept off the terminal.
+Timing timedRun(const Settings& s, const std::filesystem::path& dataDir, int& status) {
   vandrel::app::Options options;
   options.headless = true;
   options.autoplay = true;
@@ -56,15 +64,18 @@ double timedRun(const Settings& s, const std::filesystem::path& dataDir, int& st
   std::FILE* sink = std::fopen("/dev/null", "w");
   if (sink) dup2(fileno(sink), STDOUT_FILENO);
   auto begin = std::chrono::steady_clock::now();
+  std::clock_t cpuBegin = std::clock();
   status = vandrel::app::HeadlessRunner(options).run();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  Timing t;
+  t.cpu = static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::fflush(stdout);
   if (saved >= 0) {
     dup2(saved, STDOUT_FILENO);
     close(saved);
   }
   if (sink) std::fclose(sink);
-  return wall;
+  return t;
 }
 
 }  // namespace
@@ -77,6 +88,7 @@ int main(int argc, char** argv) {
   }
   vandrel::platform::Log::setStderrEnabled(false);
   std::vector<double> speeds;
+  std::vector<double> cpuSpeeds;
   for (int run = 0; run < s.runs; ++run) {
     char pattern[] = "/tmp/sim_speed_XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -85,20 +97,24 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path dataDir(pattern);
     int status = 0;
-    double wall = timedRun(s, dataDir, status);
+    Timing t = timedRun(s, dataDir, status);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     if (status != 0) {
       std::fprintf(stderr, "sim_speed: the run ended with status %d\n", status);
       return 1;
     }
-    speeds.push_back(s.seconds / wall);
-    std::printf("run %d: %.0f simulated s in %.3f wall s: %.0fx real time\n", run + 1, s.seconds, wall,
-                speeds.back());
+    speeds.push_back(s.seconds / t.wall);
+    cpuSpeeds.push_back(s.seconds / t.cpu);
+    std::printf("run %d: %.0f simulated s in %.3f wall s (%.3f CPU s): %.0fx real time\n", run + 1, s.seconds,
+                t.wall, t.cpu, speeds.back());
   }
   std::sort(speeds.begin(), speeds.end());
+  std::sort(cpuSpeeds.begin(), cpuSpeeds.end());
   std::printf(
-      "sim_speed: seed %llu, %.0f simulated s from a fresh install: best %.0fx, median %.0fx real time\n",
-      static_cast<unsigned long long>(s.seed), s.seconds, speeds.back(), speeds[speeds.size() / 2]);
+      "sim_speed: seed %llu, %.0f simulated s from a fresh install: best %.0fx, median %.0fx real time "
+      "(median %.0fx per CPU second)\n",
+      static_cast<unsigned long long>(s.seed), s.seconds, speeds.back(), speeds[speeds.size() / 2],
+      cpuSpeeds[cpuSpeeds.size() / 2]);
   return 0;
 }

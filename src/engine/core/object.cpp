@@ -81,6 +81,7 @@ Object* Object::findChild(std::string_view path) const {
 Object& Object::addChild(std::string name) {
   auto child = std::make_unique<Object>(world_, std::move(name));
   child->parent_ = this;
+  child->transform_.invalidate();
   Object& ref = *child;
   children_.push_back(std::move(child));
   if (inWorld_) {
@@ -101,6 +102,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
   std::unique_ptr<Object> self = world_.release(*this);
   if (!self) return;
   parent_ = newParent;
+  transform_.invalidate();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {

@@ -36,6 +36,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = fromEulerDegrees(degrees);
+  invalidate();
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -45,8 +46,19 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::worldMatrix() const {
-  const Object* parent = owner_.parent();
-  return parent ? parent->transform().worldMatrix() * localMatrix() : localMatrix();
+  if (!worldValid_) {
+    const Object* parent = owner_.parent();
+    world_ = parent ? parent->transform().worldMatrix() * localMatrix() : localMatrix();
+    worldValid_ = true;
+    inverseValid_ = false;
+  }
+  return world_;
+}
+
+void Transform::invalidate() {
+  if (!worldValid_) return;
+  worldValid_ = false;
+  for (std::size_t i = 0, n = owner_.childCount(); i < n; ++i) owner_.child(i)->transform().invalidate();
 }
 
 glm::vec3 Transform::position() const {
@@ -68,12 +80,14 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::setPosition(const glm::vec3& worldPosition) {
   const Object* parent = owner_.parent();
   localPosition_ = parent ? parent->transform().inverseTransformPoint(worldPosition) : worldPosition;
+  invalidate();
 }
 
 void Transform::setRotation(const glm::quat& worldRotation) {
   const Object* parent = owner_.parent();
   localRotation_ =
       glm::normalize(parent ? glm::inverse(parent->transform().rotation()) * worldRotation : worldRotation);
+  invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -85,6 +99,7 @@ void Transform::setEulerAngles(const glm::vec3& degrees) {
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * fromEulerDegrees(localEulerDegrees));
+  invalidate();
 }
 
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
@@ -102,7 +117,12 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+  const glm::mat4& toWorld = worldMatrix();
+  if (!inverseValid_) {
+    inverseWorld_ = glm::inverse(toWorld);
+    inverseValid_ = true;
+  }
+  return glm::vec3(inverseWorld_ * glm::vec4(world, 1.0f));
 }
 
 }  // namespace vandrel::engine

@@ -15,9 +15,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    invalidate();
+  }
+  void setLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    invalidate();
+  }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    invalidate();
+  }
   // Euler angles in degrees (x, then y, then z applied as in a yaw-pitch-roll rig).
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
@@ -45,11 +54,21 @@ class Transform {
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
+  // The world matrix is kept until this transform or one above it changes. The owner calls this
+  // when its parent changes.
+  void invalidate();
+
  private:
   Object& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Computed as parent's world x local, the same product as without the cache. A transform whose
+  // cache is stale has stale descendants too, so invalidating stops at the first stale one.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable bool worldValid_ = false;
+  mutable bool inverseValid_ = false;
 };
 
 }  // namespace vandrel::engine

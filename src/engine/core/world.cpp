@@ -41,6 +41,7 @@ std::unique_ptr<Object> World::createDetached(std::string name) {
 Object& World::adopt(std::unique_ptr<Object> object, Object* parent) {
   Object& ref = *object;
   ref.parent_ = parent;
+  ref.transform_.invalidate();
   if (parent) {
     parent->children_.push_back(std::move(object));
   } else {
@@ -59,9 +60,11 @@ Object& World::instantiate(const Template& builder, std::string name, const glm:
                            const glm::quat& rotation, Object* parent) {
   auto root = createDetached(std::move(name));
   root->parent_ = parent;  // so that the builder sees the final hierarchy for world poses
+  root->transform_.invalidate();
   root->transform().setPosition(position);
   root->transform().setRotation(rotation);
   root->parent_ = nullptr;
+  root->transform_.invalidate();
   glm::vec3 local = root->transform().localPosition();
   glm::quat localRotation = root->transform().localRotation();
   if (parent) {
@@ -126,6 +129,7 @@ std::unique_ptr<Object> World::release(Object& o) {
   std::unique_ptr<Object> owned = std::move(*it);
   siblings.erase(it);
   o.parent_ = nullptr;
+  o.transform_.invalidate();
   return owned;
 }
 

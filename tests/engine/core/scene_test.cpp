@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.hpp"
 #include "probe.hpp"
 
@@ -144,6 +146,52 @@ TEST(Transforms, WorldPoseFollowsParentsAndLookAtAimsForward) {
   EXPECT_NEAR(f.z, -1, 1e-5);
   eye.transform().lookAt({5, 0, 0});
   EXPECT_NEAR(eye.transform().forward().x, 1, 1e-5);
+}
+
+// World matrices are kept between reads: every change above an object must reach it.
+TEST(Transforms, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  World world;
+  Object& top = world.create("top");
+  Object& middle = world.create("middle", &top);
+  Object& leaf = world.create("leaf", &middle);
+  leaf.transform().setLocalPosition({0, 0, 1});
+  Object& other = world.create("other");
+  other.transform().setPosition({0, 5, 0});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    glm::vec3 expected;
+  } steps[] = {
+      {"at rest", [] {}, {0, 0, 1}},
+      {"the top moves",
+       [&] {
+         top.transform().setLocalPosition({3, 0, 0});
+       },
+       {3, 0, 1}},
+      {"the middle turns",
+       [&] {
+         middle.transform().setLocalEulerAngles({0, 90, 0});
+       },
+       {4, 0, 0}},
+      {"the top grows", [&] { top.transform().setLocalScale(glm::vec3(2)); }, {5, 0, 0}},
+      {"the middle moves in the world",
+       [&] {
+         middle.transform().setPosition({0, 1, 0});
+       },
+       {2, 1, 0}},
+      {"the middle changes parent", [&] { middle.setParent(&other, false); }, {-0.5f, 5.5f, 0}},
+      {"the leaf leaves", [&] { leaf.setParent(nullptr, false); }, {0, 0, 1}},
+  };
+  for (const Step& s : steps) {
+    (void)leaf.transform().position();  // read, so that the next change meets a kept pose
+    s.change();
+    glm::vec3 p = leaf.transform().position();
+    EXPECT_NEAR(glm::distance(p, s.expected), 0.0f, 1e-4f)
+        << s.what << ": " << p.x << " " << p.y << " " << p.z;
+    glm::vec3 back = leaf.transform().inverseTransformPoint(p);
+    EXPECT_NEAR(glm::length(back), 0.0f, 1e-4f) << s.what;
+  }
 }
 
 TEST(Handles, ReuseOfASlotDoesNotReviveAnOldHandle) {
