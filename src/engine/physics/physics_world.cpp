@@ -343,14 +343,21 @@ void PhysicsWorld::addBody(RigidBody& b) {
   b.body_->clearForces();
   insertBodyObject(b);
   bodies_.push_back(&b);
-  // Shapes of this object and its children now move with this body.
+  // Shapes of this object and its children now move with this body. Only shapes under the body's
+  // object can, so the others are passed over by a walk up their parents before the body lookup.
+  const Object& owner = b.object();
+  auto under = [&owner](const Collider& c) {
+    for (const Object* o = &c.object(); o; o = o->parent())
+      if (o == &owner) return true;
+    return false;
+  };
   std::vector<Collider*> moving;
   for (Collider* c : standalone_)
-    if (findBodyFor(*c) == &b) moving.push_back(c);
+    if (under(*c) && findBodyFor(*c) == &b) moving.push_back(c);
   for (RigidBody* other : bodies_)
     if (other != &b)
       for (Collider* c : other->colliders_)
-        if (findBodyFor(*c) == &b) moving.push_back(c);
+        if (under(*c) && findBodyFor(*c) == &b) moving.push_back(c);
   reattachColliders(moving);
   if (moving.empty()) rebuildBodyShape(b);
 }
