@@ -34,7 +34,7 @@ struct FrameLights {
 };
 
 // Share of a spot's half angle lit fully; the rest fades to the cone's edge.
-inline constexpr float kSpotInnerShare = 0.7f;
+inline constexpr float kSpotInnerShare = 0.8f;
 
 FrameLights gatherFrameLights(World& world, const glm::mat4& viewProjection, const glm::vec3& eye,
                               std::size_t maxLocal);

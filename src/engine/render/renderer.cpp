@@ -27,6 +27,10 @@ namespace {
 constexpr float kFogStart = 60.0f;  // world units from the camera
 constexpr float kFogEnd = 220.0f;
 constexpr float kReferenceWidth = 720.0f;
+// The sky-to-ground ambient: with a full sun a lit floor comes out near its own colour, which
+// leaves room above it for the lamps and spots before the shoulder eases them off.
+constexpr glm::vec3 kSkyAmbient{0.44f, 0.46f, 0.50f};
+constexpr glm::vec3 kGroundAmbient{0.28f, 0.28f, 0.26f};
 
 }  // namespace
 
@@ -203,8 +207,8 @@ void Renderer::drawMeshes(World& world, const Camera& camera, const glm::mat4& v
   glUniformMatrix4fv(uniform(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(uniform(program, "uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
   glUniform3fv(uniform(program, "uSunColour"), 1, glm::value_ptr(lights.sunColour));
-  glUniform3f(uniform(program, "uSkyAmbient"), 0.52f, 0.55f, 0.62f);
-  glUniform3f(uniform(program, "uGroundAmbient"), 0.30f, 0.30f, 0.28f);
+  glUniform3fv(uniform(program, "uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(uniform(program, "uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
   const auto count = static_cast<GLsizei>(lights.local.size());
   if (count > 0) {
     std::array<glm::vec4, shaders::kMaxLocalLights> position, direction, colour;

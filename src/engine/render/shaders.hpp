@@ -77,7 +77,7 @@ void main() {
     // Smooth to zero at the range, near an inverse square inside it.
     float x = clamp(d / max(uLightPosition[i].w, 0.001), 0.0, 1.0);
     float window = 1.0 - x * x;
-    float falloff = window * window / (1.0 + 4.0 * x * x);
+    float falloff = window * window / (1.0 + 2.0 * x * x);
     float cone = smoothstep(uLightDirection[i].w, uLightColour[i].w, dot(-l, uLightDirection[i].xyz));
     light += uLightColour[i].rgb * (falloff * cone * max(dot(n, l), 0.0));
   }
