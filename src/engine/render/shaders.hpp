@@ -32,7 +32,7 @@ void main() {
 // and .w its outer cone's cosine (-2 for a point light: no cone); uLightColour[i].w the inner
 // cone's cosine. uLocal lists the lights that reach this mesh.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-#define MAX_LIGHTS 16
+#define MAX_LIGHTS 16  // kMaxLocalLights
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
