@@ -1,7 +1,9 @@
 // Cost of drawing one 720 x 1280 frame of a season's start (some 55 meshes, a HUD with Persian
-// text) offscreen on the CPU rasteriser, with and without the menu's blur and grading, and of
-// reading a frame back for a screenshot. Budget: a frame well under 16 ms on this machine's
-// llvmpipe, so the window holds 60 frames a second.
+// text) offscreen on the CPU rasteriser: as it stands, behind the menu's blur and grading, under a
+// map's own lights (the stadium spot and the goal's lamp) and under sixteen lights (four floodlight
+// spots and twelve lamps, the most the renderer draws with); and of reading a frame back for a
+// screenshot. Budget: a frame well under 16 ms on this machine's llvmpipe, so the window holds 60
+// frames a second.
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +39,45 @@ struct Setup {
   ~Setup() { renderer.reset(); }
 };
 
-void drawFrames(benchmark::State& state, bool menuEffects) {
+void addSixteenLights(engine::World& world) {
+  for (int i = 0; i < 4; ++i) {
+    engine::Object& flood = world.create("Floodlight");
+    const float x = i % 2 == 0 ? -20.0f : 20.0f, z = i < 2 ? 0.0f : 40.0f;
+    flood.transform().setLocalPosition({x, 18.0f, z});
+    flood.transform().lookAt({x * 0.3f, 0.0f, z + 5.0f});
+    flood.add<engine::Light>(
+        engine::LightSettings{engine::LightType::Spot, {1, 0.95f, 0.85f}, 0.8f, 45.0f, 50.0f});
+  }
+  for (int i = 0; i < 12; ++i) {
+    engine::Object& lamp = world.create("Lamp");
+    lamp.transform().setLocalPosition(
+        {i % 2 == 0 ? -7.0f : 7.0f, 3.0f, 6.0f + 8.0f * static_cast<float>(i / 2)});
+    lamp.add<engine::Light>(engine::LightSettings{engine::LightType::Point, {1, 0.8f, 0.5f}, 0.8f, 8.0f});
+  }
+}
+
+// What a season's map shows: the stadium spot over the ball's spot and the goal's lamp.
+void addSeasonLights(engine::World& world) {
+  engine::Object& spot = world.create("StadiumSpot");
+  spot.transform().setLocalPosition({0, 15.5f, -1});
+  spot.transform().lookAt({0, 0, 8});
+  spot.add<engine::Light>(
+      engine::LightSettings{engine::LightType::Spot, {1, 0.98f, 0.92f}, 0.9f, 60.0f, 40.0f});
+  engine::Object& lamp = world.create("GoalLight");
+  lamp.transform().setLocalPosition({0, 8, 50});
+  lamp.add<engine::Light>(engine::LightSettings{engine::LightType::Point, {1, 0.98f, 0.92f}, 1.0f, 20.0f});
+}
+
+enum class Lights { None, Season, Sixteen };
+
+void drawFrames(benchmark::State& state, bool menuEffects, Lights lights = Lights::None) {
   Setup setup;
   if (!setup.ok(state)) return;
   engine::World world;
   world.input().setScreenSize({720, 1280});
   test::PitchScene scene = test::buildPitchScene(world);
+  if (lights == Lights::Season) addSeasonLights(world);
+  if (lights == Lights::Sixteen) addSixteenLights(world);
   if (menuEffects) {
     scene.camera->add<engine::BlurEffect>().setBlurSize(3.0f);
     scene.camera->add<engine::ColourCorrectionEffect>().setSaturation(0.35f);
@@ -54,7 +89,8 @@ void drawFrames(benchmark::State& state, bool menuEffects) {
     setup.renderer->render(world, *setup.context);
     glFinish();  // the frame's cost, not just queuing it
   }
-  state.SetLabel(std::to_string(setup.renderer->lastFrame().meshes) + " meshes");
+  state.SetLabel(std::to_string(setup.renderer->lastFrame().meshes) + " meshes, " +
+                 std::to_string(setup.renderer->lastFrame().lights) + " lights");
 }
 
 }  // namespace
@@ -68,6 +104,16 @@ static void BM_SeasonStartFrameBehindMenu(benchmark::State& state) {
   drawFrames(state, true);
 }
 BENCHMARK(BM_SeasonStartFrameBehindMenu)->Unit(benchmark::kMillisecond);
+
+static void BM_SeasonStartFrameUnderItsLights(benchmark::State& state) {
+  drawFrames(state, false, Lights::Season);
+}
+BENCHMARK(BM_SeasonStartFrameUnderItsLights)->Unit(benchmark::kMillisecond);
+
+static void BM_SeasonStartFrameUnderSixteenLights(benchmark::State& state) {
+  drawFrames(state, false, Lights::Sixteen);
+}
+BENCHMARK(BM_SeasonStartFrameUnderSixteenLights)->Unit(benchmark::kMillisecond);
 
 static void BM_ReadFrameBack(benchmark::State& state) {
   Setup setup;

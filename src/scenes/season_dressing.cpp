@@ -88,10 +88,19 @@ void dressSeason(engine::World& world, const game::SeasonData& data, const std::
     lamp.add<game::play::LevelLightHandler>();
     addStars(*maps[i], data.maps[i]);
   }
-  // The stadium spot light takes each map's colour a moment after the attempt starts.
+  // The stadium spot light takes each map's colour a moment after the attempt starts. It hangs
+  // high over the ball's spot, its pool reaching from the ball up the pitch, and rides with the
+  // camera from map to map.
   Object& spot = world.create("StadiumSpot");
   spot.add<engine::Light>(engine::LightSettings{engine::LightType::Spot, look.sun, 1.0f, 60.0f, 40.0f});
   auto& spots = spot.add<game::play::SpotLightManager>();
+  if (Object* camera = world.find("Main Camera")) {
+    // The camera stands 9 behind and 7 above the ball's spot.
+    const glm::vec3 eye = camera->transform().position();
+    spot.transform().setPosition(eye + glm::vec3(0.0f, 11.0f, 5.0f));
+    spot.transform().lookAt(eye + glm::vec3(0.0f, -7.0f, 14.0f));
+    spots.spotlightParent = camera;
+  }
   for (int i = 0; i < int(maps.size()); ++i) {
     float warm = float(i) / 10.0f;
     spots.mapLight.push_back({glm::vec4(look.sun * (0.9f + 0.1f * warm), 1.0f), 0.8f + 0.04f * float(i), i});

@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/program_builder.hpp"
 #include "engine/gfx/texture.hpp"
+#include "engine/render/frame_lights.hpp"
 #include "engine/render/primitive_meshes.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/scene3d/camera.hpp"
@@ -26,17 +27,12 @@ namespace {
 constexpr float kFogStart = 60.0f;  // world units from the camera
 constexpr float kFogEnd = 220.0f;
 constexpr float kReferenceWidth = 720.0f;
+// The sky-to-ground ambient: with a full sun a lit floor comes out near its own colour, which
+// leaves room above it for the lamps and spots before the shoulder eases them off.
+constexpr glm::vec3 kSkyAmbient{0.44f, 0.46f, 0.50f};
+constexpr glm::vec3 kGroundAmbient{0.28f, 0.28f, 0.26f};
 
 }  // namespace
-
-struct Renderer::Lighting {
-  glm::vec3 direction{0.3f, -1.0f, 0.45f};
-  glm::vec3 colour{0.7f};
-  int points = 0;
-  glm::vec3 pointPosition[4]{};
-  glm::vec3 pointColour[4]{};
-  float pointRange[4]{};
-};
 
 bool RenderTarget::ensure(gfx::FrameSize wanted, bool withDepth) {
   if (framebuffer && wanted.width == size.width && wanted.height == size.height) return true;
@@ -194,46 +190,37 @@ void Renderer::drawScene(World& world, const Camera& camera, gfx::FrameSize size
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 
-  Lighting lighting;
-  bool directional = false;
-  world.visit([&](Object& o) {
-    for (Light* light : o.getAll<Light>()) {
-      if (!light->shining()) continue;
-      glm::vec3 colour = light->colour() * light->intensity();
-      if (light->type() == LightType::Directional) {
-        if (directional) continue;
-        directional = true;
-        lighting.direction = glm::normalize(o.transform().forward());
-        lighting.colour = colour;
-      } else if (lighting.points < 4) {
-        lighting.pointPosition[lighting.points] = o.transform().position();
-        lighting.pointColour[lighting.points] = colour;
-        lighting.pointRange[lighting.points] = light->range();
-        ++lighting.points;
-      }
-    }
-    return true;
-  });
-
   const glm::vec2 sizeF(static_cast<float>(size.width), static_cast<float>(size.height));
   const glm::mat4 viewProjection = camera.viewProjection(sizeF);
-  drawMeshes(world, camera, viewProjection, lighting);
+  const FrameLights lights =
+      gatherFrameLights(world, viewProjection, camera.transform().position(), shaders::kMaxLocalLights);
+  counts_.lights = lights.local.size();
+  drawMeshes(world, camera, viewProjection, lights);
   drawWorldBatch(world, camera, viewProjection, size);
 }
 
 void Renderer::drawMeshes(World& world, const Camera& camera, const glm::mat4& viewProjection,
-                          const Lighting& lighting) {
+                          const FrameLights& lights) {
   const GLuint program = programs_.mesh.get();
   glUseProgram(program);
   glUniformMatrix4fv(uniform(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uniform(program, "uLightDirection"), 1, glm::value_ptr(lighting.direction));
-  glUniform3fv(uniform(program, "uLightColour"), 1, glm::value_ptr(lighting.colour));
-  glUniform3f(uniform(program, "uSkyAmbient"), 0.52f, 0.55f, 0.62f);
-  glUniform3f(uniform(program, "uGroundAmbient"), 0.30f, 0.30f, 0.28f);
-  glUniform1i(uniform(program, "uPointCount"), lighting.points);
-  glUniform3fv(uniform(program, "uPointPosition"), 4, glm::value_ptr(lighting.pointPosition[0]));
-  glUniform3fv(uniform(program, "uPointColour"), 4, glm::value_ptr(lighting.pointColour[0]));
-  glUniform1fv(uniform(program, "uPointRange"), 4, lighting.pointRange);
+  glUniform3fv(uniform(program, "uSunDirection"), 1, glm::value_ptr(lights.sunDirection));
+  glUniform3fv(uniform(program, "uSunColour"), 1, glm::value_ptr(lights.sunColour));
+  glUniform3fv(uniform(program, "uSkyAmbient"), 1, glm::value_ptr(kSkyAmbient));
+  glUniform3fv(uniform(program, "uGroundAmbient"), 1, glm::value_ptr(kGroundAmbient));
+  const auto count = static_cast<GLsizei>(lights.local.size());
+  if (count > 0) {
+    std::array<glm::vec4, shaders::kMaxLocalLights> position, direction, colour;
+    for (std::size_t i = 0; i < lights.local.size(); ++i) {
+      const LocalLight& l = lights.local[i];
+      position[i] = glm::vec4(l.position, l.range);
+      direction[i] = glm::vec4(l.direction, l.cosOuter);
+      colour[i] = glm::vec4(l.colour, l.cosInner);
+    }
+    glUniform4fv(uniform(program, "uLightPosition[0]"), count, glm::value_ptr(position[0]));
+    glUniform4fv(uniform(program, "uLightDirection[0]"), count, glm::value_ptr(direction[0]));
+    glUniform4fv(uniform(program, "uLightColour[0]"), count, glm::value_ptr(colour[0]));
+  }
   glUniform1i(uniform(program, "uTexture"), 0);
   setFog(program, camera);
 
@@ -253,7 +240,7 @@ void Renderer::drawMeshes(World& world, const Camera& camera, const glm::mat4& v
         translucent.emplace_back(glm::distance(eye, o.transform().position()), mesh);
         continue;
       }
-      drawMesh(*mesh);
+      drawMesh(*mesh, lights);
     }
     return true;
   });
@@ -262,19 +249,30 @@ void Renderer::drawMeshes(World& world, const Camera& camera, const glm::mat4& v
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& [distance, mesh] : translucent) drawMesh(*mesh);
+    for (auto& [distance, mesh] : translucent) drawMesh(*mesh, lights);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
 }
 
-void Renderer::drawMesh(const MeshRenderer& mesh) {
+void Renderer::drawMesh(const MeshRenderer& mesh, const FrameLights& lights) {
   const GLuint program = programs_.mesh.get();
   const glm::mat4 model =
       mesh.transform().worldMatrix() * glm::scale(glm::mat4(1.0f), meshScale(mesh.shape(), mesh.size()));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   glUniformMatrix4fv(uniform(program, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(uniform(program, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  if (!lights.local.empty()) {
+    // The unit mesh fits in a cube of side 1; its image fits in this sphere.
+    const float radius = 0.5f * (glm::length(glm::vec3(model[0])) + glm::length(glm::vec3(model[1])) +
+                                 glm::length(glm::vec3(model[2])));
+    std::array<int, shaders::kMaxLocalLights> reaching{};
+    const std::size_t count = lights.reaching(glm::vec3(model[3]), radius, reaching.data());
+    glUniform1i(uniform(program, "uLocalCount"), static_cast<GLint>(count));
+    if (count > 0) glUniform1iv(uniform(program, "uLocal[0]"), static_cast<GLsizei>(count), reaching.data());
+  } else {
+    glUniform1i(uniform(program, "uLocalCount"), 0);
+  }
   glUniform4fv(uniform(program, "uColour"), 1, glm::value_ptr(mesh.materialColour()));
   bool textured = false;
   if (!mesh.picture().empty()) {

@@ -28,6 +28,8 @@ class MeshRenderer;
 
 namespace vandrel::engine::render {
 
+struct FrameLights;
+
 // A colour target with a depth buffer, for rendering the scene before its image effects.
 struct RenderTarget {
   gfx::GlTexture colour;
@@ -44,6 +46,7 @@ struct FrameCounts {
   std::size_t particles = 0;
   std::size_t glyphs = 0;
   std::size_t uiQuads = 0;
+  std::size_t lights = 0;  // point and spot lights drawn with
   bool effects = false;
 };
 
@@ -67,7 +70,6 @@ class Renderer {
   ~Renderer();
 
  private:
-  struct Lighting;
   struct UiCommand {
     std::size_t first = 0, count = 0;
     int mode = 0;
@@ -78,8 +80,8 @@ class Renderer {
   GLint uniform(GLuint program, const char* name);
   void drawScene(World& world, const Camera& camera, gfx::FrameSize size);
   void drawMeshes(World& world, const Camera& camera, const glm::mat4& viewProjection,
-                  const Lighting& lighting);
-  void drawMesh(const MeshRenderer& mesh);
+                  const FrameLights& lights);
+  void drawMesh(const MeshRenderer& mesh, const FrameLights& lights);
   void drawWorldBatch(World& world, const Camera& camera, const glm::mat4& viewProjection,
                       gfx::FrameSize size);
   void applyEffects(const Camera& camera, gfx::GlContext& context, float blurPixels, float saturation);

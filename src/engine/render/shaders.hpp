@@ -3,8 +3,12 @@
 
 namespace vandrel::engine::render::shaders {
 
-// Lit meshes: one directional light, up to four point lights, a sky-to-ground ambient, and fog
-// toward the horizon in the camera's clear colour.
+// Lit meshes: one directional light, a sky-to-ground ambient, up to kMaxLocalLights point and spot
+// lights chosen for each mesh, and fog toward the horizon in the camera's clear colour. The sum
+// of the light is eased off under a shoulder by its brightest channel, so a lit patch brightens
+// toward its own hue instead of clipping to white.
+inline constexpr int kMaxLocalLights = 16;
+
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,38 +28,60 @@ void main() {
 }
 )";
 
+// Local lights: uLightPosition[i].w is the range; uLightDirection[i].xyz the way a spot shines
+// and .w its outer cone's cosine (-2 for a point light: no cone); uLightColour[i].w the inner
+// cone's cosine. uLocal lists the lights that reach this mesh.
 inline constexpr const char* kMeshFragment = R"(#version 330 core
+#define MAX_LIGHTS 16  // kMaxLocalLights
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColour;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;  // the way the light travels
-uniform vec3 uLightColour;
+uniform vec3 uSunDirection;  // the way the light travels
+uniform vec3 uSunColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColour[4];
-uniform float uPointRange[4];
+uniform vec4 uLightPosition[MAX_LIGHTS];
+uniform vec4 uLightDirection[MAX_LIGHTS];
+uniform vec4 uLightColour[MAX_LIGHTS];
+uniform int uLocalCount;
+uniform int uLocal[MAX_LIGHTS];
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;  // start, end
 out vec4 colour;
+
+// Colours up to the knee stay as they are; above it the brightest channel approaches 1 and the
+// others keep their ratio to it.
+vec3 shoulder(vec3 c) {
+  const float knee = 0.8;
+  float m = max(max(c.r, c.g), c.b);
+  if (m <= knee) return c;
+  float eased = knee + (1.0 - knee) * (1.0 - exp(-(m - knee) / (1.0 - knee)));
+  return c * (eased / m);
+}
+
 void main() {
   vec3 n = normalize(vNormal);
   vec4 base = uColour;
   if (uUseTexture == 1) base *= texture(uTexture, vUv);
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  light += uLightColour * max(dot(n, -uLightDirection), 0.0);
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 toLight = uPointPosition[i] - vWorld;
+  light += uSunColour * max(dot(n, -uSunDirection), 0.0);
+  for (int k = 0; k < uLocalCount; ++k) {
+    int i = uLocal[k];
+    vec3 toLight = uLightPosition[i].xyz - vWorld;
     float d = length(toLight);
-    float falloff = clamp(1.0 - d / max(uPointRange[i], 0.001), 0.0, 1.0);
-    light += uPointColour[i] * falloff * falloff * max(dot(n, toLight / max(d, 0.0001)), 0.0);
+    vec3 l = toLight / max(d, 0.0001);
+    // Smooth to zero at the range, near an inverse square inside it.
+    float x = clamp(d / max(uLightPosition[i].w, 0.001), 0.0, 1.0);
+    float window = 1.0 - x * x;
+    float falloff = window * window / (1.0 + 2.0 * x * x);
+    float cone = smoothstep(uLightDirection[i].w, uLightColour[i].w, dot(-l, uLightDirection[i].xyz));
+    light += uLightColour[i].rgb * (falloff * cone * max(dot(n, l), 0.0));
   }
-  vec3 lit = base.rgb * light;
+  vec3 lit = shoulder(base.rgb * light);
   float distance = length(vWorld - uCameraPosition);
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   colour = vec4(mix(lit, uFogColour, fog * fog), base.a);

@@ -222,5 +222,98 @@ TEST_F(RenderTest, ParticlesAndTrailsAreDrawn) {
   EXPECT_GT(share(image, kWidth / 2, 0, kWidth, kHeight, isBlue), 0.002) << "no trail on the right";
 }
 
+// Point and spot lights over a dark grey ground seen from straight above, the sun put out.
+class LightsTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (!context_) return;
+    Object& cameraObject = world_.create("Main Camera");
+    cameraObject.setTag(Camera::kMainTag);
+    camera_ = &cameraObject.add<Camera>(CameraSettings{60.0f, 0.3f, 100.0f, {0, 0, 0, 1}});
+    cameraObject.transform().setLocalPosition({0, 30, 0});
+    cameraObject.transform().lookAt({0, 0, 0}, {0, 0, 1});
+    Object& ground = world_.create("Ground");
+    ground.add<MeshRenderer>(MeshSettings{MeshShape::Plane, {60, 1, 60}, {0.4f, 0.4f, 0.4f, 1}});
+    world_.create("Sun").add<Light>(LightSettings{LightType::Directional, glm::vec3(0.0f), 1.0f});
+  }
+
+  Light& light(LightSettings settings, glm::vec3 at) {
+    Object& o = world_.create("Lamp");
+    o.transform().setLocalPosition(at);
+    return o.add<Light>(settings);
+  }
+  Rgba8 groundAt(const Image& image, float x, float z) const {
+    const auto p = camera_->worldToScreenPoint({x, 0, z}, {kWidth, kHeight});
+    EXPECT_TRUE(p.has_value());
+    return image.at(static_cast<int>(p->x), static_cast<int>(p->y));
+  }
+  static int sum(Rgba8 c) { return c.r + c.g + c.b; }
+
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(LightsTest, ASpotLightsTheGroundInsideItsConeOnly) {
+  const Image dark = frame();
+  Light& spot = light({LightType::Spot, {1, 1, 1}, 1.5f, 25.0f, 40.0f}, {-4, 10, 0});
+  spot.transform().lookAt({-4, 0, 0}, {0, 0, 1});
+  const Image lit = frame("spot_light.png");
+  const int unlit = sum(groundAt(dark, -4, 0));
+  // The cone (half angle 20 degrees) meets the ground 3.6 units around its axis.
+  EXPECT_GT(sum(groundAt(lit, -4, 0)), unlit + 150) << "the middle of the cone";
+  EXPECT_GT(sum(groundAt(lit, -4, 2)), unlit + 120) << "inside the cone";
+  EXPECT_GT(sum(groundAt(lit, -4, 0)), sum(groundAt(lit, -4, 3.3f)) + 60) << "the edge fades";
+  // Well within the light's range, but outside the cone: as dark as without the light.
+  for (glm::vec2 outside : {glm::vec2(-4, 5), glm::vec2(-4, -5), glm::vec2(1.5f, 0), glm::vec2(-9, 0)})
+    EXPECT_LE(sum(groundAt(lit, outside.x, outside.y)), unlit + 3) << outside.x << ", " << outside.y;
+}
+
+TEST_F(LightsTest, EveryPointLightLightsItsOwnPatch) {
+  const Image dark = frame();
+  const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  std::vector<glm::vec2> spots;
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec2 at(i % 2 == 0 ? -5.0f : 5.0f, -10.0f + 10.0f * static_cast<float>(i / 2));
+    light({LightType::Point, colours[i], 2.0f, 3.5f}, {at.x, 1.5f, at.y});
+    spots.push_back(at);
+  }
+  light({LightType::Point, {1, 1, 1}, 2.0f, 3.5f}, {0, 1.5f, 60});  // out of view
+  const Image lit = frame("point_lights.png");
+  EXPECT_EQ(renderer_->lastFrame().lights, 6u) << "a light out of view is not drawn with";
+  const Rgba8 unlit = groundAt(dark, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    const Rgba8 c = groundAt(lit, spots[i].x, spots[i].y);
+    const int channel[] = {c.r, c.g, c.b}, base[] = {unlit.r, unlit.g, unlit.b};
+    for (int k = 0; k < 3; ++k) {
+      if (colours[i][k] > 0.0f)
+        EXPECT_GT(channel[k], base[k] + 60) << "light " << i + 1 << ", channel " << k;
+      else
+        EXPECT_LE(channel[k], base[k] + 3) << "light " << i + 1 << ", channel " << k;
+    }
+  }
+  // Between the patches the ground stays dark.
+  for (glm::vec2 between : {glm::vec2(0, -10), glm::vec2(0, 0), glm::vec2(5, 5), glm::vec2(-5, -5)})
+    EXPECT_LE(sum(groundAt(lit, between.x, between.y)), sum(unlit) + 3) << between.x << ", " << between.y;
+}
+
+TEST_F(LightsTest, ASceneWithMoreLightsIsDrawnWithSixteen) {
+  for (int i = 0; i < 24; ++i)  // a row going away under the camera
+    light({LightType::Point, {1, 1, 1}, 1.0f, 2.0f}, {0, 1, -14.0f + 1.2f * static_cast<float>(i)});
+  frame();
+  EXPECT_EQ(renderer_->lastFrame().lights, 16u);
+}
+
+// A strong light brightens a colour toward its own hue instead of clipping it to white.
+TEST_F(LightsTest, AStrongLightKeepsTheHueOfWhatItLights) {
+  Object& red = world_.create("Red");
+  red.add<MeshRenderer>(MeshSettings{MeshShape::Plane, {6, 1, 6}, {0.9f, 0.2f, 0.15f, 1}});
+  red.transform().setLocalPosition({0, 0.01f, 0});
+  light({LightType::Point, {1, 1, 1}, 8.0f, 6.0f}, {0, 1.5f, 0});
+  const Rgba8 c = groundAt(frame("strong_light.png"), 0, 0);
+  EXPECT_GT(c.r, 230);
+  EXPECT_LT(c.g, 110);
+  EXPECT_LT(c.b, 90);
+}
+
 }  // namespace
 }  // namespace vandrel::engine::render
