@@ -48,12 +48,10 @@ constexpr float kBrick = 0.4f;  // a brick is 2 x 1 x 1 of this
 const glm::vec4 kDanger{1.0f, 0.45f, 0.05f, 1.0f};
 const glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 
+// The hazards' small parts cast no shadow unless asked.
 Object& meshChild(Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at, glm::vec3 size,
                   glm::vec4 colour, bool shadows = false) {
-  Object& o = parent.addChild(name);
-  o.transform().setLocalPosition(at);
-  o.add<engine::MeshRenderer>(engine::MeshSettings{shape, size, colour, {}, shadows});
-  return o;
+  return pieceMesh(parent, name, shape, at, size, colour, shadows);
 }
 
 // A flat mark on the grass over a trigger volume, so that a player sees where it is.

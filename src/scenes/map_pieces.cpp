@@ -18,6 +18,14 @@ namespace vandrel::scenes {
 
 using engine::Object;
 
+Object& pieceMesh(Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at, glm::vec3 size,
+                  glm::vec4 colour, bool shadows) {
+  Object& o = parent.addChild(name);
+  o.transform().setLocalPosition(at);
+  o.add<engine::MeshRenderer>(engine::MeshSettings{shape, size, colour, {}, shadows});
+  return o;
+}
+
 namespace {
 
 constexpr const char* kGlassSound = "GlassSound";
@@ -30,10 +38,7 @@ constexpr float kBoxFigureDrop = kGlassCentre - 0.4f;
 
 Object& mesh(Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at, glm::vec3 size,
              glm::vec4 colour, bool shadows = true) {
-  Object& o = parent.addChild(name);
-  o.transform().setLocalPosition(at);
-  o.add<engine::MeshRenderer>(engine::MeshSettings{shape, size, colour, {}, shadows});
-  return o;
+  return pieceMesh(parent, name, shape, at, size, colour, shadows);
 }
 
 game::play::BreakPossibility breakPossibility(const std::string& word) {

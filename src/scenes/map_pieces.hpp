@@ -2,8 +2,11 @@
 // The playing pieces and the dressing of a season map: opponents with their behaviour, moving
 // obstacles, the striped pitch with its lines, the stands with their crowd and the level label.
 
+#include <glm/glm.hpp>
+
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/scene3d/mesh_renderer.hpp"
 #include "game/play/level_data.hpp"
 #include "scenes/season_look.hpp"
 
@@ -16,6 +19,10 @@ inline constexpr const char* kKeeperTemplate = "Keeper";
 inline constexpr const char* kBoxFigureTemplate = "BoxFigure";
 inline constexpr const char* kGlassTemplate = "GlassShards";
 inline constexpr const char* kViewerTemplate = "Viewer";
+
+// A child of parent named name, drawn as shape at a local position.
+engine::Object& pieceMesh(engine::Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at,
+                          glm::vec3 size, glm::vec4 colour, bool shadows);
 
 // Registers the templates above in the season's colours, and those of the hazards.
 void registerMapTemplates(engine::World& world, const SeasonLook& look);
