@@ -50,6 +50,8 @@ glm::mat4 Transform::worldMatrix() const {
     const Object* parent = owner_.parent();
     world_ = parent ? parent->transform().worldMatrix() * localMatrix() : localMatrix();
     worldValid_ = true;
+    static std::uint64_t lastStamp = 0;
+    stamp_ = ++lastStamp;
     inverseValid_ = false;
   }
   return world_;

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -57,6 +59,12 @@ class Transform {
   // The world matrix is kept until this transform or one above it changes. The owner calls this
   // when its parent changes.
   void invalidate();
+  // A number that changes whenever the world matrix is worked out anew, so a reader can tell that
+  // nothing moved since it last looked (the physics' static shapes).
+  std::uint64_t worldStamp() const {
+    (void)worldMatrix();
+    return stamp_;
+  }
 
  private:
   Object& owner_;
@@ -67,6 +75,7 @@ class Transform {
   // cache is stale has stale descendants too, so invalidating stops at the first stale one.
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 inverseWorld_{1.0f};
+  mutable std::uint64_t stamp_ = 0;
   mutable bool worldValid_ = false;
   mutable bool inverseValid_ = false;
 };

@@ -72,6 +72,7 @@ class Collider : public Component {
   PhysicsWorld* physics_ = nullptr;
   RigidBody* attachedBody_ = nullptr;
   glm::vec3 appliedScale_{1.0f};
+  std::uint64_t appliedStamp_ = 0;  // the object's world stamp when the pose was last applied
   glm::vec3 appliedPosition_{0.0f};
   glm::quat appliedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -293,6 +293,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   object->setFriction(c.material().friction);
   c.standalone_ = std::move(object);
   c.appliedScale_ = glm::vec3(std::nanf(""));  // forces the first sync to place it
+  c.appliedStamp_ = 0;
   syncStandalone(c);
   int layer = c.object().layer();
   bullet_->world.addCollisionObject(c.standalone_.get(), filterGroup(layer), filterMask(layer));
@@ -417,6 +418,10 @@ void PhysicsWorld::removeParticle(btCollisionObject& particle) {
 
 void PhysicsWorld::syncStandalone(Collider& c) {
   Object& o = c.object();
+  // Nothing at or above the object moved since the last sync: the shape's pose is still right.
+  const std::uint64_t stamp = o.transform().worldStamp();
+  if (stamp == c.appliedStamp_) return;
+  c.appliedStamp_ = stamp;
   glm::vec3 scale = shapeScale(c);
   glm::vec3 position = o.transform().transformPoint(c.settings().center);
   glm::quat rotation = o.transform().rotation();

@@ -80,6 +80,28 @@ TEST_F(RayScene, SwitchedOffShapesAndBodyShapesFollowTheirState) {
   EXPECT_NEAR(hit->point.z, 0.5f, 1e-3);
 }
 
+// A shape without a body follows its object and the objects above it, and stays put when
+// nothing above it moves.
+TEST_F(RayScene, ShapesWithoutABodyFollowEveryMoveAboveThem) {
+  Object& stand = world.create("Stand");
+  Object& seat = world.create("Seat", &stand);
+  seat.transform().setLocalPosition({0, 0, 1});
+  seat.add<Collider>(Collider::box({1, 1, 1}));
+  auto seatAt = [&](float x) {
+    steps(world, 1);
+    auto hit = physics.raycast({{x, 20, 1}, {0, -1, 0}});
+    return hit && hit->object == &seat;
+  };
+  EXPECT_TRUE(seatAt(0));
+  steps(world, 3);  // nothing moves: still there
+  EXPECT_TRUE(seatAt(0));
+  stand.transform().setPosition({8, 0, 0});  // the parent moves, the seat with it
+  EXPECT_FALSE(seatAt(0));
+  EXPECT_TRUE(seatAt(8));
+  seat.transform().setLocalScale({5, 1, 1});  // the seat itself grows
+  EXPECT_TRUE(seatAt(10));
+}
+
 TEST_F(RayScene, ARayThroughTheScreenCentreHitsWhatTheCameraLooksAt) {
   glm::mat4 view = glm::lookAt(glm::vec3(0, 0, -5), glm::vec3(0, 0, 6), glm::vec3(0, 1, 0));
   glm::mat4 projection = glm::perspective(glm::radians(60.0f), 720.0f / 1280.0f, 0.1f, 1000.0f);
