@@ -5,7 +5,11 @@
 // CPU seconds: the difference is time spent waiting for the preferences store's synced writes
 // (the play-time counter stores "Timer" every second of play).
 //
-//   sim_speed [--seconds S] [--seed N] [--runs R]
+//   sim_speed [--seconds S] [--seed N] [--runs R] [--data-root DIR]
+//
+// The fresh data folders are made under DIR (default /tmp). Under a memory file system
+// (--data-root /dev/shm) the figure is the simulator's alone; on a disk every synced write of the
+// store waits for the disk as well.
 
 #include <unistd.h>
 
@@ -27,6 +31,7 @@ struct Settings {
   double seconds = 600.0;
   std::uint64_t seed = 1;
   int runs = 3;
+  std::string dataRoot = "/tmp";
 };
 
 bool parse(int argc, char** argv, Settings& s) {
@@ -39,9 +44,11 @@ bool parse(int argc, char** argv, Settings& s) {
       s.seed = std::strtoull(argv[i + 1], &end, 10);
     else if (flag == "--runs")
       s.runs = static_cast<int>(std::strtol(argv[i + 1], &end, 10));
+    else if (flag == "--data-root")
+      s.dataRoot = argv[i + 1];
     else
       return false;
-    if (!end || *end) return false;
+    if (flag != "--data-root" && (!end || *end)) return false;
   }
   return argc % 2 == 1 && s.seconds > 0.0 && s.runs > 0;
 }
@@ -83,19 +90,19 @@ Timing timedRun(const Settings& s, const std::filesystem::path& dataDir, int& st
 int main(int argc, char** argv) {
   Settings s;
   if (!parse(argc, argv, s)) {
-    std::fprintf(stderr, "usage: sim_speed [--seconds S] [--seed N] [--runs R]\n");
+    std::fprintf(stderr, "usage: sim_speed [--seconds S] [--seed N] [--runs R] [--data-root DIR]\n");
     return 2;
   }
   vandrel::platform::Log::setStderrEnabled(false);
   std::vector<double> speeds;
   std::vector<double> cpuSpeeds;
   for (int run = 0; run < s.runs; ++run) {
-    char pattern[] = "/tmp/sim_speed_XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::string pattern = s.dataRoot + "/sim_speed_XXXXXX";
+    if (!mkdtemp(pattern.data())) {
       std::perror("sim_speed: mkdtemp");
       return 1;
     }
-    std::filesystem::path dataDir(pattern);
+    std::filesystem::path dataDir(pattern.c_str());
     int status = 0;
     Timing t = timedRun(s, dataDir, status);
     std::error_code ignored;
@@ -112,9 +119,9 @@ int main(int argc, char** argv) {
   std::sort(speeds.begin(), speeds.end());
   std::sort(cpuSpeeds.begin(), cpuSpeeds.end());
   std::printf(
-      "sim_speed: seed %llu, %.0f simulated s from a fresh install: best %.0fx, median %.0fx real time "
-      "(median %.0fx per CPU second)\n",
-      static_cast<unsigned long long>(s.seed), s.seconds, speeds.back(), speeds[speeds.size() / 2],
-      cpuSpeeds[cpuSpeeds.size() / 2]);
+      "sim_speed: seed %llu, %.0f simulated s from a fresh install under %s: best %.0fx, median %.0fx real "
+      "time (median %.0fx per CPU second)\n",
+      static_cast<unsigned long long>(s.seed), s.seconds, s.dataRoot.c_str(), speeds.back(),
+      speeds[speeds.size() / 2], cpuSpeeds[cpuSpeeds.size() / 2]);
   return 0;
 }
