@@ -14,20 +14,31 @@ namespace colours = ui_kit::colours;
 
 namespace {
 
-// Canvas y grows upward; the HUD's top bar covers the top 150 units. From the top down: the
-// season progress under the bar, the wheel-glass reward, the goal in the middle, the medal and the
-// season end below it, and the final-kick hint low, below where the ball waits for its kick.
+// The captions' centres in canvas units from the bottom (y grows upward), each card clear of the
+// next. The HUD's top bar covers the top 150 units and the season scene's play-time pill hangs
+// below it down to 1040. From the top down: the season progress, the wheel-glass reward, the goal
+// in the middle, the medal and the season end below it, and the final-kick hint low, below where
+// the ball waits for its kick.
+constexpr float kCanvasHeight = 1280.0f;
 constexpr glm::vec2 kProgressSize{560.0f, 112.0f};
-// Under the top bar and the play-time pill that hangs below it (the season scene's "PlayTime").
-constexpr float kProgressBelowTop = 234.0f;
+constexpr float kProgressY = 960.0f;   // 904 to 1016
+constexpr float kRewardY = 850.0f;     // 800 to 900
+constexpr float kGoalY = 700.0f;       // 620 to 780
+constexpr float kMedalY = 550.0f;      // 500 to 600
+constexpr float kEndSeasonY = 415.0f;  // 350 to 480
+constexpr float kHintY = 256.0f;       // 196 to 316
+
+constexpr glm::vec2 at(float y) {
+  return {0.5f, y / kCanvasHeight};
+}
+
 constexpr float kTrackWidth = 480.0f;
 constexpr float kTrackHeight = 30.0f;
 constexpr glm::vec4 kTrack{0.22f, 0.28f, 0.38f, 1.0f};
 
 Object& progressBar(Object& canvas) {
   Object& card =
-      ui_kit::captionCard(canvas, "SeasonProgressUI", "پیشرفت فصل", {0.5f, 1.0f}, kProgressSize, 40.0f);
-  card.get<ui::RectTransform>()->anchoredPosition = {0.0f, -kProgressBelowTop};
+      ui_kit::captionCard(canvas, "SeasonProgressUI", "پیشرفت فصل", at(kProgressY), kProgressSize, 40.0f);
   card.findChild("SeasonProgressUIText")
       ->get<ui::RectTransform>()
       ->place({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -6.0f});
@@ -62,17 +73,18 @@ Object& progressBar(Object& canvas) {
 }  // namespace
 
 void buildPlayCaptions(Object& canvas, game::FootBallHandler& ball) {
-  ball.ShootUI = &ui_kit::captionCard(canvas, "ShootUI", "شوت کن!", {0.5f, 0.2f}, {340.0f, 120.0f}, 68.0f,
-                                      colours::kText);
-  ball.GoalUI = &ui_kit::captionCard(canvas, "GoalUI", "گل!", {0.5f, 0.58f}, {360.0f, 160.0f}, 100.0f);
-  ball.ShootMedalUI = &ui_kit::captionCard(canvas, "ShootMedalUI", "", {0.5f, 0.46f}, {520.0f, 100.0f}, 50.0f,
-                                           colours::kText);
+  ball.ShootUI =
+      &ui_kit::captionCard(canvas, "ShootUI", "شوت کن!", at(kHintY), {340.0f, 120.0f}, 68.0f, colours::kText);
+  ball.GoalUI = &ui_kit::captionCard(canvas, "GoalUI", "گل!", at(kGoalY), {360.0f, 160.0f}, 100.0f);
+  ball.ShootMedalUI =
+      &ui_kit::captionCard(canvas, "ShootMedalUI", "", at(kMedalY), {520.0f, 100.0f}, 50.0f, colours::kText);
   ball.EndSeasonUI =
-      &ui_kit::captionCard(canvas, "EndSeasonUI", "پایان فصل", {0.5f, 0.36f}, {480.0f, 130.0f}, 76.0f);
+      &ui_kit::captionCard(canvas, "EndSeasonUI", "پایان فصل", at(kEndSeasonY), {480.0f, 130.0f}, 76.0f);
   ball.SeasonProgressUI = &progressBar(canvas);
 
   Object& reward =
-      ui_kit::box(canvas, "RewardBallUi", {0.5f, 0.69f}, {320.0f, 100.0f}, {0.0f, 0.0f}, colours::kPanel);
+      ui_kit::box(canvas, "RewardBallUi", at(kRewardY), {320.0f, 100.0f}, {0.0f, 0.0f}, colours::kPanel);
+  reward.get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
   reward.get<ui::Image>()->raycastTarget = false;
   reward.get<ui::Image>()->cornerRadius = 28.0f;
   ball.RewardBallNumberText =
