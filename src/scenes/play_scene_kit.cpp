@@ -9,11 +9,10 @@
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
 #include "engine/scene3d/trail.hpp"
-#include "engine/ui/image.hpp"
 #include "game/sounds/game_clips.hpp"
 #include "scenes/main_canvas.hpp"
 #include "scenes/map_pieces.hpp"
-#include "scenes/ui_kit.hpp"
+#include "scenes/play_captions.hpp"
 
 namespace vandrel::scenes {
 
@@ -99,13 +98,6 @@ engine::Template sound(const char* clip, float volume = 1.0f) {
   return engine::makeSoundTemplate(t);
 }
 
-Object& caption(Object& canvas, const std::string& name, const std::string& text, glm::vec2 anchor,
-                float size) {
-  auto& label = ui_kit::label(canvas, name, text, size, anchor, {680.0f, size * 1.6f});
-  label.object().setActive(false);
-  return label.object();
-}
-
 }  // namespace
 
 glm::vec4 ballSkinColour(int i) {
@@ -163,20 +155,7 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
 }
 
 Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball) {
-  return buildMainCanvas(world, ball, [&ball](Object& canvas) {
-    ball.ShootUI = &caption(canvas, "ShootUI", "شوت کن!", {0.5f, 0.7f}, 72.0f);
-    ball.GoalUI = &caption(canvas, "GoalUI", "گل!", {0.5f, 0.62f}, 96.0f);
-    ball.ShootMedalUI = &caption(canvas, "ShootMedalUI", "", {0.5f, 0.52f}, 56.0f);
-    ball.EndSeasonUI = &caption(canvas, "EndSeasonUI", "پایان فصل", {0.5f, 0.6f}, 80.0f);
-    ball.SeasonProgressUI = &caption(canvas, "SeasonProgressUI", "پیشرفت فصل", {0.5f, 0.8f}, 44.0f);
-    Object& reward = ui_kit::box(canvas, "RewardBallUi", {0.5f, 0.75f}, {320.0f, 120.0f}, {0.0f, 0.0f},
-                                 ui_kit::colours::kPanel);
-    reward.get<engine::ui::Image>()->raycastTarget = false;
-    ball.RewardBallNumberText =
-        &ui_kit::label(reward, "RewardBallNumberText", "", 64.0f, {0.5f, 0.5f}, {300.0f, 100.0f});
-    reward.setActive(false);
-    ball.RewardBallUi = &reward;
-  });
+  return buildMainCanvas(world, ball, [&ball](Object& canvas) { buildPlayCaptions(canvas, ball); });
 }
 
 Object& solidBox(Object& parent, const std::string& name, const std::string& tag, const game::Volume& box,

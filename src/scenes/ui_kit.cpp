@@ -100,4 +100,17 @@ Object& popup(Object& parent, const std::string& name, const std::string& text, 
   return o;
 }
 
+Object& captionCard(Object& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                    glm::vec2 size, float fontSize, glm::vec4 textColour) {
+  // Opaque: the pale net, the crowd and the goal's burst must not show through the letters.
+  Object& o = box(parent, name, anchor, size, {0.0f, 0.0f}, colours::kCard);
+  o.get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
+  auto* image = o.get<ui::Image>();
+  image->cornerRadius = std::min(kPanelCornerRadius, size.y * 0.5f);
+  image->raycastTarget = false;
+  label(o, name + "Text", text, fontSize, {0.5f, 0.5f}, size, {0.0f, 0.0f}, textColour);
+  o.setActive(false);
+  return o;
+}
+
 }  // namespace vandrel::scenes::ui_kit

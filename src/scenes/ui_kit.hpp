@@ -71,4 +71,11 @@ engine::Object& card(engine::Object& parent, const std::string& name, const std:
 engine::Object& popup(engine::Object& parent, const std::string& name, const std::string& text,
                       glm::vec2 anchor, glm::vec2 size = {460.0f, 120.0f});
 
+// A caption over play: a dark rounded card with one large line (a child label named name +
+// "Text"), readable over the pitch, the net and the crowd, centred on its anchor; hidden, and taps
+// pass through it.
+engine::Object& captionCard(engine::Object& parent, const std::string& name, const std::string& text,
+                            glm::vec2 anchor, glm::vec2 size, float fontSize,
+                            glm::vec4 textColour = colours::kGold);
+
 }  // namespace vandrel::scenes::ui_kit
