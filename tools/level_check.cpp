@@ -1,15 +1,21 @@
-// level_check: lets the autoplay bot play every map of every season from its start, a number of
-// times with different seeds, and prints a table per season: attempts, goals and pass rate (goals
-// per attempt), and how many maps were passed. A map the bot never passes is named and the tool
-// exits with status 1. --maps adds each map's goals and attempts on stderr.
+// level_check: lets a player play every map of every season from its start, a number of times
+// with different seeds, and prints a table per season: attempts, goals and pass rate (goals per
+// attempt), and how many maps were passed. --maps adds each map's goals and attempts on stderr.
 //
-//   level_check [--tries N] [--season S] [--maps]
+// The player is the autoplay bot unless --player names a model of a person who does not know the
+// map: `steady` taps every --rhythm seconds (each gap off by up to a tenth), `hint` also taps
+// once as "شوت کن!" shows. --sweep plays the rhythms 0.4, 0.5 .. 1.2 in turn; a human run ends
+// with the pass rate of season 1's maps 1-3 per rhythm. A map the bot never passes is named and
+// the tool exits with status 1.
+//
+//   level_check [--tries N] [--season S] [--maps] [--player bot|steady|hint] [--rhythm R | --sweep]
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/map_trial.hpp"
 #include "base/log.hpp"
@@ -17,25 +23,22 @@
 
 using namespace vandrel;
 
-int main(int argc, char** argv) {
-  int tries = 4, onlySeason = 0;
-  bool perMap = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--tries" && i + 1 < argc)
-      tries = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--season" && i + 1 < argc)
-      onlySeason = std::atoi(argv[++i]);
-    else if (a == "--maps")
-      perMap = true;
-    else {
-      std::fprintf(stderr, "usage: level_check [--tries N] [--season S] [--maps]\n");
-      return 2;
-    }
-  }
-  platform::Log::setMinLevel(platform::LogLevel::Warning);
+namespace {
+
+struct MapScore {
+  int goals = 0, attempts = 0;
+};
+
+struct Run {
+  std::vector<std::vector<MapScore>> seasons;  // [season - 1][map], empty for seasons not played
   int passedMaps = 0, checkedMaps = 0;
   std::string unbeaten;
+};
+
+template <class Play>
+Run playSeasons(int tries, int onlySeason, bool perMap, Play play) {
+  Run run;
+  run.seasons.resize(scenes::kSeasonCount);
   std::printf("| season | attempts | goals | pass rate | maps passed |\n|---|---|---|---|---|\n");
   for (int season = 1; season <= scenes::kSeasonCount; ++season) {
     if (onlySeason && season != onlySeason) continue;
@@ -44,18 +47,19 @@ int main(int argc, char** argv) {
     for (int map = 0; map < 10; ++map) {
       int passes = 0, mapAttempts = 0;
       for (int t = 0; t < tries; ++t) {
-        app::MapTrial o = app::playMapWithBot(season, map, 1000 + static_cast<std::uint64_t>(t));
+        app::MapTrial o = play(season, map, 1000 + static_cast<std::uint64_t>(t));
         // A try that ran out of attempts counts the attempts it made.
         mapAttempts += std::max(1, o.attempts);
         if (o.passed) ++passes;
       }
+      run.seasons[static_cast<std::size_t>(season - 1)].push_back({passes, mapAttempts});
       attempts += mapAttempts;
       goals += passes;
-      ++checkedMaps;
+      ++run.checkedMaps;
       if (passes) {
-        ++passedMaps, ++seasonPassed;
+        ++run.passedMaps, ++seasonPassed;
       } else {
-        unbeaten += " " + std::to_string(season) + "/" + std::to_string(map);
+        run.unbeaten += " " + std::to_string(season) + "/" + std::to_string(map);
       }
       detail += "  " + std::to_string(map) + ":" + std::to_string(passes) + "/" + std::to_string(mapAttempts);
     }
@@ -65,7 +69,76 @@ int main(int argc, char** argv) {
   }
   std::printf("\n%d tries per map, at most %d attempts per try; pass rate = goals / attempts\n", tries,
               app::kTrialMaxAttempts + 1);
-  if (!unbeaten.empty()) std::printf("never passed (season/map):%s\n", unbeaten.c_str());
-  std::printf("maps passed: %d/%d\n", passedMaps, checkedMaps);
-  return passedMaps == checkedMaps ? 0 : 1;
+  if (!run.unbeaten.empty()) std::printf("never passed (season/map):%s\n", run.unbeaten.c_str());
+  std::printf("maps passed: %d/%d\n", run.passedMaps, run.checkedMaps);
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int tries = 4, onlySeason = 0;
+  bool perMap = false, sweep = false;
+  std::string player = "bot";
+  double rhythm = 0.6;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--tries" && i + 1 < argc)
+      tries = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--season" && i + 1 < argc)
+      onlySeason = std::atoi(argv[++i]);
+    else if (a == "--maps")
+      perMap = true;
+    else if (a == "--player" && i + 1 < argc)
+      player = argv[++i];
+    else if (a == "--rhythm" && i + 1 < argc)
+      rhythm = std::atof(argv[++i]);
+    else if (a == "--sweep")
+      sweep = true;
+    else {
+      player = "";
+      break;
+    }
+  }
+  bool human = player == "steady" || player == "hint";
+  if ((!human && player != "bot") || (human && !sweep && (rhythm < 0.05 || rhythm > 10.0))) {
+    std::fprintf(stderr,
+                 "usage: level_check [--tries N] [--season S] [--maps] [--player bot|steady|hint] "
+                 "[--rhythm R | --sweep]\n");
+    return 2;
+  }
+  platform::Log::setMinLevel(platform::LogLevel::Warning);
+  if (!human) {
+    Run run = playSeasons(tries, onlySeason, perMap, app::playMapWithBot);
+    return run.passedMaps == run.checkedMaps ? 0 : 1;
+  }
+
+  auto kind = player == "hint" ? app::HumanPlayer::Kind::Hint : app::HumanPlayer::Kind::Steady;
+  std::vector<double> rhythms{rhythm};
+  if (sweep) {
+    rhythms.clear();
+    for (int tenths = 4; tenths <= 12; ++tenths) rhythms.push_back(tenths / 10.0);
+  }
+  std::vector<std::pair<double, std::vector<MapScore>>> firstSeason;
+  for (double r : rhythms) {
+    std::printf("%s player, a tap every %.1f s\n\n", player.c_str(), r);
+    Run run = playSeasons(tries, onlySeason, perMap, [&](int season, int map, std::uint64_t seed) {
+      return app::playMapAsHuman(season, map, seed, kind, r);
+    });
+    std::printf("\n");
+    if (!run.seasons[0].empty()) firstSeason.emplace_back(r, run.seasons[0]);
+  }
+  if (!firstSeason.empty()) {
+    std::printf("season 1, maps 1-3, %s player (goals/attempts, pass rate):\n\n", player.c_str());
+    std::printf("| rhythm | map 1 | map 2 | map 3 |\n|---|---|---|---|\n");
+    for (const auto& [r, maps] : firstSeason) {
+      std::printf("| %.1f s |", r);
+      for (int map = 1; map <= 3; ++map) {
+        const MapScore& m = maps[static_cast<std::size_t>(map)];
+        std::printf(" %d/%d %.0f%% |", m.goals, m.attempts, 100.0 * m.goals / std::max(1, m.attempts));
+      }
+      std::printf("\n");
+    }
+  }
+  return 0;
 }

@@ -110,6 +110,13 @@ bool mayPress(engine::World& world, const char* name) {
 
 }  // namespace
 
+const char* obviousButtonToPress(engine::World& world) {
+  auto& ui = world.subsystem<engine::ui::UiSystem>();
+  for (const char* name : kObviousButtons)
+    if (mayPress(world, name) && ui.pressTarget(name).ok()) return name;
+  return nullptr;
+}
+
 bool Autoplay::shouldKick(engine::World& world, engine::Object* ballObject) {
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   auto* body = ballObject ? ballObject->get<engine::RigidBody>() : nullptr;
@@ -175,14 +182,12 @@ bool Autoplay::beforeFrame(engine::World& world) {
   sinceKick_ += kFrame;
   sinceButton_ += kFrame;
   if (sinceButton_ > 0.5) {
-    auto& ui = world.subsystem<engine::ui::UiSystem>();
-    for (const char* name : kObviousButtons)
-      if (mayPress(world, name) && ui.pressTarget(name).ok()) {
-        sinceButton_ = 0.0;
-        std::fprintf(out_, "autoplay: press %s\n", name);
-        hands_.press(name);
-        return true;
-      }
+    if (const char* name = obviousButtonToPress(world)) {
+      sinceButton_ = 0.0;
+      std::fprintf(out_, "autoplay: press %s\n", name);
+      hands_.press(name);
+      return true;
+    }
   }
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0) {

@@ -12,6 +12,10 @@
 
 namespace vandrel::app {
 
+// The first of the obvious buttons a player presses to go on (play, rate later, back, the
+// tutorial's pages) that is shown and can be pressed now, or nullptr.
+const char* obviousButtonToPress(engine::World& world);
+
 class Autoplay {
  public:
   // What the bot does through the runner: a tap on the kick area, a press of a named button.

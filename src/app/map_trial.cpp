@@ -19,23 +19,45 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxSeconds = 240.0;
 
-// One play of a map from its start, at the frontier, until the goal or kTrialMaxAttempts failures.
+// A fresh world at the frontier of the map, its first scene loaded.
+struct TrialWorld {
+  platform::Services services = platform::Services::fakes();
+  engine::World world;
+
+  TrialWorld(int season, int map, std::uint64_t seed) : world(engine::WorldOptions{&services, seed}) {
+    scenes::registerBuildList(world.scenes());
+    game::Prefs prefs(*services.prefs);
+    int offset = static_cast<int>(services.settings->integer("integrity.offset"));
+    prefs.set(game::keys::MaxSeason, scenes::kSeasonCount);
+    prefs.set(game::keys::Season, season);
+    prefs.set(game::keys::LoadLevelNumber, map);
+    prefs.set(game::keys::Tutorial, 1);
+    prefs.set(game::keys::FirstStart, 1);  // past the first scene of the run: no greeting menu
+    game::writeBalls(prefs.store(), 1000, offset);
+    game::writeBestLevel(prefs.store(), (season - 1) * 10 + map, offset);
+    world.loadSceneNow(season);
+  }
+};
+
+// Counts the attempts after a frame; false once the trial is over (the goal, or out of attempts).
+bool keepsPlaying(engine::World& world, int map, bool& wasReady, MapTrial& out) {
+  engine::Object* o = world.find("Soccer Ball");
+  auto* ball = o ? o->get<game::FootBallHandler>() : nullptr;
+  if (!ball) return false;
+  if (ball->isReady && !wasReady) ++out.attempts;
+  wasReady = ball->isReady;
+  if (ball->MapNumber != map) {
+    out.passed = true;
+    return false;
+  }
+  return out.attempts <= kTrialMaxAttempts;
+}
+
 }  // namespace
 
 MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
-  platform::Services services = platform::Services::fakes();
-  engine::World world(engine::WorldOptions{&services, seed});
-  scenes::registerBuildList(world.scenes());
-  game::Prefs prefs(*services.prefs);
-  int offset = static_cast<int>(services.settings->integer("integrity.offset"));
-  prefs.set(game::keys::MaxSeason, scenes::kSeasonCount);
-  prefs.set(game::keys::Season, season);
-  prefs.set(game::keys::LoadLevelNumber, map);
-  prefs.set(game::keys::Tutorial, 1);
-  prefs.set(game::keys::FirstStart, 1);  // past the first scene of the run: no greeting menu
-  game::writeBalls(prefs.store(), 1000, offset);
-  game::writeBestLevel(prefs.store(), (season - 1) * 10 + map, offset);
-  world.loadSceneNow(season);
+  TrialWorld trial(season, map, seed);
+  engine::World& world = trial.world;
 
   bool fingerDown = false;
   glm::vec2 at(0.0f);
@@ -57,18 +79,61 @@ MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
       bot.beforeFrame(world);
     }
     world.tick(kFrame);
-    engine::Object* o = world.find("Soccer Ball");
-    auto* ball = o ? o->get<game::FootBallHandler>() : nullptr;
-    if (!ball) break;
-    if (ball->isReady && !wasReady) ++out.attempts;
-    wasReady = ball->isReady;
-    if (ball->MapNumber != map) {
-      out.passed = true;
-      break;
-    }
-    if (out.attempts > kTrialMaxAttempts) break;
+    if (!keepsPlaying(world, map, wasReady, out)) break;
   }
   if (quiet) std::fclose(quiet);
+  return out;
+}
+
+HumanPlayer::HumanPlayer(Kind kind, double rhythm, std::uint64_t seed)
+    : kind_(kind), rhythm_(rhythm), random_(seed), untilTap_(0.0) {
+  untilTap_ = nextGap();
+}
+
+double HumanPlayer::nextGap() {
+  double unit = static_cast<double>(random_() >> 11) * 0x1.0p-53;  // [0, 1), the same on every library
+  return rhythm_ * (1.0 + kJitter * (2.0 * unit - 1.0));
+}
+
+bool HumanPlayer::tapThisFrame(double frame, bool hintShown) {
+  bool hintTap = kind_ == Kind::Hint && hintShown && !hintWas_;
+  hintWas_ = hintShown;
+  untilTap_ -= frame;
+  if (untilTap_ > 0.0) return hintTap;
+  untilTap_ += nextGap();
+  return true;
+}
+
+MapTrial playMapAsHuman(int season, int map, std::uint64_t seed, HumanPlayer::Kind kind, double rhythm) {
+  TrialWorld trial(season, map, seed);
+  engine::World& world = trial.world;
+  // Its own draws, so that the game's random sequence is the one the bot meets too.
+  HumanPlayer player(kind, rhythm, seed * 0x9E3779B97F4A7C15ull + 1);
+
+  bool fingerDown = false;
+  glm::vec2 at(0.0f);
+  double sinceButton = 0.0;
+  MapTrial out;
+  bool wasReady = false;
+  for (double t = 0.0; t < kMaxSeconds; t += kFrame) {
+    if (fingerDown) {
+      world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
+      fingerDown = false;
+    }
+    sinceButton += kFrame;
+    // The same buttons the bot presses; like the bot's runner here, a press is only looked at.
+    bool pressed = sinceButton > 0.5 && obviousButtonToPress(world);
+    if (pressed) sinceButton = 0.0;
+    engine::Object* hint = world.find("ShootUI");  // read for what the screen shows, nothing else
+    bool hintShown = hint && hint->activeInHierarchy();
+    if (player.tapThisFrame(kFrame, hintShown) && !pressed) {
+      at = world.subsystem<engine::ui::UiSystem>().tapPoint();
+      world.input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
+      fingerDown = true;
+    }
+    world.tick(kFrame);
+    if (!keepsPlaying(world, map, wasReady, out)) break;
+  }
   return out;
 }
 
