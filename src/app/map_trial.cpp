@@ -53,31 +53,39 @@ bool keepsPlaying(engine::World& world, int map, bool& wasReady, MapTrial& out) 
   return out.attempts <= kTrialMaxAttempts;
 }
 
+// One finger on the tap area: down in one frame, lifted at the start of the next.
+struct Finger {
+  engine::World& world;
+  glm::vec2 at{0.0f};
+  bool down = false;
+
+  void press() {
+    at = world.subsystem<engine::ui::UiSystem>().tapPoint();
+    world.input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
+    down = true;
+  }
+  // True when the finger was down and is lifted now.
+  bool liftIfDown() {
+    if (!down) return false;
+    world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
+    down = false;
+    return true;
+  }
+};
+
 }  // namespace
 
 MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
   TrialWorld trial(season, map, seed);
   engine::World& world = trial.world;
 
-  bool fingerDown = false;
-  glm::vec2 at(0.0f);
+  Finger finger{world};
   std::FILE* quiet = std::fopen("/dev/null", "w");
-  app::Autoplay bot({[&] {
-                       at = world.subsystem<engine::ui::UiSystem>().tapPoint();
-                       world.input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
-                       fingerDown = true;
-                     },
-                     [](const std::string&) { return false; }},
-                    quiet);
+  app::Autoplay bot({[&] { finger.press(); }, [](const std::string&) { return false; }}, quiet);
   MapTrial out;
   bool wasReady = false;
   for (double t = 0.0; t < kMaxSeconds; t += kFrame) {
-    if (fingerDown) {
-      world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
-      fingerDown = false;
-    } else {
-      bot.beforeFrame(world);
-    }
+    if (!finger.liftIfDown()) bot.beforeFrame(world);
     world.tick(kFrame);
     if (!keepsPlaying(world, map, wasReady, out)) break;
   }
@@ -110,27 +118,19 @@ MapTrial playMapAsHuman(int season, int map, std::uint64_t seed, HumanPlayer::Ki
   // Its own draws, so that the game's random sequence is the one the bot meets too.
   HumanPlayer player(kind, rhythm, seed * 0x9E3779B97F4A7C15ull + 1);
 
-  bool fingerDown = false;
-  glm::vec2 at(0.0f);
+  Finger finger{world};
   double sinceButton = 0.0;
   MapTrial out;
   bool wasReady = false;
   for (double t = 0.0; t < kMaxSeconds; t += kFrame) {
-    if (fingerDown) {
-      world.input().queuePointer({0, engine::PointerEvent::Phase::Up, at});
-      fingerDown = false;
-    }
+    finger.liftIfDown();
     sinceButton += kFrame;
     // The same buttons the bot presses; like the bot's runner here, a press is only looked at.
     bool pressed = sinceButton > 0.5 && obviousButtonToPress(world);
     if (pressed) sinceButton = 0.0;
     engine::Object* hint = world.find("ShootUI");  // read for what the screen shows, nothing else
     bool hintShown = hint && hint->activeInHierarchy();
-    if (player.tapThisFrame(kFrame, hintShown) && !pressed) {
-      at = world.subsystem<engine::ui::UiSystem>().tapPoint();
-      world.input().queuePointer({0, engine::PointerEvent::Phase::Down, at});
-      fingerDown = true;
-    }
+    if (player.tapThisFrame(kFrame, hintShown) && !pressed) finger.press();
     world.tick(kFrame);
     if (!keepsPlaying(world, map, wasReady, out)) break;
   }
