@@ -1,5 +1,6 @@
 #include "server/endpoints/competition_answers.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "server/competition/score_text.hpp"
@@ -29,6 +30,10 @@ Reply single(Json answer) {
 }
 
 }  // namespace
+
+void addRoute(Router& router, const protocol::Endpoint& endpoint, RouteHandler handler) {
+  router.add(endpoint.method == protocol::Method::Get ? "GET" : "POST", endpoint.path, std::move(handler));
+}
 
 Json boardRowJson(const BoardRow& row) {
   Json out;
@@ -85,7 +90,12 @@ Reply competitionScore(const EndpointContext& context, CompetitionKind kind, con
   submission.account = *account;
   submission.now = context.now();
   submission.minSecondsBetween = settings.minSecondsBetweenScores;
-  if (const auto* header = request.header("vandrel-signature")) submission.signature = header->substr(0, 64);
+  static const std::string kHeader = [] {
+    std::string name(protocol::kSignatureHeader);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  }();
+  if (const auto* header = request.header(kHeader)) submission.signature = header->substr(0, 64);
 
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   std::optional<double> value;

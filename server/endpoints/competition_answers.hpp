@@ -3,6 +3,7 @@
 // prizes. The member types are the client's (integers for ranks, scores and times; is_open as 1/0,
 // since a JSON true reads as closed).
 
+#include "protocol/endpoints.hpp"
 #include "server/endpoints/context.hpp"
 
 namespace vandrel::server {
@@ -17,5 +18,8 @@ Reply competitionPrizeConsume(const EndpointContext& context, CompetitionKind ki
                               const HttpRequest& request);
 
 nlohmann::ordered_json boardRowJson(const BoardRow& row);
+
+// Registers a path of the table the game's client sends from.
+void addRoute(Router& router, const protocol::Endpoint& endpoint, RouteHandler handler);
 
 }  // namespace vandrel::server

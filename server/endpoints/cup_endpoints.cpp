@@ -29,18 +29,18 @@ Reply caption(const EndpointContext& context) {
 
 void addCupEndpoints(Router& router, const EndpointContext& context) {
   const EndpointContext* c = &context;
-  router.add("GET", "leaderboard/scope/status",
-             [c](const RouteRequest&) { return competitionStatus(*c, kCup); });
-  router.add("GET", "user/phone/register/status", [c](const RouteRequest&) { return buttonStatus(*c); });
-  router.add("GET", "leaderboard/scope/text", [c](const RouteRequest&) { return caption(*c); });
-  router.add("GET", "leaderboard/scope",
-             [c](const RouteRequest& r) { return competitionBoard(*c, kCup, r.http, false); });
-  router.add("POST", "leaderboard/scope/set-score",
-             [c](const RouteRequest& r) { return competitionScore(*c, kCup, r.http); });
-  router.add("GET", "leaderboard/scope/prize",
-             [c](const RouteRequest& r) { return competitionPrize(*c, kCup, r.http); });
-  router.add("POST", "leaderboard/scope/prize/consume",
-             [c](const RouteRequest& r) { return competitionPrizeConsume(*c, kCup, r.http); });
+  addRoute(router, protocol::endpoint::CupStatus,
+           [c](const RouteRequest&) { return competitionStatus(*c, kCup); });
+  addRoute(router, protocol::endpoint::PhoneStatus, [c](const RouteRequest&) { return buttonStatus(*c); });
+  addRoute(router, protocol::endpoint::CupText, [c](const RouteRequest&) { return caption(*c); });
+  addRoute(router, protocol::endpoint::CupLeaderboard,
+           [c](const RouteRequest& r) { return competitionBoard(*c, kCup, r.http, false); });
+  addRoute(router, protocol::endpoint::SetCupScore,
+           [c](const RouteRequest& r) { return competitionScore(*c, kCup, r.http); });
+  addRoute(router, protocol::endpoint::CupPrize,
+           [c](const RouteRequest& r) { return competitionPrize(*c, kCup, r.http); });
+  addRoute(router, protocol::endpoint::ConsumeCupPrize,
+           [c](const RouteRequest& r) { return competitionPrizeConsume(*c, kCup, r.http); });
 }
 
 }  // namespace vandrel::server

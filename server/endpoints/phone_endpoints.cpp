@@ -2,6 +2,7 @@
 // outbox the operator reads), POST user/phone/verify checks it. No log line carries a code.
 
 #include "server/auth/tokens.hpp"
+#include "server/endpoints/competition_answers.hpp"
 #include "server/endpoints/competition_endpoints.hpp"
 #include "server/phone/phone_number.hpp"
 
@@ -80,8 +81,10 @@ Reply verifyPhone(const EndpointContext& context, const HttpRequest& request) {
 
 void addPhoneEndpoints(Router& router, const EndpointContext& context) {
   const EndpointContext* c = &context;
-  router.add("POST", "user/phone/register", [c](const RouteRequest& r) { return registerPhone(*c, r.http); });
-  router.add("POST", "user/phone/verify", [c](const RouteRequest& r) { return verifyPhone(*c, r.http); });
+  addRoute(router, protocol::endpoint::RegisterPhone,
+           [c](const RouteRequest& r) { return registerPhone(*c, r.http); });
+  addRoute(router, protocol::endpoint::VerifyPhone,
+           [c](const RouteRequest& r) { return verifyPhone(*c, r.http); });
 }
 
 }  // namespace vandrel::server

@@ -25,17 +25,18 @@ Reply friendsBoard(const EndpointContext& context, const HttpRequest& request) {
 
 void addTournamentEndpoints(Router& router, const EndpointContext& context) {
   const EndpointContext* c = &context;
-  router.add("GET", "leaderboard/status",
-             [c](const RouteRequest&) { return competitionStatus(*c, kTournament); });
-  router.add("GET", "leaderboard",
-             [c](const RouteRequest& r) { return competitionBoard(*c, kTournament, r.http, true); });
-  router.add("GET", "leaderboard/friends", [c](const RouteRequest& r) { return friendsBoard(*c, r.http); });
-  router.add("POST", "leaderboard/set-score",
-             [c](const RouteRequest& r) { return competitionScore(*c, kTournament, r.http); });
-  router.add("GET", "leaderboard/prize",
-             [c](const RouteRequest& r) { return competitionPrize(*c, kTournament, r.http); });
-  router.add("POST", "leaderboard/prize/consume",
-             [c](const RouteRequest& r) { return competitionPrizeConsume(*c, kTournament, r.http); });
+  addRoute(router, protocol::endpoint::TournamentStatus,
+           [c](const RouteRequest&) { return competitionStatus(*c, kTournament); });
+  addRoute(router, protocol::endpoint::Leaderboard,
+           [c](const RouteRequest& r) { return competitionBoard(*c, kTournament, r.http, true); });
+  addRoute(router, protocol::endpoint::FriendsLeaderboard,
+           [c](const RouteRequest& r) { return friendsBoard(*c, r.http); });
+  addRoute(router, protocol::endpoint::SetScore,
+           [c](const RouteRequest& r) { return competitionScore(*c, kTournament, r.http); });
+  addRoute(router, protocol::endpoint::TournamentPrize,
+           [c](const RouteRequest& r) { return competitionPrize(*c, kTournament, r.http); });
+  addRoute(router, protocol::endpoint::ConsumeTournamentPrize,
+           [c](const RouteRequest& r) { return competitionPrizeConsume(*c, kTournament, r.http); });
 }
 
 }  // namespace vandrel::server
