@@ -72,8 +72,8 @@ int usage(std::ostream& err, const std::string& why) {
   err << why << "\n"
       << "usage: tournament|cup open [--start UNIX] (--finish UNIX | --days N | --hours N) [--caption TEXT] "
          "[--prizes 1:300:30,...,rest:10:1]\n"
-         "       tournament|cup close ID | list | prizes ID TABLE;  cup caption ID TEXT;  sms-outbox "
-         "[--latest N]\n"
+         "       tournament|cup close ID | list | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+         "       cup caption ID TEXT;  sms-outbox [--latest N]\n"
          "       every command takes --now UNIX\n";
   return 2;
 }
@@ -157,6 +157,19 @@ int competitionCommand(Repository& store, CompetitionKind kind, const Parsed& p,
     if (!table) return usage(err, "cannot read the prize table " + p.words[3]);
     if (auto why = ownKind()) return refused(err, why);
     return refused(err, store.setPrizes(*id, *table));
+  }
+  if (verb == "board" && id && p.words.size() == 3) {
+    if (auto why = ownKind()) return refused(err, why);
+    for (const auto& row : store.standings(*id, 1000))
+      out << row.rank << "  account " << row.id << "  " << row.username << "  "
+          << row.displayName.value_or("") << "  " << row.score << "\n";
+    return 0;
+  }
+  if (verb == "remove-score" && id && p.words.size() == 4) {
+    auto account = integer(p.words[3]);
+    if (!account) return usage(err, "remove-score takes a competition id and an account id");
+    if (auto why = ownKind()) return refused(err, why);
+    return refused(err, store.removeScore(*id, *account));
   }
   if (verb == "caption" && kind == CompetitionKind::cup && id && p.words.size() == 4) {
     if (auto why = ownKind()) return refused(err, why);

@@ -19,6 +19,8 @@ namespace vandrel::server {
 //   tournament|cup close ID       finish it now and pay its prizes (a planned one is removed)
 //   tournament|cup list
 //   tournament|cup prizes ID TABLE
+//   tournament|cup board ID       the standings with account ids and exact scores
+//   tournament|cup remove-score ID ACCOUNT   before the prizes are paid
 //   cup caption ID TEXT
 //   sms-outbox [--latest N]
 // Every command takes --now UNIX in place of the system clock.

@@ -147,6 +147,10 @@ class CompetitionRepository {
   virtual bool consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
                             std::int64_t expirySeconds) = 0;
   virtual bool hasVerifiedPhone(AccountId account) = 0;
+  // The account's best final rank over finished competitions of this kind (settling them first),
+  // for public profiles; nothing when it never placed.
+  virtual std::optional<std::int64_t> bestFinalRank(CompetitionKind kind, AccountId account,
+                                                    UnixSeconds now) = 0;
   virtual PhoneRequestOutcome requestPhoneCode(const PhoneCodeRequest& request) = 0;
   virtual PhoneVerifyOutcome verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now,
                                              int maxWrongTries) = 0;
@@ -162,6 +166,10 @@ class CompetitionRepository {
   virtual std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) = 0;
   // Final ranks and prize rows of every finished, unsettled competition; how many were settled.
   virtual int settleFinished(UnixSeconds now) = 0;
+  // The first `limit` rows of one competition's board, for review.
+  virtual std::vector<BoardRow> standings(std::int64_t competitionId, int limit) = 0;
+  // Takes a score off a board before its prizes are paid.
+  virtual std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) = 0;
   virtual std::vector<OutboxMessage> smsOutbox(int latest) = 0;
   virtual AccountId createSeedPlayer(const SeedPlayer& player) = 0;
   virtual void seedScore(std::int64_t competitionId, AccountId account, double score,

@@ -80,26 +80,48 @@ std::vector<Prize> prizeTable(Database& db, std::int64_t competitionId) {
   return out;
 }
 
-// Rows of one board with their ranks on the whole board: the first `top` ranks, the viewer's row,
-// or (friendsOf) the viewer's friends.
-std::vector<BoardRow> rankedRows(Database& db, std::int64_t competitionId, std::int64_t top,
-                                 std::int64_t viewer, bool friendsOf) {
-  std::string filter = friendsOf ? "r.account_id IN (SELECT friend_id FROM friendships WHERE account_id = ?2)"
-                                 : "(r.rank <= ?3 OR r.account_id = ?2)";
-  auto& query = db.prepare(
-      std::string("WITH r AS (SELECT account_id, best_score, ROW_NUMBER() OVER (") + kRankOrder +
-      ") AS rank FROM competition_scores WHERE competition_id = ?1) "
-      "SELECT r.account_id, r.rank, a.display_name, a.username, r.best_score, "
-      "COALESCE(NULLIF(p.active_avatar, ''), 'Default') FROM r JOIN accounts a ON a.id = r.account_id "
-      "LEFT JOIN progress_documents p ON p.account_id = r.account_id WHERE " +
-      filter + " ORDER BY r.rank");
-  query.reset();
-  query.bind(1, competitionId).bind(2, viewer);
-  if (!friendsOf) query.bind(3, top);
+// How many rows of the board rank before the row `m`: its rank is this + 1. A range of the
+// ranking index, so the top of a big board costs little.
+constexpr const char* kRowsBefore =
+    "(SELECT COUNT(*) FROM competition_scores o WHERE o.competition_id = m.competition_id "
+    "AND o.best_score >= m.best_score "
+    "AND (o.best_score > m.best_score OR (o.best_score = m.best_score "
+    "AND (o.best_reached_at < m.best_reached_at "
+    "OR (o.best_reached_at = m.best_reached_at AND o.account_id < m.account_id)))))";
+
+constexpr const char* kRowColumns =
+    "m.account_id, a.display_name, a.username, m.best_score, COALESCE(NULLIF(p.active_avatar, ''), "
+    "'Default')";
+constexpr const char* kRowTables =
+    " FROM competition_scores m JOIN accounts a ON a.id = m.account_id LEFT JOIN progress_documents p ON "
+    "p.account_id = m.account_id";
+
+BoardRow readRow(Statement& query, std::int64_t rank) {
+  return {query.integer(0), rank, query.optionalText(1), query.text(2), query.real(3), query.text(4)};
+}
+
+// The first `top` rows of a board, in rank order.
+std::vector<BoardRow> topRows(Database& db, std::int64_t competitionId, std::int64_t top) {
+  auto& query =
+      db.prepare(std::string("SELECT ") + kRowColumns + kRowTables + " WHERE m.competition_id = ? " +
+                 "ORDER BY m.best_score DESC, m.best_reached_at, m.account_id LIMIT ?");
+  query.bindAll(competitionId, top);
   std::vector<BoardRow> out;
-  while (query.step())
-    out.push_back({query.integer(0), query.integer(1), query.optionalText(2), query.text(3), query.real(4),
-                   query.text(5)});
+  while (query.step()) out.push_back(readRow(query, static_cast<std::int64_t>(out.size()) + 1));
+  return out;
+}
+
+// The rows of one account, or (friendsOf) of its friends, with their ranks on the whole board.
+std::vector<BoardRow> rowsOf(Database& db, std::int64_t competitionId, AccountId account, bool friendsOf) {
+  auto& query =
+      db.prepare(std::string("SELECT ") + kRowColumns + ", " + kRowsBefore + " + 1 AS board_rank" +
+                 kRowTables + " WHERE m.competition_id = ? AND " +
+                 (friendsOf ? "m.account_id IN (SELECT friend_id FROM friendships WHERE account_id = ?)"
+                            : "m.account_id = ?") +
+                 " ORDER BY board_rank");
+  query.bindAll(competitionId, account);
+  std::vector<BoardRow> out;
+  while (query.step()) out.push_back(readRow(query, query.integer(5)));
   return out;
 }
 
@@ -251,7 +273,7 @@ std::optional<Competition> SqliteRepository::nextCompetition(CompetitionKind kin
 }
 
 Board SqliteRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now,
-                              int topRows) {
+                              int top) {
   auto db = lease();
   Board out;
   out.shown = shown(*db, kind, now);
@@ -259,9 +281,10 @@ Board SqliteRepository::board(CompetitionKind kind, std::optional<AccountId> vie
   out.running = out.shown->startAt <= now && now < out.shown->finishAt;
   if (auto planned = next(*db, kind, now)) out.nextStart = planned->startAt;
   out.prizes = prizeTable(*db, out.shown->id);
-  for (auto& row : rankedRows(*db, out.shown->id, topRows, viewer.value_or(0), false)) {
-    if (viewer && row.id == *viewer) out.player = row;
-    if (row.rank <= topRows) out.top.push_back(std::move(row));
+  out.top = topRows(*db, out.shown->id, top);
+  if (viewer) {
+    auto own = rowsOf(*db, out.shown->id, *viewer, false);
+    if (!own.empty()) out.player = own.front();
   }
   return out;
 }
@@ -273,7 +296,7 @@ std::vector<BoardRow> SqliteRepository::friendsOnBoard(CompetitionKind kind, Acc
   if (!hasTable(*db, "friendships")) return {};
   auto c = shown(*db, kind, now);
   if (!c) return {};
-  return rankedRows(*db, c->id, 0, viewer, true);
+  return rowsOf(*db, c->id, viewer, true);
 }
 
 ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
@@ -339,12 +362,8 @@ ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
   audit(*db, s, competitionId, true, nullptr);
 
   ScoreOutcome out{ScoreVerdict::accepted, 0, 0};
-  auto& mine = db->prepare(
-      "SELECT m.best_score, (SELECT COUNT(*) FROM competition_scores o WHERE o.competition_id = "
-      "m.competition_id "
-      "AND (o.best_score > m.best_score OR (o.best_score = m.best_score AND (o.best_reached_at < "
-      "m.best_reached_at OR (o.best_reached_at = m.best_reached_at AND o.account_id < m.account_id))))) + 1 "
-      "FROM competition_scores m WHERE m.competition_id = ? AND m.account_id = ?");
+  auto& mine = db->prepare(std::string("SELECT m.best_score, ") + kRowsBefore +
+                           " + 1 FROM competition_scores m WHERE m.competition_id = ? AND m.account_id = ?");
   if (mine.bindAll(c->id, s.account).step()) {
     out.score = static_cast<std::int64_t>(std::trunc(mine.real(0)));
     out.rank = mine.integer(1);
@@ -387,6 +406,21 @@ bool SqliteRepository::hasVerifiedPhone(AccountId account) {
   bool verified = query.bindAll(account).step();
   query.reset();
   return verified;
+}
+
+std::optional<std::int64_t> SqliteRepository::bestFinalRank(CompetitionKind kind, AccountId account,
+                                                            UnixSeconds now) {
+  auto db = lease();
+  Transaction transaction(*db);
+  settleAll(*db, now);
+  auto& query = db->prepare(
+      "SELECT MIN(s.final_rank) FROM competition_scores s JOIN competitions c ON c.id = s.competition_id "
+      "WHERE s.account_id = ? AND c.kind = ? AND s.final_rank IS NOT NULL");
+  std::optional<std::int64_t> best;
+  if (query.bindAll(account, text(kind)).step()) best = query.optionalInteger(0);
+  query.reset();
+  transaction.commit();
+  return best;
 }
 
 PhoneRequestOutcome SqliteRepository::requestPhoneCode(const PhoneCodeRequest& r) {
@@ -564,6 +598,24 @@ int SqliteRepository::settleFinished(UnixSeconds now) {
   int settled = settleAll(*db, now);
   transaction.commit();
   return settled;
+}
+
+std::vector<BoardRow> SqliteRepository::standings(std::int64_t competitionId, int limit) {
+  auto db = lease();
+  return topRows(*db, competitionId, limit);
+}
+
+std::optional<std::string> SqliteRepository::removeScore(std::int64_t competitionId, AccountId account) {
+  auto db = lease();
+  Transaction transaction(*db);
+  auto c = byId(*db, competitionId);
+  if (!c) return "no competition " + std::to_string(competitionId);
+  if (c->settledAt) return "its prizes were already paid out";
+  db->prepare("DELETE FROM competition_scores WHERE competition_id = ? AND account_id = ?")
+      .bindAll(competitionId, account)
+      .run();
+  transaction.commit();
+  return std::nullopt;
 }
 
 std::vector<OutboxMessage> SqliteRepository::smsOutbox(int latest) {

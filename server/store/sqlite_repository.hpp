@@ -64,6 +64,8 @@ class SqliteRepository final : public Repository {
   bool consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
                     std::int64_t expirySeconds) override;
   bool hasVerifiedPhone(AccountId account) override;
+  std::optional<std::int64_t> bestFinalRank(CompetitionKind kind, AccountId account,
+                                            UnixSeconds now) override;
   PhoneRequestOutcome requestPhoneCode(const PhoneCodeRequest& request) override;
   PhoneVerifyOutcome verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now,
                                      int maxWrongTries) override;
@@ -74,6 +76,8 @@ class SqliteRepository final : public Repository {
   std::optional<std::string> setCaption(std::int64_t competitionId, const std::string& caption) override;
   std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) override;
   int settleFinished(UnixSeconds now) override;
+  std::vector<BoardRow> standings(std::int64_t competitionId, int limit) override;
+  std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) override;
   std::vector<OutboxMessage> smsOutbox(int latest) override;
   AccountId createSeedPlayer(const SeedPlayer& player) override;
   void seedScore(std::int64_t competitionId, AccountId account, double score, UnixSeconds reachedAt) override;

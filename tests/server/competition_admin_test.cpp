@@ -77,6 +77,25 @@ TEST_F(CompetitionAdmin, OpenListPrizesCaptionAndCloseDriveWhatTheClientSees) {
   EXPECT_TRUE(server_->store().competitions(CompetitionKind::cup).empty());
 }
 
+TEST_F(CompetitionAdmin, AScoreTakenOffBeforeThePayOutWinsNothing) {
+  auto id = std::to_string(open(CompetitionKind::tournament, 1));
+  auto cheat = registerGuest(), honest = registerGuest();
+  ASSERT_EQ(submit("leaderboard/set-score", cheat, "99999").status, 200);
+  ASSERT_EQ(submit("leaderboard/set-score", honest, "1234.5").status, 200);
+  ASSERT_EQ(run({"tournament", "board", id}), 0);
+  EXPECT_EQ(out_.str().rfind("1  account " + std::to_string(accountId(cheat)), 0), 0u) << out_.str();
+  EXPECT_NE(out_.str().find("1234.5"), std::string::npos) << "exact scores for review: " << out_.str();
+
+  ASSERT_EQ(run({"tournament", "remove-score", id, std::to_string(accountId(cheat))}), 0) << err_.str();
+  EXPECT_EQ(data(get("leaderboard", honest))["player"]["rank"], 1);
+  now_ += kDay;
+  EXPECT_EQ(get("leaderboard/prize", cheat).status, 404);
+  EXPECT_EQ(data(get("leaderboard/prize", honest))["prize"]["rank"], 1);
+  EXPECT_EQ(server_->store().bestFinalRank(CompetitionKind::tournament, accountId(honest), now_), 1);
+  EXPECT_FALSE(server_->store().bestFinalRank(CompetitionKind::cup, accountId(honest), now_));
+  EXPECT_EQ(run({"tournament", "remove-score", id, std::to_string(accountId(honest))}), 1) << "paid out";
+}
+
 TEST_F(CompetitionAdmin, TheSmsOutboxShowsTheCodesSent) {
   auto me = registerGuest();
   ASSERT_EQ(post("user/phone/register", me, R"({"number": "9123456789"})").status, 200);
