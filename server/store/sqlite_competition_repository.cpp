@@ -302,6 +302,16 @@ std::vector<BoardRow> SqliteRepository::friendsOnBoard(CompetitionKind kind, Acc
 ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
   auto db = lease();
   Transaction transaction(*db);
+  // One submission per pause, whatever became of the last one: a flood is refused before it
+  // writes anything, so the audit grows by at most one row per account and pause.
+  {
+    auto& last =
+        db->prepare("SELECT MAX(received_at) FROM score_submissions WHERE account_id = ? AND kind = ?");
+    std::optional<std::int64_t> at;
+    if (last.bindAll(s.account, text(s.kind)).step()) at = last.optionalInteger(0);
+    last.reset();
+    if (at && s.now - *at < s.minSecondsBetween) return ScoreOutcome{ScoreVerdict::tooSoon, 0, 0};
+  }
   auto c = running(*db, s.kind, s.now);
   std::optional<std::int64_t> competitionId;
   if (c) competitionId = c->id;
@@ -320,16 +330,10 @@ ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
   if (!c) return refuse(ScoreVerdict::closed, "closed");
 
   std::optional<double> best;
-  std::int64_t lastSubmitted = 0;
   {
-    auto& query = db->prepare(
-        "SELECT best_score, last_submitted_at FROM competition_scores WHERE competition_id = ? AND "
-        "account_id = ?");
-    query.bindAll(c->id, s.account);
-    if (query.step()) {
-      best = query.real(0);
-      lastSubmitted = query.integer(1);
-    }
+    auto& query =
+        db->prepare("SELECT best_score FROM competition_scores WHERE competition_id = ? AND account_id = ?");
+    if (query.bindAll(c->id, s.account).step()) best = query.real(0);
     query.reset();
   }
   if (s.kind == CompetitionKind::cup) {
@@ -338,7 +342,6 @@ ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
     phone.reset();
     if (!verified) return refuse(ScoreVerdict::noPhone, "no phone");
   }
-  if (best && s.now - lastSubmitted < s.minSecondsBetween) return refuse(ScoreVerdict::tooSoon, "rate");
 
   if (!best)
     db->prepare(

@@ -118,6 +118,7 @@ CREATE TABLE score_submissions (
   reason TEXT,
   received_at INTEGER NOT NULL
 );
+CREATE INDEX score_submissions_by_account ON score_submissions(account_id, kind, received_at);
 CREATE TABLE prize_awards (
   competition_id INTEGER NOT NULL REFERENCES competitions(id),
   account_id INTEGER NOT NULL REFERENCES accounts(id),

@@ -131,12 +131,31 @@ TEST_F(Tournament, ScoresAreRateLimitedPerAccount) {
   config.competition.minSecondsBetweenScores = 20;
   startServer(config);
   open(CompetitionKind::tournament);
-  auto me = registerGuest(), other = registerGuest();
+  auto me = registerGuest(), other = registerGuest(), forger = registerGuest();
   EXPECT_EQ(submit("leaderboard/set-score", me, "10").status, 200);
-  EXPECT_EQ(submit("leaderboard/set-score", me, "20").status, 429);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(submit("leaderboard/set-score", me, "20").status, 429);
   EXPECT_EQ(submit("leaderboard/set-score", other, "30").status, 200);
+  EXPECT_EQ(submit("leaderboard/set-score", forger, "40", signatureOf(1)).status, 400);
+  EXPECT_EQ(submit("leaderboard/set-score", forger, "40").status, 429)
+      << "a refused one starts the pause too";
+
+  // The flood wrote nothing: one audit row per submission outside the pause.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
+  int rows = -1;
+  sqlite3_exec(
+      db, "SELECT COUNT(*) FROM score_submissions",
+      [](void* into, int, char** values, char**) {
+        *static_cast<int*>(into) = std::stoi(values[0]);
+        return 0;
+      },
+      &rows, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, 3);
+
   now_ += 20;
   EXPECT_EQ(submit("leaderboard/set-score", me, "20").status, 200);
+  EXPECT_EQ(data(get("leaderboard", me))["player"]["score"], 20);
 }
 
 TEST_F(Tournament, PrizesArePaidOnlyAfterTheFinishAndOnceHoweverOftenConsumeIsCalled) {
