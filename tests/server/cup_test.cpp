@@ -64,6 +64,7 @@ TEST_F(Cup, PrizesGoToListedPlacesOnlyAndAreConsumedOnce) {
   }
   EXPECT_EQ(get("leaderboard/scope/prize", players[0]).status, 404) << "still running";
   now_ += kDay;
+  EXPECT_EQ(submit("leaderboard/scope/set-score", players[3], "9999").status, 409) << "after the finish";
   EXPECT_EQ(data(get("leaderboard/scope/prize", players[1])),
             (Json{{"prize", {{"rank", 2}, {"balls", 200}, {"tricks", 20}}}}));
   EXPECT_EQ(get("leaderboard/scope/prize", players[3]).status, 404)

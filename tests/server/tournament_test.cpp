@@ -70,6 +70,23 @@ TEST_F(Tournament, TheBoardHasTheClientsShapeUniqueRanksAndWholeScores) {
   EXPECT_TRUE(data(get("leaderboard", registerGuest()))["player"].is_null());
 }
 
+TEST_F(Tournament, TheTopIsCappedButTheOwnRowIsAlwaysThere) {
+  auto config = competitionConfig();
+  config.competition.topRows = 2;
+  startServer(config);
+  open(CompetitionKind::tournament);
+  std::vector<std::string> players;
+  for (int i = 0; i < 4; ++i) {
+    players.push_back(registerGuest());
+    ASSERT_EQ(submit("leaderboard/set-score", players.back(), std::to_string(100 - i)).status, 200);
+  }
+  auto board = data(get("leaderboard", players[3]));
+  ASSERT_EQ(board["top_players"].size(), 2u);
+  EXPECT_EQ(board["top_players"][1]["rank"], 2);
+  EXPECT_EQ(board["player"]["rank"], 4);
+  EXPECT_EQ(board["player"]["id"], accountId(players[3]));
+}
+
 TEST_F(Tournament, WhileClosedTheBoardShowsTheLastOneAndTheNextStart) {
   auto me = player("Me");
   open(CompetitionKind::tournament, 1);
