@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "server/competition/competition_settings.hpp"
 #include "server/progress/document_rules.hpp"
 #include "server/store/repository.hpp"
 
@@ -28,6 +29,9 @@ struct ServerConfig {
   HistoryPolicy history;
   // The server's clock in Unix seconds; tests may move it.
   std::function<std::int64_t()> clock;
+
+  // Tournaments, cup, phone
+  CompetitionSettings competition;
 };
 
 }  // namespace vandrel::server

@@ -1,5 +1,6 @@
 #include "server/game_server.hpp"
 
+#include "server/endpoints/competition_endpoints.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
@@ -44,6 +45,9 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
   addAccountEndpoints(parts->router, *parts->context);
   addProgressEndpoints(parts->router, *parts->context);
+  addTournamentEndpoints(parts->router, *parts->context);
+  addCupEndpoints(parts->router, *parts->context);
+  addPhoneEndpoints(parts->router, *parts->context);
 
   HttpsServerOptions options;
   options.host = c.host;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/store/competition_repository.hpp"
+
 namespace vandrel::server {
 
 using AccountId = std::int64_t;
@@ -72,7 +74,8 @@ struct HistoryEntry {
   std::string document;
 };
 
-class Repository {
+// Tournaments, cup, phone: the calls of CompetitionRepository.
+class Repository : public CompetitionRepository {
  public:
   virtual ~Repository() = default;
 

@@ -74,6 +74,86 @@ CREATE TABLE progress_history (
   PRIMARY KEY (account_id, version)
 ) WITHOUT ROWID;
 )sql"},
+    // Tournaments, cup, phone
+    Migration{10, "competitions, scores and prizes", R"sql(
+CREATE TABLE competitions (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL CHECK (kind IN ('tournament', 'cup')),
+  start_at INTEGER NOT NULL,
+  finish_at INTEGER NOT NULL CHECK (finish_at > start_at),
+  caption TEXT NOT NULL DEFAULT '',
+  operator_closed_at INTEGER,
+  settled_at INTEGER
+);
+CREATE INDEX competitions_by_window ON competitions(kind, start_at);
+CREATE TABLE competition_prizes (
+  competition_id INTEGER NOT NULL REFERENCES competitions(id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  rank INTEGER,
+  balls INTEGER NOT NULL CHECK (balls BETWEEN 0 AND 32767),
+  tricks INTEGER NOT NULL CHECK (tricks BETWEEN 0 AND 32767),
+  PRIMARY KEY (competition_id, position)
+) WITHOUT ROWID;
+CREATE TABLE competition_scores (
+  competition_id INTEGER NOT NULL REFERENCES competitions(id) ON DELETE CASCADE,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  best_score REAL NOT NULL,
+  best_reached_at INTEGER NOT NULL,
+  submissions INTEGER NOT NULL DEFAULT 0,
+  rejected INTEGER NOT NULL DEFAULT 0,
+  last_submitted_at INTEGER NOT NULL,
+  final_rank INTEGER,
+  PRIMARY KEY (competition_id, account_id)
+) WITHOUT ROWID;
+CREATE INDEX competition_scores_by_rank
+  ON competition_scores(competition_id, best_score DESC, best_reached_at, account_id);
+CREATE TABLE score_submissions (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL,
+  competition_id INTEGER REFERENCES competitions(id) ON DELETE SET NULL,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  score_text TEXT NOT NULL,
+  signature TEXT NOT NULL,
+  accepted INTEGER NOT NULL,
+  reason TEXT,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX score_submissions_by_account ON score_submissions(account_id, kind, received_at);
+CREATE TABLE prize_awards (
+  competition_id INTEGER NOT NULL REFERENCES competitions(id),
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  report_rank TEXT NOT NULL,
+  balls INTEGER NOT NULL,
+  tricks INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_reported_at INTEGER,
+  consumed_at INTEGER,
+  PRIMARY KEY (competition_id, account_id)
+) WITHOUT ROWID;
+CREATE INDEX prize_awards_pending ON prize_awards(account_id, consumed_at);
+)sql"},
+    Migration{11, "phone verification and the SMS outbox", R"sql(
+CREATE TABLE phone_verifications (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  number TEXT NOT NULL,
+  code_hash BLOB NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  state TEXT NOT NULL CHECK (state IN ('pending', 'verified', 'void', 'replaced')),
+  source TEXT NOT NULL
+);
+CREATE INDEX phone_verifications_by_account ON phone_verifications(account_id, created_at);
+CREATE INDEX phone_verifications_by_number ON phone_verifications(number, created_at);
+CREATE INDEX phone_verifications_by_source ON phone_verifications(source, created_at);
+CREATE TABLE sms_outbox (
+  id INTEGER PRIMARY KEY,
+  number TEXT NOT NULL,
+  text TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+)sql"},
 };
 
 }  // namespace

@@ -51,6 +51,36 @@ class SqliteRepository final : public Repository {
   int busyTimeoutMs_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
+
+  // Tournaments, cup, phone (sqlite_competition_repository.cpp)
+ public:
+  std::optional<Competition> runningCompetition(CompetitionKind kind, UnixSeconds now) override;
+  std::optional<Competition> nextCompetition(CompetitionKind kind, UnixSeconds now) override;
+  Board board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now, int topRows) override;
+  std::vector<BoardRow> friendsOnBoard(CompetitionKind kind, AccountId viewer, UnixSeconds now) override;
+  ScoreOutcome submitScore(const ScoreSubmission& submission) override;
+  std::optional<PrizeReport> reportPrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                                         std::int64_t expirySeconds) override;
+  bool consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                    std::int64_t expirySeconds) override;
+  bool hasVerifiedPhone(AccountId account) override;
+  std::optional<std::int64_t> bestFinalRank(CompetitionKind kind, AccountId account,
+                                            UnixSeconds now) override;
+  PhoneRequestOutcome requestPhoneCode(const PhoneCodeRequest& request) override;
+  PhoneVerifyOutcome verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now,
+                                     int maxWrongTries) override;
+  std::optional<std::string> openCompetition(const NewCompetition& competition, std::int64_t* id) override;
+  std::vector<Competition> competitions(std::optional<CompetitionKind> kind) override;
+  std::vector<Prize> prizes(std::int64_t competitionId) override;
+  std::optional<std::string> setPrizes(std::int64_t competitionId, const std::vector<Prize>& prizes) override;
+  std::optional<std::string> setCaption(std::int64_t competitionId, const std::string& caption) override;
+  std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) override;
+  int settleFinished(UnixSeconds now) override;
+  std::vector<BoardRow> standings(std::int64_t competitionId, int limit) override;
+  std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) override;
+  std::vector<OutboxMessage> smsOutbox(int latest) override;
+  AccountId createSeedPlayer(const SeedPlayer& player) override;
+  void seedScore(std::int64_t competitionId, AccountId account, double score, UnixSeconds reachedAt) override;
 };
 
 }  // namespace vandrel::server
