@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/progress/document_rules.hpp"
+#include "server/social_settings.hpp"
 #include "server/store/repository.hpp"
 
 namespace vandrel::server {
@@ -28,6 +29,9 @@ struct ServerConfig {
   HistoryPolicy history;
   // The server's clock in Unix seconds; tests may move it.
   std::function<std::int64_t()> clock;
+
+  // Friends, gifts, news, challenges, sign-in
+  SocialSettings social;
 };
 
 }  // namespace vandrel::server

@@ -1,6 +1,7 @@
 #include "server/game_server.hpp"
 
 #include "server/endpoints/context.hpp"
+#include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
 #include "server/store/sqlite_repository.hpp"
@@ -14,6 +15,7 @@ struct GameServer::Parts {
   std::unique_ptr<EndpointContext> context;
   Router router;
   TlsFiles tls;
+  std::unique_ptr<SideServices> side;  // identity provider and banner metadata, beside the API
   std::unique_ptr<HttpsServer> https;  // last: stopped and gone before what its handler uses
 };
 
@@ -44,6 +46,9 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
   addAccountEndpoints(parts->router, *parts->context);
   addProgressEndpoints(parts->router, *parts->context);
+  auto side = addSocialEndpoints(parts->router, *parts->context);
+  if (auto* message = std::get_if<std::string>(&side)) return *message;
+  parts->side = std::move(std::get<std::unique_ptr<SideServices>>(side));
 
   HttpsServerOptions options;
   options.host = c.host;
@@ -59,6 +64,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](const HttpRequest& request) {
+    if (auto answer = p->side->dispatch(request)) return *answer;
     if (p->config.maintenance) return toHttp(failure(503, "down for maintenance"));
     return p->router.dispatch(request);
   };

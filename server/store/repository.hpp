@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/store/social_repository.hpp"
+
 namespace vandrel::server {
 
 using AccountId = std::int64_t;
@@ -86,6 +88,9 @@ class Repository {
                                    const HistoryPolicy& policy) = 0;
   // Newest first; for support and tests.
   virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
+
+  // Friends, gifts, news, challenges
+  virtual SocialRepository& social() = 0;
 };
 
 }  // namespace vandrel::server
