@@ -212,7 +212,8 @@ int createGift(SocialRepository& social, const Options& o, std::ostream& out, st
 
 int setLinkGift(SocialRepository& social, const Options& o, std::ostream& out, std::ostream& err) {
   auto balls = o.values.find("balls"), tricks = o.values.find("tricks");
-  if (balls == o.values.end() || tricks == o.values.end()) return usage(err, "link-gift-set needs --balls --tricks");
+  if (balls == o.values.end() || tricks == o.values.end())
+    return usage(err, "link-gift-set needs --balls --tricks");
   auto b = bounded(balls->second, 0, kMax16), t = bounded(tricks->second, 0, kMax16);
   if (!b || !t) return usage(err, "balls and tricks are whole numbers 0..32767");
   social.setLinkGiftPayment(GiftPayment{*b, *t});
@@ -250,7 +251,8 @@ int setBanner(SocialRepository& social, const Options& o, std::ostream& out, std
 
 }  // namespace
 
-int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
   if (args.empty()) return -1;
   const std::string& command = args[0];
   using Handler = int (*)(SocialRepository&, const Options&, std::ostream&, std::ostream&);

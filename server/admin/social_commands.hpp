@@ -13,7 +13,8 @@ namespace vandrel::server {
 
 // args[0] is the command. -1 when it is not one of these; otherwise the exit code (0 done,
 // 1 refused by the store, 2 bad arguments).
-int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err);
 
 // A news item, a challenge period running from `now` and a gift code; does nothing when the folder
 // was seeded before.

@@ -5,7 +5,9 @@ namespace vandrel::server {
 std::deque<std::int64_t>& RateLimit::recent(const std::string& key, std::int64_t now) {
   // Keys with nothing left in the window are dropped now and then, so the map stays small.
   if (events_.size() > 10'000)
-    std::erase_if(events_, [&](const auto& entry) { return entry.second.empty() || entry.second.back() <= now - window_; });
+    std::erase_if(events_, [&](const auto& entry) {
+      return entry.second.empty() || entry.second.back() <= now - window_;
+    });
   auto& times = events_[key];
   while (!times.empty() && times.front() <= now - window_) times.pop_front();
   return times;

@@ -35,7 +35,8 @@ std::optional<std::string> textMember(const std::string& body, const char* name)
 }
 
 std::optional<AccountId> accountIdOf(const std::string& text) {
-  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 18 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   auto n = engine::parseInteger(text);
   if (!n) return std::nullopt;
@@ -133,8 +134,10 @@ Reply profile(const EndpointContext& context, RateLimit& lookups, const RouteReq
 
 void addFriendEndpoints(Router& router, const EndpointContext& context) {
   auto lookups = std::make_shared<RateLimit>(context.config.social.profileLookupsPerMinute, 60);
-  router.add("GET", "user/friendship", [&context](const RouteRequest& r) { return friendList(context, r.http); });
-  router.add("POST", "user/friendship/add", [&context](const RouteRequest& r) { return addFriend(context, r.http); });
+  router.add("GET", "user/friendship",
+             [&context](const RouteRequest& r) { return friendList(context, r.http); });
+  router.add("POST", "user/friendship/add",
+             [&context](const RouteRequest& r) { return addFriend(context, r.http); });
   router.add("POST", "user/friendship/remove",
              [&context](const RouteRequest& r) { return removeFriend(context, r.http); });
   router.add("GET", "user/profile/{id}",

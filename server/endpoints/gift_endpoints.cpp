@@ -59,7 +59,8 @@ void addGiftEndpoints(Router& router, const EndpointContext& context) {
   auto wrongCodes = std::make_shared<RateLimit>(context.config.social.wrongGiftCodesPerHour, 3600);
   router.add("POST", "gift/consume",
              [&context, wrongCodes](const RouteRequest& r) { return consume(context, *wrongCodes, r.http); });
-  router.add("POST", "gift/unconsume", [&context](const RouteRequest& r) { return unconsume(context, r.http); });
+  router.add("POST", "gift/unconsume",
+             [&context](const RouteRequest& r) { return unconsume(context, r.http); });
 }
 
 }  // namespace vandrel::server

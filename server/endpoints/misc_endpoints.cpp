@@ -44,7 +44,8 @@ Reply challenge(const EndpointContext& context) {
   answer["order"] = period->order;
   answer["finish_at"] = period->finishAt;
   answer["max_score"] = period->maxScore;
-  answer["points"] = {{"easy", period->pointsEasy}, {"medium", period->pointsMedium}, {"hard", period->pointsHard}};
+  answer["points"] = {
+      {"easy", period->pointsEasy}, {"medium", period->pointsMedium}, {"hard", period->pointsHard}};
   Json rewards;
   rewards["gold"] = reward(period->goldBalls, period->goldTricks);
   rewards["silver"] = reward(period->silverBalls, period->silverTricks);
@@ -70,7 +71,8 @@ void addMiscEndpoints(Router& router, const EndpointContext& context) {
   router.add("GET", "ext/timestamp", [&context](const RouteRequest&) { return timestamp(context); });
   router.add("GET", "news", [&context](const RouteRequest&) { return news(context); });
   router.add("GET", "challenges", [&context](const RouteRequest&) { return challenge(context); });
-  router.add("GET", "gift/gmail/get", [&context](const RouteRequest& r) { return linkGift(context, r.http); });
+  router.add("GET", "gift/gmail/get",
+             [&context](const RouteRequest& r) { return linkGift(context, r.http); });
 }
 
 }  // namespace vandrel::server

@@ -29,8 +29,9 @@ Reply synchronize(const EndpointContext& context, const HttpRequest& request) {
   // Just after a sign-in to an existing account, a lowering upload is the guest's old snapshot.
   // 409 reads as "stored" to the client, whose pending download then brings the account's state.
   if (auto hash = bearerToken(request.header("authorization"));
-      hash && context.store.social().holdsBackLoweringUpload(sha256(*hash), check.figures.bestLevel, context.now(),
-                                                             context.config.social.existingSignInHoldSeconds))
+      hash &&
+      context.store.social().holdsBackLoweringUpload(sha256(*hash), check.figures.bestLevel, context.now(),
+                                                     context.config.social.existingSignInHoldSeconds))
     return failure(409, "this upload would lower the progress of the account just signed in to");
   ProgressUpload upload{document, sha256(document), check.figures, check.flags, context.now()};
   auto outcome = context.store.saveProgress(*id, upload, context.config.history);

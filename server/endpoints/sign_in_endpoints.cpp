@@ -51,7 +51,9 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
   change.nextGiftCode = [] { return "LINK-" + newInviteCode(6); };
   auto result = context.store.social().signIn(change);
   platform::logInfo("server", "account " + std::to_string(result.account) + " signed in" +
-                                  (result.linkedCaller ? " (guest linked)" : result.firstTime ? "" : " (existing)"));
+                                  (result.linkedCaller ? " (guest linked)"
+                                   : result.firstTime  ? ""
+                                                       : " (existing)"));
   Json answer;
   answer["token"] = token;
   answer["is_first_time"] = result.firstTime;  // a JSON boolean: the text "false" means "new" to the client

@@ -45,7 +45,8 @@ std::optional<std::string> queryParameter(std::string_view target, std::string_v
     auto amp = query.find('&');
     auto pair = query.substr(0, amp);
     auto eq = pair.find('=');
-    if (pair.substr(0, eq) == name) return std::string(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+    if (pair.substr(0, eq) == name)
+      return std::string(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
     if (amp == std::string_view::npos) break;
     query = query.substr(amp + 1);
   }
@@ -68,15 +69,17 @@ std::optional<HttpResponse> SideServices::dispatch(const HttpRequest& request) c
   if (path == "/identity/token")
     answer = request.method == "POST" ? issueIdToken(request) : refusal(405, "method not allowed");
   else if (path == "/identity/keys")
-    answer = request.method == "GET"
-                 ? plain(200, Json{{"keys", Json::array({Json{{"kid", identity_->publicKey().kid},
-                                                              {"alg", identity_->publicKey().alg},
-                                                              {"pem", identity_->publicKey().publicKeyPem}}})}})
-                 : refusal(405, "method not allowed");
+    answer =
+        request.method == "GET"
+            ? plain(200, Json{{"keys", Json::array({Json{{"kid", identity_->publicKey().kid},
+                                                         {"alg", identity_->publicKey().alg},
+                                                         {"pem", identity_->publicKey().publicKeyPem}}})}})
+            : refusal(405, "method not allowed");
   else if (path == "/meta/read")
     answer = request.method == "GET" ? bannerMetadata(request) : refusal(405, "method not allowed");
-  if (answer) platform::logInfo("server", request.method + " " + std::string(path) + " " +
-                                              std::to_string(answer->status) + " " + request.peer);
+  if (answer)
+    platform::logInfo("server", request.method + " " + std::string(path) + " " +
+                                    std::to_string(answer->status) + " " + request.peer);
   return answer;
 }
 
@@ -85,7 +88,8 @@ std::optional<HttpResponse> SideServices::dispatch(const HttpRequest& request) c
 HttpResponse SideServices::issueIdToken(const HttpRequest& request) const {
   if (!context_.config.social.localIdentityForAnyAddress && !isLoopback(request.peer))
     return refusal(403, "the local identity provider serves this machine only");
-  if (!issued_->allow(request.peer, context_.now())) return refusal(429, "too many ID tokens from this address");
+  if (!issued_->allow(request.peer, context_.now()))
+    return refusal(429, "too many ID tokens from this address");
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (!body.is_object() || !body.contains("email") || !body["email"].is_string())
     return refusal(400, "the body must be {\"email\": text}");
@@ -133,9 +137,11 @@ HttpResponse SideServices::bannerMetadata(const HttpRequest& request) const {
 std::variant<std::unique_ptr<SideServices>, std::string> addSocialEndpoints(Router& router,
                                                                             const EndpointContext& context) {
   const auto& settings = context.config.social;
-  auto identity = LocalIdentityProvider::open(context.config.dataDir, settings.localIssuer, settings.webClientId);
+  auto identity =
+      LocalIdentityProvider::open(context.config.dataDir, settings.localIssuer, settings.webClientId);
   if (auto* message = std::get_if<std::string>(&identity)) return *message;
-  std::shared_ptr<LocalIdentityProvider> provider = std::move(std::get<std::unique_ptr<LocalIdentityProvider>>(identity));
+  std::shared_ptr<LocalIdentityProvider> provider =
+      std::move(std::get<std::unique_ptr<LocalIdentityProvider>>(identity));
   if (auto message = addSignInEndpoints(router, context)) return *message;
   addFriendEndpoints(router, context);
   addMiscEndpoints(router, context);

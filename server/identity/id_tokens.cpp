@@ -45,8 +45,8 @@ bool writeFile(const std::filesystem::path& file, const std::string& text, mode_
   temporary += ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   return ok && std::rename(temporary.c_str(), file.c_str()) == 0;
 }
@@ -114,8 +114,8 @@ std::variant<IdTokenVerifier, std::string> IdTokenVerifier::load(const std::file
     return keySetFile.string() + ": not {\"keys\": [...]}";
   std::vector<IdTokenKey> keys;
   for (const auto& entry : json["keys"]) {
-    if (!entry.is_object() || !entry.value("kid", Json()).is_string() || !entry.value("alg", Json()).is_string() ||
-        !entry.value("pem", Json()).is_string())
+    if (!entry.is_object() || !entry.value("kid", Json()).is_string() ||
+        !entry.value("alg", Json()).is_string() || !entry.value("pem", Json()).is_string())
       return keySetFile.string() + ": every key needs kid, alg and pem texts";
     IdTokenKey key{entry["kid"], entry["alg"], entry["pem"]};
     if (algorithmOf(key.alg) == JWT_ALG_INVAL) return keySetFile.string() + ": unsupported alg " + key.alg;
@@ -190,7 +190,8 @@ std::variant<std::unique_ptr<LocalIdentityProvider>, std::string> LocalIdentityP
   provider->audience_ = std::move(audience);
   auto keySet = keySetFile(dataDir);
   if (!std::filesystem::exists(keySet)) {
-    Json set{{"keys", Json::array({Json{{"kid", provider->key_.kid}, {"alg", "ES256"}, {"pem", *publicPem}}})}};
+    Json set{
+        {"keys", Json::array({Json{{"kid", provider->key_.kid}, {"alg", "ES256"}, {"pem", *publicPem}}})}};
     if (!writeFile(keySet, set.dump(2) + "\n", 0644)) return "cannot write " + keySet.string();
   }
   return provider;

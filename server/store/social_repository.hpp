@@ -49,7 +49,7 @@ struct FriendRow {
 };
 
 struct FriendPolicy {
-  std::int64_t giftBalls = 10;       // what each side of a new friendship may take once
+  std::int64_t giftBalls = 10;           // what each side of a new friendship may take once
   int giftedFriendshipsPerAccount = 10;  // beyond that many gifted friendships the gift is 0
   int maxFriends = 200;
   int addsPerDay = 20;

@@ -29,7 +29,8 @@ class SqliteSocialRepository final : public SocialRepository {
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
   std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) override;
-  bool releaseGift(AccountId id, const std::string& code, UnixSeconds now, std::int64_t windowSeconds) override;
+  bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
+                   std::int64_t windowSeconds) override;
   LinkGift linkGift(AccountId id) override;
   void setLinkGiftPayment(const GiftPayment& payment) override;
   std::optional<BannerMetadata> bannerMetadata(const std::string& gameKey, std::int64_t layer) override;
@@ -67,8 +68,9 @@ std::int64_t setting(Database& db, std::string_view name, std::int64_t fallback)
 }
 
 void putSetting(Database& db, std::string_view name, std::int64_t value) {
-  db.prepare("INSERT INTO social_settings (name, value) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = "
-             "excluded.value")
+  db.prepare(
+        "INSERT INTO social_settings (name, value) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = "
+        "excluded.value")
       .bindAll(name, value)
       .run();
 }
@@ -164,9 +166,9 @@ SignInResult SqliteSocialRepository::signIn(const SignInRequest& request) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   SignInResult result;
-  auto linked = singleInteger(
-      db->prepare("SELECT id FROM accounts WHERE provider = ? AND provider_subject = ?")
-          .bindAll(request.provider, request.subject));
+  auto linked =
+      singleInteger(db->prepare("SELECT id FROM accounts WHERE provider = ? AND provider_subject = ?")
+                        .bindAll(request.provider, request.subject));
   if (linked) {
     result.account = *linked;
     auto version = singleInteger(
@@ -243,13 +245,14 @@ AddFriendOutcome SqliteSocialRepository::addFriend(AccountId id, const std::stri
       db->prepare("SELECT id FROM accounts WHERE invite_code = ? AND status = 'active'").bindAll(code));
   if (!other) return AddFriendOutcome::unknownCode;
   if (*other == id) return AddFriendOutcome::ownCode;
-  auto active = singleInteger(
-      db->prepare("SELECT active FROM friendships WHERE account_id = ? AND friend_id = ?").bindAll(id, *other));
+  auto active =
+      singleInteger(db->prepare("SELECT active FROM friendships WHERE account_id = ? AND friend_id = ?")
+                        .bindAll(id, *other));
   if (active && *active) return AddFriendOutcome::alreadyFriends;
 
   auto count = [&](AccountId who) {
-    return singleInteger(
-               db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND active = 1").bindAll(who))
+    return singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND active = 1")
+                             .bindAll(who))
         .value_or(0);
   };
   auto addsToday = singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND "
@@ -270,15 +273,16 @@ AddFriendOutcome SqliteSocialRepository::addFriend(AccountId id, const std::stri
     return AddFriendOutcome::reactivated;
   }
   auto giftFor = [&](AccountId who) {
-    auto gifted = singleInteger(
-                      db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND gift_balls > 0")
+    auto gifted =
+        singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND gift_balls > 0")
                           .bindAll(who))
-                      .value_or(0);
+            .value_or(0);
     return gifted < policy.giftedFriendshipsPerAccount ? policy.giftBalls : std::int64_t{0};
   };
   std::int64_t giftForCaller = giftFor(id), giftForOther = giftFor(*other);
   auto& insert = db->prepare(
-      "INSERT INTO friendships (account_id, friend_id, active, created_at, added_at, via_code_of, gift_balls) "
+      "INSERT INTO friendships (account_id, friend_id, active, created_at, added_at, via_code_of, "
+      "gift_balls) "
       "VALUES (?, ?, 1, ?, ?, ?, ?)");
   insert.bindAll(id, *other, now, now, *other, giftForCaller).run();
   insert.bindAll(*other, id, now, now, *other, giftForOther).run();
@@ -289,7 +293,8 @@ AddFriendOutcome SqliteSocialRepository::addFriend(AccountId id, const std::stri
 void SqliteSocialRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
   auto db = owner_.lease();
   db->prepare(
-        "UPDATE friendships SET active = 0, removed_at = ? WHERE active = 1 AND ((account_id = ? AND friend_id = "
+        "UPDATE friendships SET active = 0, removed_at = ? WHERE active = 1 AND ((account_id = ? AND "
+        "friend_id = "
         "?) OR (account_id = ? AND friend_id = ?))")
       .bindAll(now, id, friendId, friendId, id)
       .run();
@@ -339,7 +344,8 @@ std::optional<PublicProfile> SqliteSocialRepository::publicProfile(AccountId id)
 std::vector<NewsItem> SqliteSocialRepository::news(UnixSeconds now, int limit) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT id, title, body, link, published_at FROM (SELECT * FROM news WHERE hidden = 0 AND published_at <= "
+      "SELECT id, title, body, link, published_at FROM (SELECT * FROM news WHERE hidden = 0 AND published_at "
+      "<= "
       "? ORDER BY id DESC LIMIT ?) ORDER BY id");
   query.bindAll(now, std::int64_t{limit});
   std::vector<NewsItem> out;
@@ -367,7 +373,8 @@ std::optional<ChallengePeriod> SqliteSocialRepository::currentChallenge(UnixSeco
   return period;
 }
 
-std::variant<ChallengePeriod, std::string> SqliteSocialRepository::addChallenge(const ChallengePeriod& period) {
+std::variant<ChallengePeriod, std::string> SqliteSocialRepository::addChallenge(
+    const ChallengePeriod& period) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   if (exists(db->prepare("SELECT 1 FROM challenge_periods WHERE start_at < ? AND finish_at > ?")
@@ -387,12 +394,14 @@ std::variant<ChallengePeriod, std::string> SqliteSocialRepository::addChallenge(
   if ((earlierOrder && stored.order <= *earlierOrder) || (laterOrder && stored.order >= *laterOrder))
     return std::string("the order must grow with the start time");
   db->prepare(
-        "INSERT INTO challenge_periods (\"order\", start_at, finish_at, max_score, points_easy, points_medium, "
-        "points_hard, gold_balls, gold_tricks, silver_balls, silver_tricks, bronze_balls, bronze_tricks) VALUES "
+        "INSERT INTO challenge_periods (\"order\", start_at, finish_at, max_score, points_easy, "
+        "points_medium, "
+        "points_hard, gold_balls, gold_tricks, silver_balls, silver_tricks, bronze_balls, bronze_tricks) "
+        "VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
       .bindAll(stored.order, stored.startAt, stored.finishAt, stored.maxScore, stored.pointsEasy,
-               stored.pointsMedium, stored.pointsHard, stored.goldBalls, stored.goldTricks, stored.silverBalls,
-               stored.silverTricks, stored.bronzeBalls, stored.bronzeTricks)
+               stored.pointsMedium, stored.pointsHard, stored.goldBalls, stored.goldTricks,
+               stored.silverBalls, stored.silverTricks, stored.bronzeBalls, stored.bronzeTricks)
       .run();
   stored.id = db->lastInsertId();
   transaction.commit();
@@ -442,11 +451,13 @@ std::optional<GiftPayment> SqliteSocialRepository::redeemGift(AccountId id, cons
   previous.reset();
   if (state == "consumed") return std::nullopt;
   if (state)  // released once: this account may take it once more (and not release it again)
-    db->prepare("UPDATE gift_redemptions SET state = 'consumed', consumed_at = ? WHERE code = ? AND account_id = ?")
+    db->prepare(
+          "UPDATE gift_redemptions SET state = 'consumed', consumed_at = ? WHERE code = ? AND account_id = ?")
         .bindAll(now, code, id)
         .run();
   else
-    db->prepare("INSERT INTO gift_redemptions (code, account_id, state, consumed_at) VALUES (?, ?, 'consumed', ?)")
+    db->prepare(
+          "INSERT INTO gift_redemptions (code, account_id, state, consumed_at) VALUES (?, ?, 'consumed', ?)")
         .bindAll(code, id, now)
         .run();
   db->prepare("UPDATE gift_codes SET redemptions = redemptions + 1 WHERE code = ?").bindAll(code).run();
@@ -460,10 +471,12 @@ bool SqliteSocialRepository::releaseGift(AccountId id, const std::string& rawCod
   auto db = owner_.lease();
   Transaction transaction(*db);
   auto& query = db->prepare(
-      "SELECT 1 FROM gift_redemptions WHERE code = ? AND account_id = ? AND state = 'consumed' AND released_at IS "
+      "SELECT 1 FROM gift_redemptions WHERE code = ? AND account_id = ? AND state = 'consumed' AND "
+      "released_at IS "
       "NULL AND consumed_at >= ?");
   if (!exists(query.bindAll(code, id, now - windowSeconds))) return false;
-  db->prepare("UPDATE gift_redemptions SET state = 'released', released_at = ? WHERE code = ? AND account_id = ?")
+  db->prepare(
+        "UPDATE gift_redemptions SET state = 'released', released_at = ? WHERE code = ? AND account_id = ?")
       .bindAll(now, code, id)
       .run();
   db->prepare("UPDATE gift_codes SET redemptions = redemptions - 1 WHERE code = ?").bindAll(code).run();
@@ -474,7 +487,8 @@ bool SqliteSocialRepository::releaseGift(AccountId id, const std::string& rawCod
 LinkGift SqliteSocialRepository::linkGift(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT code, EXISTS (SELECT 1 FROM gift_redemptions r WHERE r.code = g.code AND r.state = 'consumed') FROM "
+      "SELECT code, EXISTS (SELECT 1 FROM gift_redemptions r WHERE r.code = g.code AND r.state = 'consumed') "
+      "FROM "
       "gift_codes g WHERE kind = 'account_link' AND owner_account_id = ?");
   query.bindAll(id);
   LinkGift out;
@@ -495,7 +509,8 @@ std::optional<BannerMetadata> SqliteSocialRepository::bannerMetadata(const std::
                                                                      std::int64_t layer) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT banner_on, image_url, image3d_url, link_url FROM banner_metadata WHERE game_key = ? AND layer = ?");
+      "SELECT banner_on, image_url, image3d_url, link_url FROM banner_metadata WHERE game_key = ? AND layer "
+      "= ?");
   query.bindAll(gameKey, layer);
   if (!query.step()) return std::nullopt;
   BannerMetadata out{query.integer(0) != 0, query.text(1), query.text(2), query.text(3)};
@@ -507,12 +522,14 @@ void SqliteSocialRepository::setBannerMetadata(const std::string& gameKey, std::
                                                const BannerMetadata& banner, UnixSeconds now) {
   auto db = owner_.lease();
   db->prepare(
-        "INSERT INTO banner_metadata (game_key, layer, banner_on, image_url, image3d_url, link_url, updated_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (game_key, layer) DO UPDATE SET banner_on = excluded.banner_on, "
+        "INSERT INTO banner_metadata (game_key, layer, banner_on, image_url, image3d_url, link_url, "
+        "updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (game_key, layer) DO UPDATE SET banner_on = "
+        "excluded.banner_on, "
         "image_url = excluded.image_url, image3d_url = excluded.image3d_url, link_url = excluded.link_url, "
         "updated_at = excluded.updated_at")
-      .bindAll(gameKey, layer, std::int64_t{banner.bannerOn}, banner.imageUrl, banner.image3dUrl, banner.linkUrl,
-               now)
+      .bindAll(gameKey, layer, std::int64_t{banner.bannerOn}, banner.imageUrl, banner.image3dUrl,
+               banner.linkUrl, now)
       .run();
 }
 

@@ -18,7 +18,8 @@ class Friends : public SocialTest {
     return post("user/friendship/add", token, nlohmann::json{{"invite_code", code}}.dump()).status;
   }
   long removeFriend(const std::string& token, AccountId id) {
-    return post("user/friendship/remove", token, nlohmann::json{{"user_id", std::to_string(id)}}.dump()).status;
+    return post("user/friendship/remove", token, nlohmann::json{{"user_id", std::to_string(id)}}.dump())
+        .status;
   }
   nlohmann::ordered_json documentClaiming(const std::vector<std::pair<std::string, nlohmann::json>>& gifts) {
     auto doc = validDocument();
@@ -151,9 +152,10 @@ TEST_F(Friends, AProfileShowsPublicFiguresOnlyWithEveryStatAnInteger) {
   auto profile = answer.json()["data"][0];
   EXPECT_EQ(profile["display_name"], account(b)["username"]);  // no name chosen: the username
   const auto& stats = profile["stats"];
-  for (const char* name : {"BestLevel", "ZelvoMedal", "BrantokMedal", "TrickyKick", "GoalerRageMedal",
-                           "ChallengeCurrentScore", "NumberOfFriends", "ChallengGoldRank", "ChallengSilverRank",
-                           "ChallengBronzeRank", "TourGoldRank", "TourSilverRank", "TourBronzeRank", "TourBestRank"})
+  for (const char* name :
+       {"BestLevel", "ZelvoMedal", "BrantokMedal", "TrickyKick", "GoalerRageMedal", "ChallengeCurrentScore",
+        "NumberOfFriends", "ChallengGoldRank", "ChallengSilverRank", "ChallengBronzeRank", "TourGoldRank",
+        "TourSilverRank", "TourBronzeRank", "TourBestRank"})
     EXPECT_TRUE(stats[name].is_number_integer()) << name << " in " << stats;
   EXPECT_EQ(stats["BestLevel"], 33);
   EXPECT_EQ(stats["ZelvoMedal"], 2);
@@ -161,7 +163,8 @@ TEST_F(Friends, AProfileShowsPublicFiguresOnlyWithEveryStatAnInteger) {
   EXPECT_EQ(stats["ChallengGoldRank"], 4);
   EXPECT_EQ(stats["NumberOfFriends"], 1);
   EXPECT_EQ(stats["ActiveAvatar"], "Keeper-01");
-  for (const char* hidden : {"email", "invite_code", "data", "phone_number"}) EXPECT_FALSE(profile.contains(hidden));
+  for (const char* hidden : {"email", "invite_code", "data", "phone_number"})
+    EXPECT_FALSE(profile.contains(hidden));
   EXPECT_EQ(answer.body.find(inviteCodeOf(b)), std::string::npos);
 
   // A player without a document has a profile of zeros and "Default".

@@ -47,9 +47,11 @@ TEST_F(Gifts, TheClockNewsAndChallengesAnswerWithoutAToken) {
   EXPECT_EQ(period["order"], 1);
   EXPECT_EQ(period["finish_at"], kStart + 7 * 86400);
   EXPECT_GE(period["max_score"].get<long long>(), 1);
-  for (const char* level : {"easy", "medium", "hard"}) EXPECT_TRUE(period["points"][level].is_number_integer());
+  for (const char* level : {"easy", "medium", "hard"})
+    EXPECT_TRUE(period["points"][level].is_number_integer());
   for (const char* medal : {"gold", "silver", "bronze"})
-    for (const char* what : {"balls", "tricks"}) EXPECT_TRUE(period["rewards"][medal][what].is_number_integer());
+    for (const char* what : {"balls", "tricks"})
+      EXPECT_TRUE(period["rewards"][medal][what].is_number_integer());
 }
 
 TEST_F(Gifts, TheChallengeIsTheRunningPeriodElseTheLastFinishedElse404) {
@@ -90,7 +92,8 @@ TEST_F(Gifts, AGiftCodePaysOncePerAccountAndRefusesWith404) {
   EXPECT_EQ(consume(a, "WELCOME").status, 404);
   EXPECT_EQ(consume(b, "WELCOME").status, 200);  // another account, its own redemption
 
-  ASSERT_TRUE(social().createGiftCode(GiftCode{"WINDOW", 5, 0, kStart + 100, kStart + 200, std::nullopt}, now_));
+  ASSERT_TRUE(
+      social().createGiftCode(GiftCode{"WINDOW", 5, 0, kStart + 100, kStart + 200, std::nullopt}, now_));
   ASSERT_TRUE(social().createGiftCode(GiftCode{"ONLYONE", 5, 0, std::nullopt, std::nullopt, 1}, now_));
   EXPECT_FALSE(social().createGiftCode(GiftCode{"ONLYONE", 1, 1, std::nullopt, std::nullopt, 1}, now_));
   struct Case {
@@ -164,8 +167,8 @@ TEST_F(Gifts, TheAccountLinkGiftBelongsToItsOwnerAndShowsWhenUsed) {
 
 TEST_F(Gifts, TheBannerMetadataAnswersItsOwnShapeOnItsOwnPathEvenInMaintenance) {
   seedSocial(server_->store(), now_);
-  social().setBannerMetadata("telvo", 3,
-                             BannerMetadata{true, "https://example.org/a.png", "false", "https://example.org/"}, now_);
+  social().setBannerMetadata(
+      "telvo", 3, BannerMetadata{true, "https://example.org/a.png", "false", "https://example.org/"}, now_);
   auto answer = metadata("?gameKey=telvo");
   ASSERT_EQ(answer.status, 200) << answer.body;
   auto json = answer.json();
@@ -198,22 +201,23 @@ TEST_F(Gifts, OperatorCommandsCheckTheirArgumentsAndTheSeedRunsOnce) {
   EXPECT_EQ(run({"news-post", "--title", "جام", "--body", "متن", "--link", "https://example.org/x"}), 0);
   EXPECT_EQ(get("news", "").json()["data"].back()["title"], "جام");
 
-  EXPECT_EQ(run({"gift-create", "--code", "spring", "--balls", "50", "--tricks", "5", "--until", "now+1d"}), 0);
+  EXPECT_EQ(run({"gift-create", "--code", "spring", "--balls", "50", "--tricks", "5", "--until", "now+1d"}),
+            0);
   EXPECT_EQ(run({"gift-create", "--code", "SPRING", "--balls", "50", "--tricks", "5"}), 1);  // exists
   EXPECT_EQ(run({"gift-create", "--code", "BIG", "--balls", "40000", "--tricks", "5"}), 2);  // over 16 bits
   EXPECT_EQ(consume(registerGuest(), "SPRING").status, 200);
 
-  EXPECT_EQ(run({"challenge-set", "--start", "now", "--finish", "now+7d", "--max-score", "0", "--points", "1,2,3",
-                 "--gold", "1,1", "--silver", "1,1", "--bronze", "1,1"}),
+  EXPECT_EQ(run({"challenge-set", "--start", "now", "--finish", "now+7d", "--max-score", "0", "--points",
+                 "1,2,3", "--gold", "1,1", "--silver", "1,1", "--bronze", "1,1"}),
             2);  // the device divides by max_score
-  std::vector<std::string> period{"challenge-set", "--start",  "now",  "--finish", "now+7d", "--max-score",
-                                  "900",           "--points", "1,2,3", "--gold",  "9,3",    "--silver",
-                                  "6,2",           "--bronze", "3,1"};
+  std::vector<std::string> period{"challenge-set", "--start",  "now",      "--finish", "now+7d",
+                                  "--max-score",   "900",      "--points", "1,2,3",    "--gold",
+                                  "9,3",           "--silver", "6,2",      "--bronze", "3,1"};
   EXPECT_EQ(run(period), 0);
   EXPECT_EQ(run(period), 1);  // overlaps
   EXPECT_EQ(run({"link-gift-set", "--balls", "25", "--tricks", "1"}), 0);
-  EXPECT_EQ(run({"banner-set", "--game-key", "telvo", "--on", "--image", "https://example.org/b.png", "--image3d",
-                 "false", "--link", "https://example.org/"}),
+  EXPECT_EQ(run({"banner-set", "--game-key", "telvo", "--on", "--image", "https://example.org/b.png",
+                 "--image3d", "false", "--link", "https://example.org/"}),
             0);
   EXPECT_EQ(run({"banner-set", "--game-key", "telvo", "--on", "--off"}), 2);
 

@@ -67,8 +67,9 @@ TEST_F(SignIn, AnExistingAccountWithProgressAnswersFalseAndHoldsBackTheGuestsLow
   EXPECT_EQ(uploadDocument(token, stale).status, 200);
   // The version that was current at the sign-in stays as a restore point.
   auto history = server_->store().progressHistory(ownerId);
-  EXPECT_TRUE(std::any_of(history.begin(), history.end(),
-                          [](const HistoryEntry& e) { return e.reason == "restore point" && e.bestLevel == 40; }));
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const HistoryEntry& e) {
+    return e.reason == "restore point" && e.bestLevel == 40;
+  }));
 }
 
 TEST_F(SignIn, AnExistingAccountWithoutADocumentIsTreatedAsNewSoTheClientUploads) {
@@ -77,7 +78,8 @@ TEST_F(SignIn, AnExistingAccountWithoutADocumentIsTreatedAsNewSoTheClientUploads
   EXPECT_TRUE(again["is_first_time"].get<bool>());
 }
 
-std::string hmacTokenKeyedWithThePublicKey(const IdTokenKey& key, std::int64_t now) {
+// A token with the right claims, signed the way an attacker who knows only the public key could.
+std::string unsignedOrHmacToken(const IdTokenKey& key, std::int64_t now, jwt_alg_t alg) {
   jwt_t* jwt = nullptr;
   jwt_new(&jwt);
   jwt_add_header(jwt, "kid", key.kid.c_str());
@@ -86,8 +88,11 @@ std::string hmacTokenKeyedWithThePublicKey(const IdTokenKey& key, std::int64_t n
   jwt_add_grant(jwt, "sub", "attacker");
   jwt_add_grant(jwt, "email", "attacker@example.org");
   jwt_add_grant_int(jwt, "exp", static_cast<long>(now + 3600));
-  jwt_set_alg(jwt, JWT_ALG_HS256, reinterpret_cast<const unsigned char*>(key.publicKeyPem.data()),
-              static_cast<int>(key.publicKeyPem.size()));
+  if (alg == JWT_ALG_NONE)
+    jwt_set_alg(jwt, JWT_ALG_NONE, nullptr, 0);
+  else
+    jwt_set_alg(jwt, alg, reinterpret_cast<const unsigned char*>(key.publicKeyPem.data()),
+                static_cast<int>(key.publicKeyPem.size()));
   char* text = jwt_encode_str(jwt);
   std::string out = text ? text : "";
   std::free(text);
@@ -96,7 +101,8 @@ std::string hmacTokenKeyedWithThePublicKey(const IdTokenKey& key, std::int64_t n
 }
 
 TEST_F(SignIn, ForgedExpiredAndForeignIdTokensAreRefusedAndTheGuestStaysAGuest) {
-  auto provider = [&](const std::filesystem::path& dir, const std::string& issuer, const std::string& audience) {
+  auto provider = [&](const std::filesystem::path& dir, const std::string& issuer,
+                      const std::string& audience) {
     auto opened = LocalIdentityProvider::open(dir, issuer, audience);
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<LocalIdentityProvider>>(opened));
     return std::move(std::get<std::unique_ptr<LocalIdentityProvider>>(opened));
@@ -120,20 +126,24 @@ TEST_F(SignIn, ForgedExpiredAndForeignIdTokensAreRefusedAndTheGuestStaysAGuest) 
       {"expired an hour ago", sameKey->issue("x@example.org", now_ - 7200, 3600)},
       {"issued for another client", sameKeyOtherAudience->issue("x@example.org", now_)},
       {"from another issuer", sameKeyOtherIssuer->issue("x@example.org", now_)},
-      {"HMAC keyed with the public key", hmacTokenKeyedWithThePublicKey(sameKey->publicKey(), now_)},
+      {"HMAC keyed with the public key", unsignedOrHmacToken(sameKey->publicKey(), now_, JWT_ALG_HS256)},
+      {"not signed at all", unsignedOrHmacToken(sameKey->publicKey(), now_, JWT_ALG_NONE)},
       {"not a token", "abc.def.ghi"},
   };
   std::string guest = registerGuest();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto answer = post("auth/login", guest, nlohmann::json{{"token", c.token}, {"provider", "google"}}.dump());
+    auto answer =
+        post("auth/login", guest, nlohmann::json{{"token", c.token}, {"provider", "google"}}.dump());
     EXPECT_EQ(answer.status, 401) << answer.body;
     EXPECT_TRUE(account(guest)["email"].is_null());
   }
   // The well-formed one passes, so the refusals above are about what each case changed.
-  EXPECT_EQ(post("auth/login", guest, nlohmann::json{{"token", good}, {"provider", "google"}}.dump()).status, 200);
+  EXPECT_EQ(post("auth/login", guest, nlohmann::json{{"token", good}, {"provider", "google"}}.dump()).status,
+            200);
 
-  EXPECT_EQ(post("auth/login", guest, nlohmann::json{{"token", good}, {"provider", "apple"}}.dump()).status, 400);
+  EXPECT_EQ(post("auth/login", guest, nlohmann::json{{"token", good}, {"provider", "apple"}}.dump()).status,
+            400);
   EXPECT_EQ(post("auth/login", guest, R"({"provider":"google"})").status, 400);
 }
 
@@ -144,7 +154,8 @@ TEST_F(SignIn, SignInsAndIdTokensAreRateLimitedPerAddress) {
   std::string guest = registerGuest();
   std::string token = idToken("limit@example.org");
   idToken("limit@example.org");
-  EXPECT_EQ(client_->send("POST", root() + "identity/token", {}, R"({"email":"limit@example.org"})").status, 429);
+  EXPECT_EQ(client_->send("POST", root() + "identity/token", {}, R"({"email":"limit@example.org"})").status,
+            429);
   signIn(guest, token);
   signIn(guest, token);
   signIn(guest, token, 429);

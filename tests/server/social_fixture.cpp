@@ -21,8 +21,10 @@ std::string SocialTest::idToken(const std::string& email) {
   return json.is_object() ? json.value("id_token", "") : "";
 }
 
-nlohmann::json SocialTest::signIn(const std::string& guestToken, const std::string& token, long expectedStatus) {
-  auto answer = post("auth/login", guestToken, nlohmann::json{{"token", token}, {"provider", "google"}}.dump());
+nlohmann::json SocialTest::signIn(const std::string& guestToken, const std::string& token,
+                                  long expectedStatus) {
+  auto answer =
+      post("auth/login", guestToken, nlohmann::json{{"token", token}, {"provider", "google"}}.dump());
   EXPECT_EQ(answer.status, expectedStatus) << answer.body;
   auto json = answer.json();
   if (!json.is_object() || !json["data"].is_array() || json["data"].empty()) return nullptr;
