@@ -148,6 +148,9 @@ CREATE TABLE gift_redemptions (
   PRIMARY KEY (code, account_id)
 ) WITHOUT ROWID;
 )sql"},
+    Migration{6, "day-by-day progress history", R"sql(
+ALTER TABLE progress_history ADD COLUMN daily INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 }  // namespace
 
