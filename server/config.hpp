@@ -9,6 +9,7 @@
 
 #include "server/competition/competition_settings.hpp"
 #include "server/progress/document_rules.hpp"
+#include "server/social_settings.hpp"
 #include "server/store/repository.hpp"
 
 namespace vandrel::server {
@@ -32,6 +33,8 @@ struct ServerConfig {
 
   // Tournaments, cup, phone
   CompetitionSettings competition;
+  // Friends, gifts, news, challenges, sign-in
+  SocialSettings social;
 };
 
 }  // namespace vandrel::server

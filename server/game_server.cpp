@@ -2,6 +2,7 @@
 
 #include "server/endpoints/competition_endpoints.hpp"
 #include "server/endpoints/context.hpp"
+#include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
 #include "server/store/sqlite_repository.hpp"
@@ -15,6 +16,7 @@ struct GameServer::Parts {
   std::unique_ptr<EndpointContext> context;
   Router router;
   TlsFiles tls;
+  std::unique_ptr<SideServices> side;  // identity provider and banner metadata, beside the API
   std::unique_ptr<HttpsServer> https;  // last: stopped and gone before what its handler uses
 };
 
@@ -48,6 +50,9 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   addTournamentEndpoints(parts->router, *parts->context);
   addCupEndpoints(parts->router, *parts->context);
   addPhoneEndpoints(parts->router, *parts->context);
+  auto side = addSocialEndpoints(parts->router, *parts->context);
+  if (auto* message = std::get_if<std::string>(&side)) return *message;
+  parts->side = std::move(std::get<std::unique_ptr<SideServices>>(side));
 
   HttpsServerOptions options;
   options.host = c.host;
@@ -63,6 +68,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](const HttpRequest& request) {
+    if (auto answer = p->side->dispatch(request)) return *answer;
     if (p->config.maintenance) return toHttp(failure(503, "down for maintenance"));
     return p->router.dispatch(request);
   };

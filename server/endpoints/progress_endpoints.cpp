@@ -5,6 +5,8 @@
 #include "server/auth/tokens.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/progress/document_rules.hpp"
+#include "server/progress/friend_gifts.hpp"
+#include "server/progress/progress_steps.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -25,11 +27,26 @@ Reply synchronize(const EndpointContext& context, const HttpRequest& request) {
                          "account " + std::to_string(*id) + ": progress refused: " + *check.refusal);
     return failure(400, *check.refusal);
   }
-  ProgressUpload upload{document, sha256(document), check.figures, check.flags, context.now()};
+  // Just after a sign-in to an existing account, a lowering upload is the guest's old snapshot.
+  // 409 reads as "stored" to the client, whose pending download then brings the account's state.
+  if (auto hash = bearerToken(request.header("authorization"));
+      hash &&
+      context.store.social().holdsBackLoweringUpload(sha256(*hash), check.figures.bestLevel, context.now(),
+                                                     context.config.social.existingSignInHoldSeconds))
+    return failure(409, "this upload would lower the progress of the account just signed in to");
+  ProgressUpload upload{document, sha256(document), check.figures, check.flags, context.now(), {}};
+  upload.stepCheck = [&](std::int64_t previousBest, std::int64_t previousAt) {
+    return bestLevelStep(previousBest, previousAt, check.figures.bestLevel, upload.now,
+                         context.config.documents.minSecondsPerLevel);
+  };
   auto outcome = context.store.saveProgress(*id, upload, context.config.history);
+  // Friend-gift flags only ever go from "not taken" to "taken".
+  context.store.social().markFriendGiftsReceived(*id, receivedFriendGifts(document), context.now());
   if (!check.flags.empty())
     platform::logWarning(
         "server", "account " + std::to_string(*id) + ": progress flagged for review: " + check.flags.front());
+  if (outcome.stepWarning)
+    platform::logWarning("server", "account " + std::to_string(*id) + ": " + *outcome.stepWarning);
   if (outcome.lowered)
     platform::logInfo("server", "account " + std::to_string(*id) + ": best level lowered; version " +
                                     std::to_string(outcome.version - 1) + " kept as a restore point");

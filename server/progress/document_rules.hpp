@@ -20,6 +20,9 @@ struct DocumentLimits {
   std::size_t maxBytes = 64 * 1024;
   int seasonCount = 8;  // "BestLevel" above 10 per season is flagged
   std::int64_t ballsCap = 1'000'000;
+  // "BestLevel" rising faster than one level per this many seconds since the last document is
+  // flagged (0: no check).
+  int minSecondsPerLevel = 20;
 };
 
 struct DocumentCheck {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/store/competition_repository.hpp"
+#include "server/store/social_repository.hpp"
 
 namespace vandrel::server {
 
@@ -54,17 +55,22 @@ struct ProgressUpload {
   ProgressFigures figures;
   std::vector<std::string> flags;  // plausibility warnings for review
   UnixSeconds now = 0;
+  // Judges the step from the stored document (its "BestLevel" and when it came) to this one; a
+  // text is one more warning. Run inside the save, so it sees the document this one replaces.
+  std::function<std::optional<std::string>(std::int64_t previousBestLevel, UnixSeconds previousAt)> stepCheck;
 };
 
 struct HistoryPolicy {
   int keepLatest = 20;             // uploads kept per account
   int keepRestorePointsDays = 30;  // restore points (before a lowering upload) live this long
+  int keepDailyDays = 30;          // the first upload of each day (UTC) lives this long
 };
 
 struct SaveOutcome {
   std::int64_t version = 0;
-  bool unchanged = false;  // the same document as the stored one
-  bool lowered = false;    // "BestLevel" went down: the previous version is a restore point
+  bool unchanged = false;                  // the same document as the stored one
+  bool lowered = false;                    // "BestLevel" went down: the previous version is a restore point
+  std::optional<std::string> stepWarning;  // what stepCheck said
 };
 
 struct HistoryEntry {
@@ -72,6 +78,7 @@ struct HistoryEntry {
   std::int64_t bestLevel = 0;
   std::string reason;  // "upload" or "restore point"
   std::string document;
+  bool daily = false;  // the day's first upload
 };
 
 // Tournaments, cup, phone: the calls of CompetitionRepository.
@@ -89,6 +96,9 @@ class Repository : public CompetitionRepository {
                                    const HistoryPolicy& policy) = 0;
   // Newest first; for support and tests.
   virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
+
+  // Friends, gifts, news, challenges
+  virtual SocialRepository& social() = 0;
 };
 
 }  // namespace vandrel::server

@@ -113,23 +113,16 @@ std::vector<BoardRow> topRows(Database& db, std::int64_t competitionId, std::int
 
 // The rows of one account, or (friendsOf) of its friends, with their ranks on the whole board.
 std::vector<BoardRow> rowsOf(Database& db, std::int64_t competitionId, AccountId account, bool friendsOf) {
-  auto& query =
-      db.prepare(std::string("SELECT ") + kRowColumns + ", " + kRowsBefore + " + 1 AS board_rank" +
-                 kRowTables + " WHERE m.competition_id = ? AND " +
-                 (friendsOf ? "m.account_id IN (SELECT friend_id FROM friendships WHERE account_id = ?)"
-                            : "m.account_id = ?") +
-                 " ORDER BY board_rank");
+  auto& query = db.prepare(
+      std::string("SELECT ") + kRowColumns + ", " + kRowsBefore + " + 1 AS board_rank" + kRowTables +
+      " WHERE m.competition_id = ? AND " +
+      (friendsOf ? "m.account_id IN (SELECT friend_id FROM friendships WHERE account_id = ? AND active = 1)"
+                 : "m.account_id = ?") +
+      " ORDER BY board_rank");
   query.bindAll(competitionId, account);
   std::vector<BoardRow> out;
   while (query.step()) out.push_back(readRow(query, query.integer(5)));
   return out;
-}
-
-bool hasTable(Database& db, std::string_view name) {
-  auto& query = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?").bindAll(name);
-  bool found = query.step();
-  query.reset();
-  return found;
 }
 
 void settleOne(Database& db, const Competition& c, UnixSeconds now) {
@@ -292,8 +285,6 @@ Board SqliteRepository::board(CompetitionKind kind, std::optional<AccountId> vie
 std::vector<BoardRow> SqliteRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer,
                                                        UnixSeconds now) {
   auto db = lease();
-  // Friendships arrive with the friends endpoints; until then nobody has friends.
-  if (!hasTable(*db, "friendships")) return {};
   auto c = shown(*db, kind, now);
   if (!c) return {};
   return rowsOf(*db, c->id, viewer, true);

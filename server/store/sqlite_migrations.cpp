@@ -1,7 +1,9 @@
 #include "server/store/sqlite_migrations.hpp"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <vector>
 
 namespace vandrel::server {
 namespace {
@@ -73,6 +75,83 @@ CREATE TABLE progress_history (
   reason TEXT NOT NULL CHECK (reason IN ('upload', 'restore point')),
   PRIMARY KEY (account_id, version)
 ) WITHOUT ROWID;
+)sql"},
+    // Friends, gifts, news, challenges
+    Migration{3, "friendships and sign-in holds", R"sql(
+CREATE TABLE friendships (
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  friend_id INTEGER NOT NULL REFERENCES accounts(id),
+  active INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  added_at INTEGER NOT NULL,
+  removed_at INTEGER,
+  via_code_of INTEGER NOT NULL REFERENCES accounts(id),
+  gift_balls INTEGER NOT NULL,
+  gift_received INTEGER NOT NULL DEFAULT 0,
+  gift_received_at INTEGER,
+  PRIMARY KEY (account_id, friend_id)
+) WITHOUT ROWID;
+CREATE INDEX friendships_by_friend ON friendships(friend_id);
+ALTER TABLE tokens ADD COLUMN existing_sign_in_at INTEGER;
+)sql"},
+    Migration{4, "news, challenge periods and banner metadata", R"sql(
+CREATE TABLE news (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  link TEXT NOT NULL,
+  published_at INTEGER NOT NULL,
+  hidden INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE challenge_periods (
+  id INTEGER PRIMARY KEY,
+  "order" INTEGER NOT NULL UNIQUE,
+  start_at INTEGER NOT NULL,
+  finish_at INTEGER NOT NULL CHECK (finish_at > start_at),
+  max_score INTEGER NOT NULL CHECK (max_score >= 1),
+  points_easy INTEGER NOT NULL, points_medium INTEGER NOT NULL, points_hard INTEGER NOT NULL,
+  gold_balls INTEGER NOT NULL, gold_tricks INTEGER NOT NULL,
+  silver_balls INTEGER NOT NULL, silver_tricks INTEGER NOT NULL,
+  bronze_balls INTEGER NOT NULL, bronze_tricks INTEGER NOT NULL
+);
+CREATE TABLE banner_metadata (
+  game_key TEXT NOT NULL,
+  layer INTEGER NOT NULL,
+  banner_on INTEGER NOT NULL,
+  image_url TEXT NOT NULL,
+  image3d_url TEXT NOT NULL,
+  link_url TEXT NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY (game_key, layer)
+) WITHOUT ROWID;
+CREATE TABLE social_settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE social_markers (name TEXT PRIMARY KEY, set_at INTEGER NOT NULL) WITHOUT ROWID;
+)sql"},
+    Migration{5, "gift codes and their redemptions", R"sql(
+CREATE TABLE gift_codes (
+  code TEXT PRIMARY KEY,
+  kind TEXT NOT NULL CHECK (kind IN ('campaign', 'account_link')),
+  owner_account_id INTEGER REFERENCES accounts(id),
+  balls INTEGER NOT NULL,
+  tricks INTEGER NOT NULL,
+  valid_from INTEGER,
+  valid_until INTEGER,
+  max_redemptions INTEGER,
+  redemptions INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE UNIQUE INDEX gift_codes_link_owner ON gift_codes(owner_account_id) WHERE kind = 'account_link';
+CREATE TABLE gift_redemptions (
+  code TEXT NOT NULL REFERENCES gift_codes(code),
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  state TEXT NOT NULL CHECK (state IN ('consumed', 'released')),
+  consumed_at INTEGER NOT NULL,
+  released_at INTEGER,
+  PRIMARY KEY (code, account_id)
+) WITHOUT ROWID;
+)sql"},
+    Migration{6, "day-by-day progress history", R"sql(
+ALTER TABLE progress_history ADD COLUMN daily INTEGER NOT NULL DEFAULT 0;
 )sql"},
     // Tournaments, cup, phone
     Migration{10, "competitions, scores and prizes", R"sql(
@@ -162,18 +241,21 @@ int migrate(Database& db) {
   db.execute(
       "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
       "applied_at INTEGER NOT NULL)");
-  int current = 0;
+  // Every missing version is applied, not only those above the highest: numbers are kept in
+  // blocks per area, so an older folder may lack a lower one.
+  std::vector<int> applied;
   {
-    auto& query = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
-    if (query.step()) current = static_cast<int>(query.integer(0));
+    auto& query = db.prepare("SELECT version FROM schema_migrations");
+    while (query.step()) applied.push_back(static_cast<int>(query.integer(0)));
     query.reset();
   }
   int newest = kMigrations.back().version;
-  if (current > newest)
-    throw StorageError("the database is at schema version " + std::to_string(current) +
-                       ", newer than this server (" + std::to_string(newest) + ")");
+  for (int version : applied)
+    if (version > newest)
+      throw StorageError("the database is at schema version " + std::to_string(version) +
+                         ", newer than this server (" + std::to_string(newest) + ")");
   for (const auto& migration : kMigrations) {
-    if (migration.version <= current) continue;
+    if (std::find(applied.begin(), applied.end(), migration.version) != applied.end()) continue;
     Transaction transaction(db);
     db.execute(migration.sql);
     db.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)")

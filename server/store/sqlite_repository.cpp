@@ -116,15 +116,16 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   auto db = lease();
   Transaction transaction(*db);
   SaveOutcome outcome;
-  std::optional<std::int64_t> previousVersion, previousBest;
+  std::optional<std::int64_t> previousVersion, previousBest, previousAt;
   {
-    auto& current =
-        db->prepare("SELECT version, best_level, digest FROM progress_documents WHERE account_id = ?");
+    auto& current = db->prepare(
+        "SELECT version, best_level, digest, received_at FROM progress_documents WHERE account_id = ?");
     current.bindAll(id);
     if (current.step()) {
       previousVersion = current.integer(0);
       previousBest = current.integer(1);
       outcome.unchanged = current.text(2) == upload.digest;
+      previousAt = current.integer(3);
     }
     current.reset();
   }
@@ -135,8 +136,11 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   outcome.version = previousVersion.value_or(0) + 1;
   outcome.lowered = previousBest && upload.figures.bestLevel < *previousBest;
 
+  auto warnings = upload.flags;
+  if (previousBest && upload.stepCheck) outcome.stepWarning = upload.stepCheck(*previousBest, *previousAt);
+  if (outcome.stepWarning) warnings.push_back(*outcome.stepWarning);
   std::string flagged;
-  for (const auto& flag : upload.flags) flagged += (flagged.empty() ? "" : "; ") + flag;
+  for (const auto& flag : warnings) flagged += (flagged.empty() ? "" : "; ") + flag;
   SqlValue flags = flagged.empty() ? SqlValue(nullptr) : SqlValue(std::string_view(flagged));
   const auto& f = upload.figures;
   auto size = static_cast<std::int64_t>(upload.document.size());
@@ -164,18 +168,27 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
     db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
         .bindAll(id, *previousVersion)
         .run();
+  std::int64_t dayStart = upload.now - upload.now % kSecondsPerDay;
+  auto& today =
+      db->prepare("SELECT 1 FROM progress_history WHERE account_id = ? AND received_at >= ? LIMIT 1");
+  today.bindAll(id, dayStart);
+  std::int64_t daily = policy.keepDailyDays > 0 && !today.step() ? 1 : 0;
+  today.reset();
   db->prepare(
         "INSERT INTO progress_history (account_id, version, document, received_at, size, best_level, "
         "flagged, "
-        "reason) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload')")
-      .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags)
+        "reason, daily) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload', ?)")
+      .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags, daily)
       .run();
-  // The latest uploads stay; restore points stay for their days even when older.
+  // The latest uploads stay; restore points and each day's first upload stay for their days.
   db->prepare(
         "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
-        "AND (reason = 'upload' OR received_at < ?)")
+        "AND ((reason = 'restore point' AND received_at < ?) OR (reason = 'upload' AND (daily = 0 OR "
+        "received_at < "
+        "?)))")
       .bindAll(id, outcome.version - policy.keepLatest,
-               upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay)
+               upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay,
+               upload.now - std::int64_t{policy.keepDailyDays} * kSecondsPerDay)
       .run();
   transaction.commit();
   return outcome;
@@ -184,11 +197,12 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
 std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT version, best_level, reason, document FROM progress_history WHERE account_id = ? "
+      "SELECT version, best_level, reason, document, daily FROM progress_history WHERE account_id = ? "
       "ORDER BY version DESC");
   query.bindAll(id);
   std::vector<HistoryEntry> out;
-  while (query.step()) out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3)});
+  while (query.step())
+    out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4) != 0});
   return out;
 }
 

@@ -27,6 +27,9 @@ class SqliteRepository final : public Repository {
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
 
+  // Friends, gifts, news, challenges (sqlite_social_repository.cpp)
+  SocialRepository& social() override;
+
  private:
   SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
       : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
@@ -52,6 +55,9 @@ class SqliteRepository final : public Repository {
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 
+  // Friends, gifts, news, challenges
+  friend class SqliteSocialRepository;
+  std::shared_ptr<SocialRepository> social_;
   // Tournaments, cup, phone (sqlite_competition_repository.cpp)
  public:
   std::optional<Competition> runningCompetition(CompetitionKind kind, UnixSeconds now) override;

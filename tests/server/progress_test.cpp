@@ -107,11 +107,12 @@ TEST_F(Progress, HistoryKeepsTheLatestUploadsAndARestorePointBeforeALoweringOne)
   for (int level : {5, 7, 7, 3, 4, 6, 8}) ASSERT_EQ(upload(token_, at(level)).status, 200);
   auto id = account(token_)["id"].get<AccountId>();
   auto history = server_->store().progressHistory(id);
-  // The repeated 7 wrote nothing; 7 -> 3 lowered the level, so version 2 outlives the three kept.
+  // The repeated 7 wrote nothing; 7 -> 3 lowered the level, so version 2 outlives the three kept;
+  // the day's first upload stays as well.
   std::vector<std::pair<std::int64_t, std::string>> seen;
   for (const auto& entry : history) seen.emplace_back(entry.bestLevel, entry.reason);
   EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::string>>{
-                      {8, "upload"}, {6, "upload"}, {4, "upload"}, {7, "restore point"}}));
+                      {8, "upload"}, {6, "upload"}, {4, "upload"}, {7, "restore point"}, {5, "upload"}}));
   EXPECT_EQ(history.front().document, account(token_)["profile"]["data"]);
 }
 

@@ -42,7 +42,7 @@ class Store : public ::testing::Test {
 TEST_F(Store, MigrationsRunOnceAndTheDatabaseIsItsOwnersAlone) {
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteRepository>>(SqliteRepository::open(file_)));
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteRepository>>(SqliteRepository::open(file_)));
-  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 10, 11}));
+  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11}));
   struct stat info {};
   ASSERT_EQ(::stat(file_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

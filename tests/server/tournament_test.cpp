@@ -243,15 +243,10 @@ TEST_F(Tournament, TheFriendsBoardListsFriendsWithTheirWholeBoardRanks) {
   auto noFriends = get("leaderboard/friends", me);
   EXPECT_EQ(noFriends.json(), (Json{{"code", 200}, {"data", Json::array({Json::array()})}}));
 
-  // The friends feature owns this table; a stand-in with its key columns.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
-  std::string sql = "CREATE TABLE friendships (account_id INTEGER, friend_id INTEGER, created_at INTEGER);";
-  for (auto [a, b] : {std::pair{me, friendA}, {friendA, me}, {me, friendB}, {friendB, me}})
-    sql += "INSERT INTO friendships VALUES (" + std::to_string(accountId(a)) + ", " +
-           std::to_string(accountId(b)) + ", 0);";
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  for (const auto& other : {friendA, friendB}) {
+    std::string code = account(other)["profile"]["invite_code"];
+    ASSERT_EQ(post("user/friendship/add", me, nlohmann::json{{"invite_code", code}}.dump()).status, 200);
+  }
 
   open(CompetitionKind::tournament);
   ASSERT_EQ(submit("leaderboard/set-score", stranger, "900").status, 200);
@@ -266,6 +261,24 @@ TEST_F(Tournament, TheFriendsBoardListsFriendsWithTheirWholeBoardRanks) {
   ASSERT_EQ(ofA.size(), 1u);
   EXPECT_EQ(ofA[0]["id"], accountId(me));
   EXPECT_EQ(get("leaderboard/friends", "").status, 401);
+}
+
+TEST_F(Tournament, PublicProfilesCountSettledPlacesOnly) {
+  auto winner = player("Win"), second = player("Two"), viewer = player("View");
+  open(CompetitionKind::tournament, 1);
+  ASSERT_EQ(submit("leaderboard/set-score", winner, "90").status, 200);
+  ASSERT_EQ(submit("leaderboard/set-score", second, "80").status, 200);
+  auto stats = [&](const std::string& of) {
+    return get("user/profile/" + std::to_string(accountId(of)), viewer).json()["data"][0]["stats"];
+  };
+  EXPECT_EQ(stats(winner)["TourGoldRank"], 0) << "a running tournament has no places yet";
+  now_ += kDay;
+  ASSERT_EQ(get("leaderboard/prize", winner).status, 200);  // settles the finished period
+  EXPECT_EQ(stats(winner)["TourGoldRank"], 1);
+  EXPECT_EQ(stats(winner)["TourBestRank"], 1);
+  EXPECT_EQ(stats(second)["TourSilverRank"], 1);
+  EXPECT_EQ(stats(second)["TourBestRank"], 2);
+  EXPECT_EQ(stats(viewer)["TourBestRank"], 0);
 }
 
 }  // namespace

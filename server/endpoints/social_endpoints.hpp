@@ -1,0 +1,46 @@
+#pragma once
+// Sign-in, friends and profiles, the clock, news, challenges and gift codes under the API prefix;
+// beside it, the local identity provider (/identity/...) and the banner metadata (/meta/read).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "server/endpoints/context.hpp"
+
+namespace vandrel::server {
+
+class LocalIdentityProvider;
+class RateLimit;
+
+// Paths outside the API prefix; they answer in maintenance too (they are other services).
+class SideServices {
+ public:
+  SideServices(const EndpointContext& context, std::shared_ptr<LocalIdentityProvider> identity);
+  ~SideServices();
+  // Nothing for a path that is not one of these.
+  std::optional<HttpResponse> dispatch(const HttpRequest& request) const;
+
+ private:
+  HttpResponse issueIdToken(const HttpRequest& request) const;
+  HttpResponse bannerMetadata(const HttpRequest& request) const;
+  const EndpointContext& context_;
+  std::shared_ptr<LocalIdentityProvider> identity_;
+  std::unique_ptr<RateLimit> issued_;
+};
+
+// Registers every endpoint of this group; the text says what could not be prepared.
+std::variant<std::unique_ptr<SideServices>, std::string> addSocialEndpoints(Router& router,
+                                                                            const EndpointContext& context);
+
+// Per file: sign_in_endpoints, friend_endpoints, misc_endpoints, gift_endpoints.
+std::optional<std::string> addSignInEndpoints(Router& router, const EndpointContext& context);
+void addFriendEndpoints(Router& router, const EndpointContext& context);
+void addMiscEndpoints(Router& router, const EndpointContext& context);
+void addGiftEndpoints(Router& router, const EndpointContext& context);
+
+// The same bearer rule as EndpointContext::authenticate, giving the token's hash as well.
+std::optional<std::string> bearerHash(const HttpRequest& request);
+
+}  // namespace vandrel::server
