@@ -84,8 +84,11 @@ LESSONS = [[], ["block"], ["defender"], ["glass"], ["keeper"], ["slide"], ["chas
            ["block", "block"], ["glass", "block"], ["keeper", "defender", "slide"]]
 # Where the piece of each of the first lessons stands across the field: right of the middle, in
 # sight but beside the path of a first dribble (its first kick goes left, and a steady rhythm keeps
-# the ball in that half), so a new player meets the piece before having to steer round it.
+# the ball in that half), so a new player meets the piece before having to steer round it. The
+# other standing pieces of season 1 keep to that half too, at least this far from the middle; the
+# movers (sliding block, chaser, keeper) still cross the path. From season 2 on they stand anywhere.
 LESSON_X = {1: 1.2, 2: 1.2, 3: 1.7}
+STANDING_CLEAR = {"block": 1.2, "defender": 1.2, "glass": 1.7}
 
 
 # The hazards each season brings first; a map may carry any that came before, one per slot of the
@@ -241,6 +244,9 @@ def make_map(season, index, rng, extra_rng=None, extras=None):
                 item["position"][0] = LESSON_X[index]
             else:
                 item["center"][0] = LESSON_X[index]
+        elif season == 1 and kind in STANDING_CLEAR:
+            place = item["position"] if "position" in item else item["center"]
+            place[0] = round(max(abs(place[0]), STANDING_CLEAR[kind]), 2)
         m[where].append(item)
     chance = GLASS_ROWS.get(season, {}).get(index)
     if chance:
