@@ -17,6 +17,8 @@ SEASONS = 8
 MAPS = 10
 HALF_WIDTH = 7.0
 GOAL_LINE = 48.0
+ZONE_START = 43.0
+MEDAL_DEPTH = 1.0
 ROWS = [10, 13, 16, 19, 22, 31, 34]  # where pieces may stand, clear of the glass row and the final-kick zone
 GLASS_ROW = 26.5
 GAP = 2.4  # the opening in a glass row, filled by its box
@@ -80,6 +82,13 @@ def piece(kind, season, z, rng):
 # What season 1 teaches, map by map.
 LESSONS = [[], ["block"], ["defender"], ["glass"], ["keeper"], ["slide"], ["chaser"],
            ["block", "block"], ["glass", "block"], ["keeper", "defender", "slide"]]
+# Where the piece of each of the first lessons stands across the field: right of the middle, in
+# sight but beside the path of a first dribble (its first kick goes left, and a steady rhythm keeps
+# the ball in that half), so a new player meets the piece before having to steer round it. The
+# other standing pieces of season 1 keep to that half too, at least this far from the middle; the
+# movers (sliding block, chaser, keeper) still cross the path. From season 2 on they stand anywhere.
+LESSON_X = {1: 1.2, 2: 1.2, 3: 1.7}
+STANDING_CLEAR = {"block": 1.2, "defender": 1.2, "glass": 1.7}
 
 
 # The hazards each season brings first; a map may carry any that came before, one per slot of the
@@ -210,10 +219,10 @@ def make_map(season, index, rng, extra_rng=None, extras=None):
     m = {
         "start": [0.0, 0.3, 0.0],
         "field": box((0, -0.5, 24), (2 * HALF_WIDTH, 1, 56)),
-        "finish": box((0, 1, 42), (2 * HALF_WIDTH, 2, 8)),
+        "finish": box((0, 1, (ZONE_START + GOAL_LINE) / 2), (2 * HALF_WIDTH, 2, GOAL_LINE - ZONE_START)),
         "goal": box((0, 1.2, GOAL_LINE + 1.5), (12, 2.4, 3)),
         "edges": [box((6.25, 0.5, 20), (1.5, 1, 40)), box((-6.25, 0.5, 20), (1.5, 1, 40))],
-        "distance_medals": [box((0, 1, 39.5), (2 * HALF_WIDTH, 2, 3))],
+        "distance_medals": [box((0, 1, ZONE_START + MEDAL_DEPTH / 2), (2 * HALF_WIDTH, 2, MEDAL_DEPTH))],
         "uprights": {"center": [0.0, 0.0, GOAL_LINE], "width": 12.0, "height": 2.6},
         "defence": [],
         "opponents": [],
@@ -230,6 +239,14 @@ def make_map(season, index, rng, extra_rng=None, extras=None):
         rows = [22]
     for kind, z in zip(field_kinds, rows):
         where, item = piece(kind, season, z, rng)
+        if season == 1 and index in LESSON_X:
+            if "position" in item:
+                item["position"][0] = LESSON_X[index]
+            else:
+                item["center"][0] = LESSON_X[index]
+        elif season == 1 and kind in STANDING_CLEAR:
+            place = item["position"] if "position" in item else item["center"]
+            place[0] = round(max(abs(place[0]), STANDING_CLEAR[kind]), 2)
         m[where].append(item)
     chance = GLASS_ROWS.get(season, {}).get(index)
     if chance:

@@ -1,5 +1,6 @@
 #include "scenes/map_pieces.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/sound_template.hpp"
@@ -201,6 +202,28 @@ void buildObstacle(engine::World& world, Object& root, const game::Obstacle& o, 
       name, root.transform().position() + o.box.center, glm::quat(1, 0, 0, 0), &root);
 }
 
+namespace {
+
+// The final-kick zone painted on the grass from its front edge to the goal line, with a broad
+// front edge: a new player sees where "شوت کن!" will come and where the shot still reaches the goal.
+void paintFinishZone(Object& root, const game::MapData& map, float top) {
+  const game::Volume& zone = map.finish;
+  const game::Volume& f = map.field;
+  float front = zone.center.z - zone.size.z / 2.0f;
+  float back = std::min(zone.center.z + zone.size.z / 2.0f, map.upRights.center.z);
+  if (back <= front) return;
+  float width = std::min(zone.size.x, f.size.x);
+  glm::vec4 paint(1.0f, 0.8f, 0.15f, 0.5f);
+  glm::vec4 edge(1.0f, 0.9f, 0.35f, 1.0f);
+  constexpr float kEdge = 0.5f;
+  mesh(root, "FinishZone", engine::MeshShape::Plane, {zone.center.x, top + 0.008f, (front + back) / 2.0f},
+       {width, 1.0f, back - front}, paint, false);
+  mesh(root, "ZoneLine", engine::MeshShape::Plane, {zone.center.x, top + 0.012f, front + kEdge / 2.0f},
+       {width, 1.0f, kEdge}, edge, false);
+}
+
+}  // namespace
+
 void dressMap(Object& root, const game::MapData& map, const SeasonLook& look) {
   const game::Volume& f = map.field;
   float top = f.center.y + f.size.y / 2.0f;
@@ -222,9 +245,7 @@ void dressMap(Object& root, const game::MapData& map, const SeasonLook& look) {
   float goalLine = map.upRights.center.z;
   mesh(root, "GoalLine", engine::MeshShape::Plane, {f.center.x, top + 0.01f, goalLine},
        {f.size.x, 1.0f, kLine}, white, false);
-  float zoneStart = map.finish.center.z - map.finish.size.z / 2.0f;
-  mesh(root, "ZoneLine", engine::MeshShape::Plane, {f.center.x, top + 0.01f, zoneStart},
-       {f.size.x, 1.0f, kLine}, white, false);
+  paintFinishZone(root, map, top);
   mesh(root, "Spot", engine::MeshShape::Cylinder, {map.start.x, top + 0.01f, map.start.z},
        {0.6f, 0.01f, 0.6f}, white, false);
 

@@ -43,6 +43,22 @@ TEST(SeasonMaps, TheFirstSeasonTeachesOneIdeaAMapAndTheLaterOnesCombineThemAll) 
   EXPECT_LT(pieces[1], pieces.back());
 }
 
+TEST(SeasonMaps, APlayerWhoKnowsNothingOfTheMapPassesTheFirstLessonsSoon) {
+  // A steady rhythm, slow or quick, with or without a tap as "شوت کن!" shows: the shot from the
+  // zone's front reaches the goal, and the lessons' pieces stand beside a first dribble's path.
+  using Kind = app::HumanPlayer::Kind;
+  struct Case {
+    int map;
+    Kind kind;
+    double rhythm;
+  } cases[] = {{1, Kind::Hint, 0.4}, {2, Kind::Steady, 1.2}, {3, Kind::Hint, 0.8}, {3, Kind::Steady, 0.5}};
+  for (const Case& c : cases) {
+    app::MapTrial t = app::playMapAsHuman(1, c.map, 1000, c.kind, c.rhythm);
+    EXPECT_TRUE(t.passed && t.attempts <= 2)
+        << "map " << c.map << " at " << c.rhythm << " s: passed " << t.passed << " after " << t.attempts;
+  }
+}
+
 TEST(SeasonMaps, TheBotPassesTheFirstMapOfEverySeason) {
   for (int season = 1; season <= scenes::kSeasonCount; ++season) {
     app::MapTrial t = app::playMapWithBot(season, 0, 1000);

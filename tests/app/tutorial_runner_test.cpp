@@ -87,8 +87,9 @@ TEST_F(TutorialRunner, ThePagesComeInOrderOverAFrozenPitchAndTheFourthFinishesTh
 }
 
 TEST_F(TutorialRunner, APlayerWhoFollowsThePagesScoresAndTheMenuGreetsTheNextStart) {
-  // Twelve steady kicks bring "شوت کن!"; the final kick comes after a short wait, as page 3 says.
-  auto first = run(kFinished + "; wait 0.6" + dribble(12) + "; wait 1.2; tap; wait 4");
+  // Fourteen steady kicks bring the ball into the painted zone and "شوت کن!"; the next tap is the
+  // final kick, as page 3 says.
+  auto first = run(kFinished + "; wait 0.6" + dribble(14) + "; tap; wait 4");
   EXPECT_EQ(tutorial(first), 1);
   EXPECT_EQ(first["prefs"].value("BestLevel", 0), 1) << "the first goal";
   EXPECT_TRUE(pagesShown(first).empty()) << "no page at map 2";
@@ -101,9 +102,14 @@ TEST_F(TutorialRunner, APlayerWhoFollowsThePagesScoresAndTheMenuGreetsTheNextSta
 }
 
 TEST_F(TutorialRunner, AfterTheTutorialARetryOfMap1ShowsNoPage) {
-  // A final kick at once, as "شوت کن!" shows, flies wide and map 1 starts again.
-  auto report = run(kFinished + "; wait 0.6" + dribble(13) + "; wait 3");
-  EXPECT_EQ(report["prefs"].value("LostBall", 0), 0) << "the retry has started";
+  // Two long kicks to the left with a quick tap between them take the ball off the side of the
+  // field, and map 1 starts again.
+  auto report =
+      run(kFinished + "; wait 0.6; tap; wait 1.5; tap; wait 0.1; tap; wait 1.5; tap; wait 0.1; tap; wait 3");
+  int starts = 0;
+  for (const auto& e : report["events"]) starts += e.value("id", std::string()) == "Start:Season 1:level 1";
+  EXPECT_EQ(starts, 2) << "the retry has started";
+  EXPECT_EQ(report["prefs"].value("LostBall", 0), 0);
   EXPECT_EQ(report["prefs"].value("BestLevel", 0), 0);
   EXPECT_EQ(tutorial(report), 1);
   EXPECT_TRUE(pagesShown(report).empty());

@@ -56,7 +56,7 @@ TEST_F(BallControl, TheFinalKickPointsToTheMiddleWhateverTheAlternation) {
   for (const Case& c : cases) {
     w.loadSeason(1, 0);
     w.ball().right = c.rightBefore;
-    w.placeBall({c.x, 0.3f, 42.0f});
+    w.placeBall({c.x, 0.3f, 45.0f});
     w.frames(2);
     ASSERT_TRUE(w.ball().lastShoot) << "inside the final-kick zone";
     EXPECT_TRUE(w.world().find("UICanvas/ShootUI")->activeSelf());
@@ -67,18 +67,18 @@ TEST_F(BallControl, TheFinalKickPointsToTheMiddleWhateverTheAlternation) {
   }
   // Exactly in the middle counts as the right half: the kick goes toward -x.
   w.loadSeason(1, 0);
-  w.placeBall({0.3f, 0.3f, 42.0f});
+  w.placeBall({0.3f, 0.3f, 45.0f});
   w.frames(2);
-  w.ballObject()->transform().setPosition({0.0f, 0.3f, 42.0f});
+  w.ballObject()->transform().setPosition({0.0f, 0.3f, 45.0f});
   w.ball().onUpdate();
   EXPECT_FALSE(w.ball().right);
-  w.ballObject()->transform().setPosition({-0.001f, 0.3f, 42.0f});
+  w.ballObject()->transform().setPosition({-0.001f, 0.3f, 45.0f});
   w.ball().onUpdate();
   EXPECT_TRUE(w.ball().right);
 }
 
 TEST_F(BallControl, AfterTheFinalKickTapsDoNothingUntilTheNextAttempt) {
-  w.placeBall({3.0f, 0.3f, 40.0f});
+  w.placeBall({3.0f, 0.3f, 44.0f});
   w.frames(2);
   w.tap();
   w.frames(2);
@@ -93,7 +93,9 @@ TEST_F(BallControl, AfterTheFinalKickTapsDoNothingUntilTheNextAttempt) {
 }
 
 TEST_F(BallControl, AMissedShotEndsTheAttemptAfterOnePointSixSecondsAndAFallAfterOne) {
-  // A shot from the far corner of the zone, wide of the goal.
+  // The zone makes the next kick the final one; taken from 10 m out, it goes wide of the goal.
+  w.placeBall({0.5f, 0.3f, 45.0f});
+  w.frames(2);
   w.placeBall({0.5f, 0.3f, 38.5f});
   w.frames(2);
   w.tap();

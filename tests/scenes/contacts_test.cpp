@@ -37,10 +37,10 @@ TEST_F(Contacts, TrickVolumesSetTheirFlagsAndTheTutorialAdvances) {
   w.placeBall({6.25f, 0.3f, 10.0f});
   w.frames(2);
   EXPECT_TRUE(w.ball().MedalEdge);
-  w.placeBall({0.0f, 0.3f, 39.5f});
+  w.placeBall({0.0f, 0.3f, 43.5f});
   w.frames(2);
   EXPECT_TRUE(w.ball().MedalDistanceCheck);
-  w.placeBall({0.0f, 0.3f, 44.0f});
+  w.placeBall({0.0f, 0.3f, 46.0f});
   w.frames(2);
   EXPECT_FALSE(w.ball().MedalDistanceCheck) << "cleared on leaving the long-distance zone";
   w.placeBall({0.0f, 0.3f, 6.0f});

@@ -121,7 +121,7 @@ TEST(PlayLinks, TheCameraFollowsTheBallEasingAsTheAttemptGoes) {
   EXPECT_TRUE(follow->Lerp) << "on since the attempt start";
   EXPECT_FLOAT_EQ(follow->LerpSpeed, 0.1f);
   EXPECT_NEAR(camera->transform().position().z, w.ballPosition().z - 9.0f, 0.5f) << "behind the ball's map";
-  w.placeBall({2.0f, 0.3f, 42.0f});
+  w.placeBall({2.0f, 0.3f, 45.0f});
   w.frames(2);
   w.tap();
   w.frames(1);

@@ -20,6 +20,11 @@ TEST(LevelData, EveryShippedSeasonHasTenMapsAlongTheField) {
       EXPECT_LT(map.start.z, map.finish.center.z);
       EXPECT_LT(map.finish.center.z, map.goal.center.z);
       EXPECT_LT(map.goal.center.z + map.goal.size.z / 2, data.mapSpacing) << "maps do not overlap";
+      // The final kick flies at 45 degrees and is taken back after 1.6 s: from farther than about
+      // 6 m a kick at once, near the middle, goes wide of the goal or falls short of its line.
+      float goalLine = map.upRights.center.z;
+      EXPECT_LE(goalLine - (map.finish.center.z - map.finish.size.z / 2), 6.0f);
+      EXPECT_LE(map.finish.center.z + map.finish.size.z / 2, goalLine + 0.01f);
     }
   }
 }
