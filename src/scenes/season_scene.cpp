@@ -50,7 +50,7 @@ void addPlayTime(engine::World& world) {
     image->raycastTarget = false;  // taps go on to the kick area
     image->cornerRadius = 28.0f;
   }
-  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "0:0", 36.0f, {0.5f, 0.5f},
+  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "۰:۰", 36.0f, {0.5f, 0.5f},
                                               {150.0f, 56.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   pill.add<game::play::TimerForTest>().timerText = &text;
 }
