@@ -15,10 +15,10 @@ namespace colours = ui_kit::colours;
 namespace {
 
 // The captions' centres in canvas units from the bottom (y grows upward), each card clear of the
-// next. The HUD's top bar covers the top 150 units and the season scene's play-time pill hangs
-// below it down to 1040. From the top down: the season progress, the wheel-glass reward, the goal
-// in the middle, the medal and the season end below it, and the final-kick hint at the bottom,
-// below the ball, which the play camera keeps a fifth of the height up.
+// next. The HUD's top bar covers the top 150 units (the season scene's play-time pill sits in it). From the
+// top down: the season progress, the wheel-glass reward, the goal in the middle, the medal and the season end
+// below it, and the final-kick hint at the bottom, below the ball, which the play camera keeps a fifth of the
+// height up.
 constexpr float kCanvasHeight = 1280.0f;
 constexpr glm::vec2 kProgressSize{560.0f, 112.0f};
 constexpr float kProgressY = 960.0f;   // 904 to 1016
