@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/audio/sound_template.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
@@ -33,11 +34,15 @@ void glassPanel(Object& parent, int index, int balls) {
 
   Object& number = panel.addChild("CanvasPart");
   number.transform().setLocalPosition({0.0f, 0.0f, -0.15f});
-  auto& text = number.add<engine::WorldText>(engine::WorldTextSettings{"", glm::vec4(1.0f), 0.9f});
+  // The panel's manager wakes as it is added, before it is handed its parts below, so the number
+  // and the hidden crack are set here as it would set them.
+  auto& text = number.add<engine::WorldText>(
+      engine::WorldTextSettings{engine::persianDigits(std::to_string(balls)), glm::vec4(1.0f), 0.9f});
   Object& breaks = panel.addChild("Breaks");
   breaks.add<engine::MeshRenderer>(
       engine::MeshSettings{engine::MeshShape::Box, {2.4f, 0.3f, 0.2f}, {0.7f, 0.9f, 1.0f, 0.6f}});
   breaks.transform().setLocalPosition({0.0f, -1.05f, 0.0f});
+  breaks.setActive(false);
 
   auto& glass = panel.add<game::WheelGlassManager>();
   glass.BallNumber = balls;

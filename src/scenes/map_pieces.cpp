@@ -229,7 +229,7 @@ void dressMap(Object& root, const game::MapData& map, const SeasonLook& look) {
   float top = f.center.y + f.size.y / 2.0f;
   float nearEnd = f.center.z - f.size.z / 2.0f;
   // Mown stripes across the field, every other one lighter.
-  constexpr float kStripe = 4.0f;
+  constexpr float kStripe = kStripeLength;
   int stripes = int(f.size.z / kStripe);
   for (int i = 0; i < stripes; i += 2)
     mesh(root, "Stripe", engine::MeshShape::Plane,

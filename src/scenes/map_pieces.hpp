@@ -20,6 +20,9 @@ inline constexpr const char* kBoxFigureTemplate = "BoxFigure";
 inline constexpr const char* kGlassTemplate = "GlassShards";
 inline constexpr const char* kViewerTemplate = "Viewer";
 
+// The length of one mown stripe of the pitch; the stripes alternate from the field's near end.
+inline constexpr float kStripeLength = 4.0f;
+
 // A child of parent named name, drawn as shape at a local position.
 engine::Object& pieceMesh(engine::Object& parent, const char* name, engine::MeshShape shape, glm::vec3 at,
                           glm::vec3 size, glm::vec4 colour, bool shadows);

@@ -13,9 +13,13 @@ using engine::Object;
 void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom) {
   auto camera = world.createDetached("Main Camera");
   camera->setTag(engine::Camera::kMainTag);
-  camera->add<engine::Camera>();
-  camera->transform().setPosition(lookFrom + glm::vec3(0.0f, 7.0f, -9.0f));
-  camera->transform().lookAt(lookFrom + glm::vec3(0.0f, 0.0f, 8.0f));
+  // High and tilted down, so the ball sits near the bottom of a portrait screen and the blocks
+  // ahead are seen from above rather than squeezed against the horizon.
+  engine::CameraSettings lens;
+  lens.fieldOfView = kCameraFieldOfView;
+  camera->add<engine::Camera>(lens);
+  camera->transform().setPosition(lookFrom + kCameraFromSpot);
+  camera->transform().lookAt(lookFrom + kCameraLooksAt);
   // The goal celebration bursts in front of the view.
   camera->addChild("WinParticlePos").transform().setLocalPosition({0.0f, 0.0f, 6.0f});
   // It follows the ball from where it stands now; the ball controller eases the follow.

@@ -15,10 +15,10 @@ namespace colours = ui_kit::colours;
 namespace {
 
 // The captions' centres in canvas units from the bottom (y grows upward), each card clear of the
-// next. The HUD's top bar covers the top 150 units and the season scene's play-time pill hangs
-// below it down to 1040. From the top down: the season progress, the wheel-glass reward, the goal
-// in the middle, the medal and the season end below it, and the final-kick hint low, below where
-// the ball waits for its kick.
+// next. The HUD's top bar covers the top 150 units (the season scene's play-time pill sits in it). From the
+// top down: the season progress, the wheel-glass reward, the goal in the middle, the medal and the season end
+// below it, and the final-kick hint at the bottom, below the ball, which the play camera keeps a fifth of the
+// height up.
 constexpr float kCanvasHeight = 1280.0f;
 constexpr glm::vec2 kProgressSize{560.0f, 112.0f};
 constexpr float kProgressY = 960.0f;   // 904 to 1016
@@ -26,7 +26,7 @@ constexpr float kRewardY = 850.0f;     // 800 to 900
 constexpr float kGoalY = 700.0f;       // 620 to 780
 constexpr float kMedalY = 550.0f;      // 500 to 600
 constexpr float kEndSeasonY = 415.0f;  // 350 to 480
-constexpr float kHintY = 256.0f;       // 196 to 316
+constexpr float kHintY = 110.0f;       // 50 to 170
 
 constexpr glm::vec2 at(float y) {
   return {0.5f, y / kCanvasHeight};

@@ -27,6 +27,15 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
 // "UICanvas" with the kick area "ShootTouch" and the captions the ball controller shows.
 engine::Object& buildPlayCanvas(engine::World& world, game::FootBallHandler& ball);
 
+// Where the play camera stands from the ball's spot and the point of the field it looks at. The
+// stands fill and the final cup shows by the camera's distance along the field (z), so only its
+// height, tilt and lens are free to frame the view; the distance behind stays 9. On a portrait
+// screen the ball sits a fifth of the height above the bottom (the final-kick hint lies below it)
+// and the crossbar of a 48-long map just clears the top bar.
+inline constexpr glm::vec3 kCameraFromSpot{0.0f, 9.0f, -9.0f};
+inline constexpr glm::vec3 kCameraLooksAt{0.0f, 0.0f, 9.9f};  // 25.5 degrees down
+inline constexpr float kCameraFieldOfView = 60.0f;
+
 // "Main Camera" looking up the field from behind `lookFrom`, and the sun.
 void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom);
 

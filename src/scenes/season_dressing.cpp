@@ -1,5 +1,7 @@
 #include "scenes/season_dressing.hpp"
 
+#include <cmath>
+
 #include "engine/scene3d/camera.hpp"
 #include "engine/scene3d/light.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
@@ -7,6 +9,8 @@
 #include "game/play/dressing/lights.hpp"
 #include "game/play/dressing/stadium.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/map_pieces.hpp"
+#include "scenes/play_scene_kit.hpp"
 
 namespace vandrel::scenes {
 
@@ -14,17 +18,38 @@ using engine::Object;
 
 namespace {
 
-// The level number painted on the grass a little ahead of the start, read from the camera.
-engine::WorldText& levelLabel(Object& map, const game::MapData& data) {
-  Object& o = map.addChild("LevelNumber");
+// The level number painted on the grass a little ahead of the start, read from the camera. It sits
+// in the middle of one mown stripe, so no stripe edge runs through it, and lies clearly above the
+// stripes and lines so far maps' numbers never fight them in depth.
+// A dark copy drawn first, a little nearer the camera and to the right, outlines it on light grass.
+struct LevelLabel {
+  engine::WorldText& text;
+  engine::WorldText& shadow;
+};
+
+LevelLabel levelLabel(Object& map, const game::MapData& data) {
+  constexpr float kHeight = 2.0f;
+  constexpr float kLift = 0.05f;  // the stripes lie 0.005 and the lines 0.01 over the grass
+  constexpr glm::vec3 kShadowShift{0.10f, -0.01f, -0.13f};
   float top = data.field.center.y + data.field.size.y / 2.0f;
-  o.transform().setLocalPosition({data.start.x, top + 0.02f, data.start.z + 4.0f});
+  float nearEnd = data.field.center.z - data.field.size.z / 2.0f;
+  float stripe = std::ceil((data.start.z + 2.0f - nearEnd) / kStripeLength);
+  float baseline = nearEnd + stripe * kStripeLength + (kStripeLength - kHeight) / 2.0f;
+  const glm::vec3 at{data.start.x, top + kLift, baseline};
   // Lying on the grass, its top toward the goal.
-  o.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+  const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
   engine::WorldTextSettings s;
-  s.height = 1.6f;
-  s.colour = {1.0f, 1.0f, 1.0f, 0.9f};
-  return o.add<engine::WorldText>(s);
+  s.height = kHeight;
+  Object& shadow = map.addChild("LevelNumberShadow");  // drawn before the number: it comes first
+  shadow.transform().setLocalPosition(at + kShadowShift);
+  shadow.transform().setLocalRotation(lying);
+  s.colour = {0.0f, 0.08f, 0.02f, 0.6f};
+  engine::WorldText& under = shadow.add<engine::WorldText>(s);
+  Object& o = map.addChild("LevelNumber");
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(lying);
+  s.colour = {1.0f, 1.0f, 1.0f, 0.95f};
+  return {o.add<engine::WorldText>(s), under};
 }
 
 void buildCup(Object& map, const game::MapData& data) {
@@ -80,7 +105,9 @@ void dressSeason(engine::World& world, const game::SeasonData& data, const std::
   visual.WallColor = look.wall;
   if (!maps.empty()) visual.Ground = maps.front()->findChild("Field");
   for (std::size_t i = 0; i < maps.size() && i < data.maps.size(); ++i) {
-    visual.MapNumber.push_back(&levelLabel(*maps[i], data.maps[i]));
+    LevelLabel label = levelLabel(*maps[i], data.maps[i]);
+    visual.MapNumber.push_back(&label.text);
+    visual.MapNumberShadow.push_back(&label.shadow);
     // A light over each goal that comes on as the ball nears.
     Object& lamp = maps[i]->addChild("GoalLight");
     lamp.transform().setLocalPosition(data.maps[i].upRights.center + glm::vec3(0.0f, 8.0f, 0.0f));
@@ -95,10 +122,9 @@ void dressSeason(engine::World& world, const game::SeasonData& data, const std::
   spot.add<engine::Light>(engine::LightSettings{engine::LightType::Spot, look.sun, 1.0f, 60.0f, 40.0f});
   auto& spots = spot.add<game::play::SpotLightManager>();
   if (Object* camera = world.find("Main Camera")) {
-    // The camera stands 9 behind and 7 above the ball's spot.
-    const glm::vec3 eye = camera->transform().position();
-    spot.transform().setPosition(eye + glm::vec3(0.0f, 11.0f, 5.0f));
-    spot.transform().lookAt(eye + glm::vec3(0.0f, -7.0f, 14.0f));
+    const glm::vec3 ballSpot = camera->transform().position() - kCameraFromSpot;
+    spot.transform().setPosition(ballSpot + glm::vec3(0.0f, 18.0f, -4.0f));
+    spot.transform().lookAt(ballSpot + glm::vec3(0.0f, 0.0f, 5.0f));
     spots.spotlightParent = camera;
   }
   for (int i = 0; i < int(maps.size()); ++i) {

@@ -40,17 +40,19 @@ void addShaker(engine::World& world) {
   shake.amount = {0.25f, 0.2f, 0.0f};
 }
 
-// The play-time counter on a dark pill under the top bar; it stores the time under "Timer".
+// The play-time counter on a dark pill in the middle of the top bar, between the menu button and
+// the ball counter in play and above the home page's profile button, so it covers no title; it
+// stores the time under "Timer".
 void addPlayTime(engine::World& world) {
   engine::Object* canvas = world.find("UICanvas");
   if (!canvas) return;
-  engine::Object& pill = ui_kit::box(*canvas, "PlayTime", {0.5f, 0.85f}, {150.0f, 56.0f}, {0.0f, 0.0f},
+  engine::Object& pill = ui_kit::box(*canvas, "PlayTime", {0.5f, 1.0f}, {150.0f, 56.0f}, {0.0f, -24.0f},
                                      {0.08f, 0.1f, 0.14f, 0.7f});
   if (auto* image = pill.get<engine::ui::Image>()) {
     image->raycastTarget = false;  // taps go on to the kick area
     image->cornerRadius = 28.0f;
   }
-  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "0:0", 36.0f, {0.5f, 0.5f},
+  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "۰:۰", 36.0f, {0.5f, 0.5f},
                                               {150.0f, 56.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   pill.add<game::play::TimerForTest>().timerText = &text;
 }

@@ -41,7 +41,7 @@ TEST_F(MainCanvasRunner, TheFirstSeasonSceneGreetsWithTheMenuOverAFrozenPitchAnd
   EXPECT_FALSE(visible(play, "MainMenuPanel"));
   EXPECT_TRUE(visible(play, "MenuBtn"));
   EXPECT_EQ(play["timeScale"], 1.0);
-  EXPECT_EQ(play["texts"]["BallsCounter"], "11") << "the ball on the spot is not counted";
+  EXPECT_EQ(play["texts"]["BallsCounter"], "۱۱") << "the ball on the spot is not counted";
   EXPECT_EQ(play["prefs"]["Pro_PrevScene"], 0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(MainCanvasRunner, TheBackKeyInPlayOpensTheMenuAndStopsTime) {
 TEST_F(MainCanvasRunner, WithoutBallsTheCounterShowsZero) {
   auto report = run(std::string("--set Balls=int:0 --do \"") + kUp + "wait 1\"");
   EXPECT_EQ(report["scene"]["name"], "1");
-  EXPECT_EQ(report["texts"]["BallsCounter"], "0");
+  EXPECT_EQ(report["texts"]["BallsCounter"], "۰");
 }
 
 TEST_F(MainCanvasRunner, TheConnectionPanelFollowsReachabilityWithinTwoSeconds) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.hpp"
 #include "game/state/integrity.hpp"
 #include "game/state/player_keys.hpp"
 #include "vandrel_process.hpp"
@@ -51,8 +52,8 @@ TEST_F(StoredLimits, NumbersAtTheirLimitsEnterTheGameInRange) {
        {{"Balls", kMax}, {"Season", 1}},
        nullptr,
        "1",
-       std::to_string(vandrel::game::ranges::kCountLimit - 1)},
-      {"balls at the bottom", balls(kMin), {{"Balls", kMin}, {"Season", 1}}, nullptr, "1", "0"},
+       vandrel::engine::persianDigits(std::to_string(vandrel::game::ranges::kCountLimit - 1))},
+      {"balls at the bottom", balls(kMin), {{"Balls", kMin}, {"Season", 1}}, nullptr, "1", "۰"},
       {"season count at the top", "--set MaxSeason=" + std::to_string(kMax), {{"MaxSeason", 8}}},
       {"season count at the bottom",
        "--set MaxSeason=" + std::to_string(kMin),

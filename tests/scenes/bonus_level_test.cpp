@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/numbers.hpp"
+#include "engine/scene3d/world_text.hpp"
 #include "game/play/wheel_glass_manager.hpp"
 #include "platform/device_services.hpp"
 #include "play_fixture.hpp"
@@ -41,6 +42,9 @@ TEST_F(BonusLevel, AGlassPanelPaysItsBallsOnceAndShowsThem) {
   engine::Object* five = panel(2);
   ASSERT_NE(five, nullptr);
   ASSERT_EQ(five->get<game::WheelGlassManager>()->BallNumber, 5);
+  EXPECT_EQ(five->findChild("CanvasPart")->get<engine::WorldText>()->text(), engine::persianDigits("5"))
+      << "the panel shows what it pays";
+  EXPECT_FALSE(five->findChild("Breaks")->activeSelf());
   w.body().setPosition(five->transform().position());
   w.frames(2);
   EXPECT_EQ(w.balls(), 9);

@@ -106,7 +106,7 @@ TEST_F(MainCanvas, TheCounterLeavesOutTheBallOnTheSpotAndNeverShowsMinusOne) {
   struct Case {
     int balls;
     const char* shown;
-  } cases[] = {{0, "0"}, {1, "0"}, {10, "9"}};
+  } cases[] = {{0, "۰"}, {1, "۰"}, {10, "۹"}};
   for (const Case& c : cases) {
     start(c.balls);
     EXPECT_EQ(counter(), c.shown) << c.balls;
@@ -230,7 +230,7 @@ TEST_F(MainCanvas, SkinButtonsUnlockAtTheirLevelAndAChosenSkinStartsPlay) {
   EXPECT_FALSE(skin(2)->findChild("LockElement")->activeSelf());
   EXPECT_FALSE(skin(3)->get<engine::ui::Button>()->interactable) << "level 35";
   EXPECT_TRUE(skin(3)->findChild("LockElement")->activeSelf());
-  EXPECT_EQ(skin(3)->findChild("LockElement/UnlockLevelText")->get<engine::ui::TextLabel>()->text, "35");
+  EXPECT_EQ(skin(3)->findChild("LockElement/UnlockLevelText")->get<engine::ui::TextLabel>()->text, "۳۵");
   menu().ChangeBall(2);
   EXPECT_EQ(w.prefs().getInt("Ball"), 2);
   EXPECT_FALSE(shown(menu().MainMenuPanel));
@@ -246,7 +246,7 @@ TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTi
   EXPECT_TRUE(shown(hud().VideoBallRewardUi));
   w.run(1.1);
   EXPECT_FALSE(shown(hud().VideoBallRewardUi));
-  EXPECT_EQ(counter(), "8");
+  EXPECT_EQ(counter(), "۸");
 }
 
 TEST_F(MainCanvas, AServerRequestWithoutTheServerClientSaysSoAndLeavesNoLoadingPanel) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/numbers.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/colliding_particles.hpp"
@@ -341,5 +342,5 @@ TEST_F(SeasonPieces, TheSceneShakesSoundsMovesTheCrowdAndCountsPlayTime) {
   ASSERT_TRUE(timer);
   w.run(1.2);
   EXPECT_GT(w.prefs().getFloat("Timer"), 1.5f) << "stored every second of play";
-  EXPECT_EQ(timer->timerText.get()->text, TimerForTest::format(timer->timer));
+  EXPECT_EQ(timer->timerText.get()->text, engine::persianDigits(TimerForTest::format(timer->timer)));
 }

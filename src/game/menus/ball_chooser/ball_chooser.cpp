@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "game/state/prefs.hpp"
@@ -14,7 +15,8 @@ void UIBallsPanel::BackBtn() {
 }
 
 void UiBallBtnManager::onEnable() {
-  if (engine::ui::TextLabel* t = UnlockLevelText.get()) t->text = std::to_string(UnlockLevel);
+  if (engine::ui::TextLabel* t = UnlockLevelText.get())
+    t->text = engine::persianDigits(std::to_string(UnlockLevel));
   bool unlocked = Prefs(world()).get(keys::BestLevelBall) >= UnlockLevel;
   if (engine::Object* lock = LockElement.get()) lock->setActive(!unlocked);
   if (auto* button = object().get<engine::ui::Button>()) button->interactable = unlocked;

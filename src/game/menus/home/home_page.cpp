@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/state/prefs.hpp"
@@ -31,7 +32,7 @@ void HomePage::hideChestWhenEmpty() {
 void HomePage::SetChest() {
   hideChestWhenEmpty();
   if (engine::ui::TextLabel* n = ChestBallNumber.get())
-    n->text = std::to_string(Prefs(world()).get(keys::BallChest));
+    n->text = engine::persianDigits(std::to_string(Prefs(world()).get(keys::BallChest)));
 }
 
 void HomePage::followStore() {

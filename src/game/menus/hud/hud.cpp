@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/ball_chooser/ball_chooser.hpp"
 
@@ -27,9 +28,9 @@ Prefs Hud::prefs() const {
 
 void Hud::BallsCounterSet() {
   // The ball on the spot is not counted; the read is never below 0, so neither is the counter.
-  setText(BallsCounter, std::to_string(std::max(prefs().get(keys::Balls) - 1, 0)));
+  setText(BallsCounter, engine::persianDigits(std::to_string(std::max(prefs().get(keys::Balls) - 1, 0))));
   if (GoldenShoesNumberText) {
-    std::string shoes = std::to_string(prefs().get(keys::GoldenShoes));
+    std::string shoes = engine::persianDigits(std::to_string(prefs().get(keys::GoldenShoes)));
     setText(GoldenShoesNumberText, shoes);
     setText(GoldenShoesNumberTextNoBall, shoes);
   }

@@ -1,5 +1,6 @@
 #include "game/menus/notices/notices.hpp"
 
+#include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/state/gamemanager.hpp"
 
@@ -10,8 +11,8 @@ void giftPanel::onStart() {
 }
 
 void giftPanel::set_info(const std::string& ball, const std::string& tricks) {
-  if (engine::ui::TextLabel* b = ballNumber.get()) b->text = ball;
-  if (engine::ui::TextLabel* t = tricksNumber.get()) t->text = tricks;
+  if (engine::ui::TextLabel* b = ballNumber.get()) b->text = engine::persianDigits(ball);
+  if (engine::ui::TextLabel* t = tricksNumber.get()) t->text = engine::persianDigits(tricks);
 }
 
 void championpanelclose::onLateUpdate() {

@@ -28,10 +28,10 @@ std::optional<float> aheadOfCamera(const engine::World& world, float z) {
 }  // namespace
 
 std::string StadiumVisualHandler::labelText(int label, int buildIndex, int maxSeason, bool proMode) {
-  if (proMode) return std::to_string(label + 1);
+  if (proMode) return engine::persianDigits(std::to_string(label + 1));
   int level = 10 * buildIndex + label - 9;
   if (level == 10 * maxSeason) return "FINAL";
-  return std::to_string(level);
+  return engine::persianDigits(std::to_string(level));
 }
 
 void StadiumVisualHandler::onStart() {
@@ -41,9 +41,12 @@ void StadiumVisualHandler::onStart() {
   colourMesh(Ground.get(), GroundColor);
   for (engine::Object* wall : world().findAllWithTag("Wall")) colourMesh(wall, WallColor);
   int maxSeason = prefs.get(keys::MaxSeason);
-  for (std::size_t i = 0; i < MapNumber.size(); ++i)
-    MapNumber[i].with(
-        [&](engine::WorldText& label) { label.setText(labelText(int(i), buildIndex, maxSeason, proMode)); });
+  for (std::size_t i = 0; i < MapNumber.size(); ++i) {
+    std::string text = labelText(int(i), buildIndex, maxSeason, proMode);
+    MapNumber[i].with([&](engine::WorldText& label) { label.setText(text); });
+    if (i < MapNumberShadow.size())
+      MapNumberShadow[i].with([&](engine::WorldText& shadow) { shadow.setText(text); });
+  }
 }
 
 void StadiumSeatManager::onEnable() {
@@ -126,7 +129,7 @@ void TimerForTest::onStart() {
 
 void TimerForTest::onUpdate() {
   timer += float(world().time().deltaTime);
-  timerText.with([&](engine::ui::TextLabel& label) { label.text = format(timer); });
+  timerText.with([&](engine::ui::TextLabel& label) { label.text = engine::persianDigits(format(timer)); });
 }
 
 }  // namespace vandrel::game::play

@@ -22,9 +22,12 @@ class StadiumVisualHandler : public engine::Component {
   glm::vec4 WallColor{1.0f};
   engine::Handle<engine::Object> Ground;
   std::vector<engine::Handle<engine::WorldText>> MapNumber;  // the labels along the field
+  // Dark copies under the labels (by index, may be fewer), so they read on the lightest grass.
+  std::vector<engine::Handle<engine::WorldText>> MapNumberShadow;
   bool proMode = false;
 
-  // The text of label i (from 0) in the scene of this build index.
+  // The text of label i (from 0) in the scene of this build index, in Persian digits like the rest
+  // of the screen.
   static std::string labelText(int label, int buildIndex, int maxSeason, bool proMode);
 
   void onStart() override;

@@ -100,7 +100,7 @@ void buildChestAndGiftCode(Object& home, MainMenuHandler& menu, game::HomePage& 
                                {0.55f, 0.34f, 0.16f, 1.0f}, colours::kText);
   Object& badge =
       ui_kit::circle(chest.object(), "ChestBallBadge", {0.0f, 1.0f}, 44.0f, {-12.0f, 14.0f}, colours::kRed);
-  page.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "0", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
+  page.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "۰", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
   page.chestBtn = &chest.object();
   Object& codeBox = ui_kit::box(home, "GiftCodeBox", {1.0f, 0.0f}, {280.0f, 84.0f}, {-30.0f, 60.0f},
                                 {0.95f, 0.95f, 0.97f, 1.0f});

@@ -40,14 +40,14 @@ void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
       ui_kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-15.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
   ui_kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, {0.1f, 0.1f, 0.12f, 1.0f});
   hud.BallsCounter =
-      &ui_kit::label(balls, "BallsCounter", "0", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
+      &ui_kit::label(balls, "BallsCounter", "۰", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
 
   auto& shoe = ui_kit::bind(
       ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {24.0f, 140.0f}), menu,
       &MainMenuHandler::OpenShopPanel);
   ui_kit::label(shoe.object(), "GoldenShoeCaption", "کفش طلایی", 26.0f, {0.5f, 0.5f}, {150.0f, 40.0f},
                 {0.0f, 25.0f}, colours::kDarkText);
-  hud.GoldenShoesNumberText = &ui_kit::label(shoe.object(), "GoldenShoesNumberText", "0", 40.0f, {0.5f, 0.5f},
+  hud.GoldenShoesNumberText = &ui_kit::label(shoe.object(), "GoldenShoesNumberText", "۰", 40.0f, {0.5f, 0.5f},
                                              {150.0f, 50.0f}, {0.0f, -25.0f}, colours::kDarkText);
   shoe.object().setActive(false);
   hud.GoldenShoeBtn = &shoe.object();

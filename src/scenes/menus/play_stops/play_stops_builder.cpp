@@ -18,7 +18,7 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
                 {0.0f, 60.0f});
   stops.ZeroBallTimer = &ui_kit::label(box, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {300.0f, 60.0f},
                                        {0.0f, -10.0f}, colours::kGold);
-  menu.hud.get()->GoldenShoesNumberTextNoBall = &ui_kit::label(box, "GoldenShoesNumberTextNoBall", "0", 30.0f,
+  menu.hud.get()->GoldenShoesNumberTextNoBall = &ui_kit::label(box, "GoldenShoesNumberTextNoBall", "۰", 30.0f,
                                                                {0.5f, 0.5f}, {300.0f, 50.0f}, {0.0f, -70.0f});
   ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 90.0f}),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);

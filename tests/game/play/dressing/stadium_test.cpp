@@ -27,12 +27,12 @@ TEST(StadiumLabels, NumberTheLevelsOfTheSeasonAndMarkTheLastOne) {
     last.push_back(StadiumVisualHandler::labelText(i, 8, 8, false));
     pro.push_back(StadiumVisualHandler::labelText(i, 12, 8, true));
   }
-  EXPECT_EQ(season4.front(), "31");
-  EXPECT_EQ(season4.back(), "40");
-  EXPECT_EQ(last[8], "79");
+  EXPECT_EQ(season4.front(), "۳۱");
+  EXPECT_EQ(season4.back(), "۴۰");
+  EXPECT_EQ(last[8], "۷۹");
   EXPECT_EQ(last.back(), "FINAL");
-  EXPECT_EQ(pro.front(), "1");
-  EXPECT_EQ(pro.back(), "10");
+  EXPECT_EQ(pro.front(), "۱");
+  EXPECT_EQ(pro.back(), "۱۰");
 }
 
 TEST_F(StadiumScene, TheSeasonSceneStoresItsSeasonAndColoursItsGroundWallsAndLabels) {
@@ -57,7 +57,7 @@ TEST_F(StadiumScene, TheSeasonSceneStoresItsSeasonAndColoursItsGroundWallsAndLab
   ASSERT_TRUE(world.loadSceneNow(3));
   frames(1);
   EXPECT_EQ(world.services().prefs->getInt("Season"), 3);
-  EXPECT_EQ(label->text(), "21");
+  EXPECT_EQ(label->text(), "۲۱");
   EXPECT_EQ(wallMesh->materialColour(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(world.find("Ground")->get<engine::MeshRenderer>()->materialColour(), glm::vec4(0, 1, 0, 1));
 }
@@ -177,6 +177,6 @@ TEST_F(StadiumScene, ThePlayTimeCounterShowsMinutesAndRoundedSecondsAndStoresIts
   auto& text = canvas.add<engine::ui::TextLabel>();
   make("Clock", {}, [&](engine::Object& o) { o.add<TimerForTest>().timerText = &text; });
   seconds(2.1);
-  EXPECT_EQ(text.text, "1:0");
+  EXPECT_EQ(text.text, "۱:۰") << "shown in Persian digits";
   EXPECT_NEAR(world.services().prefs->getFloat("Timer"), 60.0f, 0.05f);
 }
