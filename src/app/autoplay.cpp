@@ -29,9 +29,12 @@ constexpr double kShortestInterval = 0.2;
 constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
-// the way back of a stand-in, and the first-play tutorial's page buttons.
-constexpr std::array<const char*, 5> kObviousButtons{"PlayBtn", "RateLaterBtn", "BackBtn",
-                                                     "TutorialContinueBtn", "TutorialCloseBtn"};
+// the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
+// that give balls (the ten-ball video, the start-again video).
+constexpr std::array<const char*, 7> kObviousButtons{"PlayBtn",          "RateLaterBtn",     "BackBtn",
+                                                     "TutorialContinueBtn", "TutorialCloseBtn", "ZeroBallVideoBtn",
+                                                     "StartVideoBtn"};
+constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {
@@ -190,7 +193,15 @@ bool Autoplay::beforeFrame(engine::World& world) {
     }
   }
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
-  if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0) {
+  // Out of balls the panel offers a video; only when none can be taken now (its cool-down runs)
+  // is the bot done.
+  auto videoOffered = [&world] {
+    auto& ui = world.subsystem<engine::ui::UiSystem>();
+    for (const char* name : kBallVideoButtons)
+      if (mayPress(world, name) && ui.pressTarget(name).ok()) return true;
+    return false;
+  };
+  if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0 && !videoOffered()) {
     std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
     return false;
   }

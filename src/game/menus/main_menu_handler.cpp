@@ -63,6 +63,7 @@ void MainMenuHandler::onCreate() {
 }
 
 void MainMenuHandler::onStart() {
+  handPanelsToRouter();
   Prefs prefs = this->prefs();
   prefs.set(keys::Pro_PreviousScene, world().activeSceneName());
   if (prefs.get(keys::Pro_PrevScene) > 0) OpenMainMenuPanelBtn();
@@ -106,6 +107,7 @@ void MainMenuHandler::onUpdate() {
     gotSceneName = true;
   }
   forward(news, &NewsPanel::showWhenNew);
+  if (!playsBonus()) coolDownStep();
   if (world().input().backPressed()) onBackKey();
 }
 

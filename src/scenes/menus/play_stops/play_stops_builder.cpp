@@ -3,6 +3,8 @@
 #include "scenes/menus/notices/notices_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
+#include <string>
+
 namespace vandrel::scenes {
 
 using engine::Object;
@@ -11,35 +13,105 @@ namespace colours = ui_kit::colours;
 
 namespace {
 
+// The season bar: ten marks from the right (map 1) to the left, the way a Persian line reads, over
+// a dim track, with the marker of the map being played.
+Object& buildProgressBar(Object& parent, const std::string& name, glm::vec2 position, bool menu) {
+  constexpr float kWidth = 520.0f, kMark = 40.0f;
+  Object& track = ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position,
+                              {0.03f, 0.06f, 0.1f, 1.0f});
+  auto& bar = track.add<game::ProgressBarHandler>();
+  bar.menu = menu;
+  for (int m = 0; m < 10; ++m) {
+    float x = kWidth / 2.0f - kWidth * (static_cast<float>(m) + 0.5f) / 10.0f;
+    ui_kit::circle(track, name + "Slot" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
+                   {0.25f, 0.3f, 0.38f, 1.0f});
+    Object& done = ui_kit::circle(track, name + "Done" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
+                                  colours::kGold);
+    done.setActive(false);
+    bar.Done.push_back(&done);
+  }
+  Object& icon = ui_kit::circle(track, name + "CurrentIcon", {0.5f, 0.5f}, kMark + 12.0f, {0.0f, 0.0f},
+                                {0.96f, 0.96f, 0.96f, 1.0f});
+  icon.setActive(false);
+  bar.CurrentIcon = &icon;
+  return track;
+}
+
 void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
-  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {620.0f, 640.0f});
+  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {640.0f, 900.0f});
   Object& box = *zero.child(0);
-  ui_kit::label(box, "ZeroBallsNote", "برای ادامه توپ بگیر", 36.0f, {0.5f, 0.5f}, {560.0f, 80.0f},
-                {0.0f, 60.0f});
-  stops.ZeroBallTimer = &ui_kit::label(box, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {300.0f, 60.0f},
-                                       {0.0f, -10.0f}, colours::kGold);
+  stops.ZeroBallsProgress = &buildProgressBar(box, "ZeroBallsProgress", {0.0f, 250.0f}, true);
+  ui_kit::label(box, "ZeroBallsNote", "برای ادامه‌ی فصل توپ بگیر", 34.0f, {0.5f, 0.5f}, {580.0f, 70.0f},
+                {0.0f, 170.0f}, colours::kNote);
+
+  // Mid-season: ten balls from a video, or the clock of its cool-down.
+  Object& offers = box.addChild("ZeroBallOffers");
+  offers.add<engine::ui::RectTransform>().stretch();
+  auto& video = ui_kit::button(offers, "ZeroBallVideoBtn", "ویدیو ببین، ۱۰ توپ بگیر", {0.5f, 0.5f},
+                               {520.0f, 110.0f}, {0.0f, 60.0f});
+  ui_kit::bind(video, menu, &MainMenuHandler::Videobtn);
+  stops.ZeroBallVideoBtn = &video;
+  stops.ZeroBallVideoImageBall =
+      &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f}, 56.0f, {48.0f, 0.0f},
+                      {0.96f, 0.96f, 0.96f, 1.0f});
+  stops.ZeroBallTimer = &ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {520.0f, 56.0f},
+                                       {0.0f, -30.0f}, colours::kGold);
+  stops.ZeroBallTimer.get()->object().setActive(false);
+
+  // At a season's first map: balls from a video or fewer for free.
+  Object& again = box.addChild("StartAgainOffers");
+  again.add<engine::ui::RectTransform>().stretch();
+  ui_kit::bind(ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", {0.5f, 0.5f}, {260.0f, 110.0f},
+                              {140.0f, 60.0f}),
+               menu, &MainMenuHandler::StartWithVideoBall);
+  ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", {0.5f, 0.5f}, {260.0f, 110.0f},
+                              {-140.0f, 60.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::StartDefaultBtn);
+  stops.StartVideoNum = &ui_kit::label(again, "StartVideoNum", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
+                                       {140.0f, -30.0f}, colours::kGold);
+  stops.StartDefaultNum = &ui_kit::label(again, "StartDefaultNum", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
+                                         {-140.0f, -30.0f}, colours::kGold);
+  again.setActive(false);
+  stops.ZeroBallOffers = &offers;
+  stops.StartAgainOffers = &again;
+
   menu.hud.get()->GoldenShoesNumberTextNoBall = &ui_kit::label(box, "GoldenShoesNumberTextNoBall", "0", 30.0f,
-                                                               {0.5f, 0.5f}, {300.0f, 50.0f}, {0.0f, -70.0f});
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 90.0f}),
+                                                               {0.5f, 0.5f}, {300.0f, 50.0f}, {0.0f, -90.0f});
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", {0.5f, 0.5f}, {250.0f, 96.0f},
+                              {135.0f, -180.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenShopPanelFromNoBalls);
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsInstaBtn", "توپ رایگان", {0.5f, 0.5f}, {250.0f, 96.0f},
+                              {-135.0f, -180.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenZeroBallsInstaPanel);
+  ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", {0.5f, 0.0f}, {250.0f, 96.0f},
+                              {135.0f, 90.0f}, colours::kRed, colours::kText),
+               menu, &MainMenuHandler::NoBuyBalls);
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 90.0f},
+                              colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
-  stops.ZeroBallVideoImageBall = &ui_kit::circle(box, "ZeroBallVideoImageBall", {0.5f, 1.0f}, 60.0f,
-                                                 {0.0f, -150.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
-  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ‌هایت تمام شد",
-                              "صفحه‌ی ما را دنبال کن و توپ بگیر");
+
+  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ رایگان", "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر");
+  stops.ZeroBallsInstaProgress = &buildProgressBar(*insta.child(0), "ZeroBallsInstaProgress", {0.0f, 250.0f}, true);
+  ui_kit::bind(ui_kit::button(*insta.child(0), "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {300.0f, 96.0f},
+                              {0.0f, 200.0f}),
+               menu, &MainMenuHandler::GoToInstagramBtn);
   stops.ZeroBallsInstaPanel = &insta;
-  stops.StartVideoNum = &ui_kit::label(*insta.child(0), "StartVideoNum", "", 30.0f, {0.5f, 0.5f},
-                                       {200.0f, 50.0f}, {-120.0f, -60.0f});
-  stops.StartDefaultNum = &ui_kit::label(*insta.child(0), "StartDefaultNum", "", 30.0f, {0.5f, 0.5f},
-                                         {200.0f, 50.0f}, {120.0f, -60.0f});
 }
 
 void buildSkip(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
-  Object& skip = ui_kit::card(canvas, "SkipPanel", "رد کردن مرحله", {600.0f, 520.0f});
-  ui_kit::label(*skip.child(0), "SkipNote", "این مرحله را رد کنی؟", 38.0f, {0.5f, 0.5f}, {540.0f, 90.0f});
-  ui_kit::bind(
-      ui_kit::button(*skip.child(0), "SkipNoBtn", "نه، دوباره", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 85.0f}),
-      menu, &MainMenuHandler::noSkip);
+  Object& skip = ui_kit::card(canvas, "SkipPanel", "رد کردن مرحله", {620.0f, 640.0f});
+  Object& box = *skip.child(0);
+  ui_kit::label(box, "SkipNote", "با یک کفش طلایی از این مرحله بگذر", 34.0f, {0.5f, 0.5f}, {560.0f, 90.0f},
+                {0.0f, 120.0f});
+  ui_kit::circle(box, "SkipShoeImage", {0.5f, 0.5f}, 70.0f, {70.0f, 20.0f}, colours::kGold);
+  stops.SkipShoesText = &ui_kit::label(box, "SkipShoesText", "0", 44.0f, {0.5f, 0.5f}, {120.0f, 70.0f},
+                                       {-40.0f, 20.0f}, colours::kGold);
+  ui_kit::bind(ui_kit::button(box, "SkipLevelBtn", "رد کن", {0.5f, 0.0f}, {250.0f, 96.0f}, {135.0f, 85.0f}),
+               menu, &MainMenuHandler::skipLevel);
+  ui_kit::bind(ui_kit::button(box, "SkipNoBtn", "نه، دوباره", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 85.0f},
+                              colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::noSkip);
   stops.SkipPanel = &skip;
 }
 
