@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ads/ad_admin.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
 #include "game/state/prefs.hpp"
@@ -31,9 +32,9 @@ constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line t
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
 // the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
 // that give balls (the ten-ball video, the start-again video).
-constexpr std::array<const char*, 7> kObviousButtons{"PlayBtn",          "RateLaterBtn",     "BackBtn",
-                                                     "TutorialContinueBtn", "TutorialCloseBtn", "ZeroBallVideoBtn",
-                                                     "StartVideoBtn"};
+constexpr std::array<const char*, 7> kObviousButtons{
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",      "TutorialContinueBtn",
+    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn"};
 constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
@@ -109,6 +110,16 @@ bool mayPress(engine::World& world, const char* name) {
     for (auto* widget : o.getAll<engine::ui::Selectable>()) shown = shown || widget->isActiveAndEnabled();
   });
   return shown;
+}
+
+// A video that gives balls can be pressed now, or one is on its way (loading or on the screen).
+bool videoOfferedOrComing(engine::World& world) {
+  if (engine::Object* ads = world.findWithTag("Ad"))
+    if (auto* router = ads->get<game::AdAdmin>(); router && router->request()) return true;
+  auto& ui = world.subsystem<engine::ui::UiSystem>();
+  for (const char* name : kBallVideoButtons)
+    if (mayPress(world, name) && ui.pressTarget(name).ok()) return true;
+  return false;
 }
 
 }  // namespace
@@ -193,19 +204,18 @@ bool Autoplay::beforeFrame(engine::World& world) {
     }
   }
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
-  // Out of balls the panel offers a video; only when none can be taken now (its cool-down runs)
-  // is the bot done.
-  auto videoOffered = [&world] {
-    auto& ui = world.subsystem<engine::ui::UiSystem>();
-    for (const char* name : kBallVideoButtons)
-      if (mayPress(world, name) && ui.pressTarget(name).ok()) return true;
-    return false;
-  };
-  if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0 && !videoOffered()) {
-    std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
-    return false;
+  // Out of balls the panel offers a video; only when none can be taken (its cool-down runs) and
+  // none is coming is the bot done.
+  if (ball && ball->isReady && game::Prefs(world).get(game::keys::Balls) <= 0 &&
+      !videoOfferedOrComing(world)) {
+    stuckFor_ += kFrame;
+    if (stuckFor_ > kLongestStuck) {
+      std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
+      return false;
+    }
+  } else {
+    stuckFor_ = 0.0;
   }
-  wasReady_ = ball && ball->isReady;
   if (shouldKick(world, ballObject)) {
     sinceKick_ = 0.0;
     hands_.tap();

@@ -48,7 +48,10 @@ class FakeAdNetworks final : public AdNetworks, private FirstAdNetwork, private 
     ++listenersSet;
   }
   bool isLoaded(const std::string& placementId) const override { return loaded.count(placementId) > 0; }
-  void show(const std::string& placementId) override { shownPlacements.push_back(placementId); }
+  void show(const std::string& placementId) override {
+    loaded.erase(placementId);  // a shown ad is spent, as on a real network
+    shownPlacements.push_back(placementId);
+  }
 };
 
 }  // namespace vandrel::platform

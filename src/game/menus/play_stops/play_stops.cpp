@@ -32,7 +32,10 @@ SeasonBand seasonBand(int season) {
 }
 
 std::optional<std::string> coolDownClock(engine::TimeSpan left) {
-  if (left.totalHours() <= 0 && left.minutesPart() <= 0 && left.secondsPart() < 0) return std::nullopt;
+  // Read part by part, "hours <= 0, minutes part <= 0, seconds part < 0" would keep a negative
+  // clock up for a second at every whole minute past the end; the end has passed once less than
+  // nothing is left.
+  if (left.totalSeconds() < 0) return std::nullopt;
   return std::to_string(left.hoursPart()) + ":" + std::to_string(left.minutesPart()) + ":" +
          std::to_string(left.secondsPart());
 }
