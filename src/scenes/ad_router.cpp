@@ -30,7 +30,8 @@ void buildVideoScreen(Object& root, game::AdVideoView& view) {
                           {0.01f, 0.01f, 0.02f, 1.0f});
   (void)back;
 
-  Object& card = kit::box(layer, "AdRewardCard", {0.5f, 0.5f}, {600.0f, 360.0f}, {0.0f, 0.0f}, kit::colours::kCard);
+  Object& card =
+      kit::box(layer, "AdRewardCard", {0.5f, 0.5f}, {600.0f, 360.0f}, {0.0f, 0.0f}, kit::colours::kCard);
   kit::label(card, "AdRewardTitle", "ویدیوی جایزه", 40.0f, {0.5f, 0.5f}, {560.0f, 80.0f}, {0.0f, 90.0f},
              kit::colours::kNote);
   view.rewardText = &kit::label(card, "AdRewardText", "", 44.0f, {0.5f, 0.5f}, {560.0f, 120.0f},
@@ -38,10 +39,12 @@ void buildVideoScreen(Object& root, game::AdVideoView& view) {
   view.rewardCard = &card;
 
   constexpr float kClipWidth = 640.0f;
-  Object& clip = kit::box(layer, "AdClip", {0.5f, 0.5f}, {kClipWidth, 420.0f}, {0.0f, 40.0f}, kit::colours::kPitch);
+  Object& clip =
+      kit::box(layer, "AdClip", {0.5f, 0.5f}, {kClipWidth, 420.0f}, {0.0f, 40.0f}, kit::colours::kPitch);
   kit::box(clip, "AdClipLine", {0.5f, 0.5f}, {6.0f, 420.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
   kit::box(clip, "AdClipGoal", {0.0f, 0.5f}, {18.0f, 200.0f}, {9.0f, -40.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-  Object& ball = kit::circle(clip, "AdClipBall", {0.5f, 0.5f}, 64.0f, {0.0f, 0.0f}, {0.98f, 0.98f, 0.98f, 1.0f});
+  Object& ball =
+      kit::circle(clip, "AdClipBall", {0.5f, 0.5f}, 64.0f, {0.0f, 0.0f}, {0.98f, 0.98f, 0.98f, 1.0f});
   view.clipBall = ball.get<engine::ui::RectTransform>();
   view.clipWidth = kClipWidth;
   view.clipRewardText = &kit::label(layer, "AdClipReward", "", 36.0f, {0.5f, 0.5f}, {600.0f, 70.0f},

@@ -30,7 +30,10 @@ struct Bar {
   bool iconOn(int mark) const {
     auto* icon = bar->CurrentIcon.get();
     return icon->activeSelf() && icon->get<engine::ui::RectTransform>()->anchoredPosition ==
-                                     bar->Done[static_cast<std::size_t>(mark)].get()->get<engine::ui::RectTransform>()->anchoredPosition;
+                                     bar->Done[static_cast<std::size_t>(mark)]
+                                         .get()
+                                         ->get<engine::ui::RectTransform>()
+                                         ->anchoredPosition;
   }
 };
 
@@ -72,7 +75,8 @@ TEST(ProgressBar, TheAnimatedBarLightsOneMarkEveryTenthOfASecondThenHidesItselfA
   EXPECT_EQ(b.litCount(), 0);
   EXPECT_FALSE(b.bar->CurrentIcon.get()->activeSelf());
   runTo(0.55);
-  EXPECT_EQ(b.lit(), (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+  EXPECT_EQ(b.lit(),
+            (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
   runTo(0.65);
   EXPECT_EQ(b.litCount(), 2);
   runTo(0.75);

@@ -67,7 +67,7 @@ TEST_F(RewardedVideo, ACompletedBallVideoSetsTheCountToTenTaggedAndPaysOnceHowev
 }
 
 TEST_F(RewardedVideo, TheKindIsBoundToItsRequestSoALaterWriteOrAReplacedRequestPaysNothingElse) {
-  menu().Videobtn();  // "BallNew"
+  menu().Videobtn();                     // "BallNew"
   router().PlacementName = "StartBall";  // written by someone else while the first one runs
   fill().callbacks.rewarded();
   EXPECT_EQ(balls(), 10) << "paid what was asked";

@@ -89,14 +89,16 @@ void AdAdmin::completed(std::uint64_t requestId) {
   request_.reset();
   hideLoading();
   setShown(NoInternet, false);
-  std::string network = AgencyNum >= 0 && AgencyNum < static_cast<int>(Agency.size()) ? Agency[AgencyNum] : "";
+  std::string network =
+      AgencyNum >= 0 && AgencyNum < static_cast<int>(Agency.size()) ? Agency[AgencyNum] : "";
   LogAdRevenue("VideoReward", network, kRevenuePerView);
   AgencyNum = 0;
   if (!grantVideoReward(world(), kind))
     platform::logInfo("ads", "no reward in this scene for the video kind \"" + kind + "\"");
 }
 
-void AdAdmin::LogAdRevenue(const std::string& adType, const std::string& adNetwork, std::int64_t revenueAmount) {
+void AdAdmin::LogAdRevenue(const std::string& adType, const std::string& adNetwork,
+                           std::int64_t revenueAmount) {
   if (onece) return;
   onece = true;
   world().services().revenueAnalytics->reportAdRevenue(revenueAmount, "USD",

@@ -38,8 +38,8 @@ class AdAdmin : public engine::Component, public RewardedVideoLink {
   struct Request {
     std::uint64_t id = 0;
     std::string kind;
-    double waited = 0.0;     // real seconds without reaching the screen
-    bool onScreen = false;   // the network showed the video: no time-out from here
+    double waited = 0.0;    // real seconds without reaching the screen
+    bool onScreen = false;  // the network showed the video: no time-out from here
   };
 
   void onCreate() override;

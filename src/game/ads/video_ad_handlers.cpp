@@ -52,19 +52,20 @@ void PrimaryVideoAdHandler::SetUnitCode(std::uint64_t requestId, const std::stri
 
 void PrimaryVideoAdHandler::Request(std::uint64_t requestId, const std::string& kind) {
   engine::Handle<PrimaryVideoAdHandler> self = this;
-  world().services().ads->first().requestRewarded(Unit_Code, [self, requestId, kind](Result<std::string> answer) {
-    self.with([&](PrimaryVideoAdHandler& h) {
-      AdAdmin* r = h.router();
-      if (!r || !r->isCurrent(requestId)) return;  // a request replaced or timed out meanwhile
-      if (!answer.ok()) {
-        platform::logInfo("ads", "onRewardedAd requestFailed: " + answer.error());
-        h.adEvent(platform::AdAction::FailedShow, kind);
-        return r->failed(requestId);
-      }
-      h.adEvent(platform::AdAction::Show, kind);
-      h.Show(requestId, kind, answer.value());
-    });
-  });
+  world().services().ads->first().requestRewarded(
+      Unit_Code, [self, requestId, kind](Result<std::string> answer) {
+        self.with([&](PrimaryVideoAdHandler& h) {
+          AdAdmin* r = h.router();
+          if (!r || !r->isCurrent(requestId)) return;  // a request replaced or timed out meanwhile
+          if (!answer.ok()) {
+            platform::logInfo("ads", "onRewardedAd requestFailed: " + answer.error());
+            h.adEvent(platform::AdAction::FailedShow, kind);
+            return r->failed(requestId);
+          }
+          h.adEvent(platform::AdAction::Show, kind);
+          h.Show(requestId, kind, answer.value());
+        });
+      });
 }
 
 void PrimaryVideoAdHandler::Show(std::uint64_t requestId, const std::string& kind, const std::string& adId) {

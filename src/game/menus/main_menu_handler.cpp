@@ -147,7 +147,7 @@ void MainMenuHandler::CloseMainMenuPanel() {
   gotSceneName = false;
   resumeTimeScale();
   if (prefs().get(keys::Balls) <= 0)
-    OpenZeroBallsPanel();
+    openNoBallStop();
   else
     forward(stops, &PlayStops::setZeroBalls, false);
   forward(hud, &Hud::setMenuButton, true);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/datetime.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
@@ -28,7 +29,6 @@
 #include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
-#include "base/datetime.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
@@ -195,6 +195,8 @@ class MainMenuHandler : public engine::Component {
   void requestVideo(std::string_view kind);
   void design(std::string_view id);
   void hideStopControls();
+  // Without balls: the start-again offer at the season's first map, else the out-of-balls panel.
+  void openNoBallStop();
   // Hands this canvas's loading, no-internet and house-ad panels to the router.
   void handPanelsToRouter();
 

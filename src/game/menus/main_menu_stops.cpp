@@ -18,8 +18,8 @@
 namespace vandrel::game {
 
 namespace {
-constexpr int kVideoBalls = 10;          // the out-of-balls video sets the count to this
-constexpr int kFreeVideos = 9;           // then the next one starts the cool-down
+constexpr int kVideoBalls = 10;  // the out-of-balls video sets the count to this
+constexpr int kFreeVideos = 9;   // then the next one starts the cool-down
 constexpr double kCoolDownSeconds = 3600;
 constexpr int kInstaBalls = 20;
 constexpr double kVideoBallUiSeconds = 1.0;
@@ -64,6 +64,14 @@ void MainMenuHandler::hideStopControls() {
 }
 
 // ---- the start-again offer
+
+void MainMenuHandler::openNoBallStop() {
+  FootBallHandler* b = ball();
+  if (b && b->MapNumber == 0 && !b->Bonus)
+    OpenStartAgainPanel();
+  else
+    OpenZeroBallsPanel();
+}
 
 void MainMenuHandler::OpenStartAgainPanel() {
   if (Hud* h = hud.get()) h->hidePlayControls();
@@ -283,8 +291,9 @@ void MainMenuHandler::OpenSkipPanel() {
   SetCameraEffectsOn();
   hideStopControls();
   if (PlayStops* s = stops.get()) {
-    s->SkipShoesText.with(
-        [&](engine::ui::TextLabel& l) { l.text = std::to_string(std::max(0, prefs().get(keys::GoldenShoes))); });
+    s->SkipShoesText.with([&](engine::ui::TextLabel& l) {
+      l.text = std::to_string(std::max(0, prefs().get(keys::GoldenShoes)));
+    });
     s->setSkip(true);
   }
   design("Skip panel 71");

@@ -120,14 +120,15 @@ void LocalAdNetworks::prepareRewarded(const std::string& placementId) {
 
 void LocalAdNetworks::show(const std::string& placementId) {
   auto error = [this](std::string message) {
-    later(kFailAfterSeconds, [this, message] { toListener([&](SecondAdListener& l) { l.onError(message); }); });
+    later(kFailAfterSeconds,
+          [this, message] { toListener([&](SecondAdListener& l) { l.onError(message); }); });
   };
   if (!loaded_.erase(placementId)) return error("placement " + placementId + " is not loaded");
   if (behaviour_.outcome == LocalAdBehaviour::Outcome::Fail) return error("the video could not be played");
-  if (!play(nullptr, nullptr,
-            [this, placementId](ViewCompletion how) {
-              toListener([&](SecondAdListener& l) { l.onRewardedClosed(placementId, how == ViewCompletion::Completed); });
-            }))
+  if (!play(nullptr, nullptr, [this, placementId](ViewCompletion how) {
+        toListener(
+            [&](SecondAdListener& l) { l.onRewardedClosed(placementId, how == ViewCompletion::Completed); });
+      }))
     error("another video is on the screen");
 }
 

@@ -29,7 +29,7 @@ struct LocalAdBehaviour {
 
 class LocalAdNetworks final : public AdNetworks, private FirstAdNetwork, private SecondAdNetwork {
  public:
-  static constexpr double kIntroSeconds = 1.0;     // the reward card before the clip
+  static constexpr double kIntroSeconds = 1.0;      // the reward card before the clip
   static constexpr double kSkipAfterSeconds = 5.0;  // of the clip, before the close control shows
   static constexpr double kFailAfterSeconds = 0.5;
 

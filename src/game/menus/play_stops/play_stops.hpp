@@ -35,7 +35,7 @@ class PlayStops : public engine::Component {
   ObjectRef ZeroBallsPanel, ZeroBallsInstaPanel, ZeroBallVideoImageBall;
   LabelRef ZeroBallTimer, StartVideoNum, StartDefaultNum;
   engine::Handle<engine::ui::Button> ZeroBallVideoBtn;
-  ObjectRef ZeroBallOffers, StartAgainOffers;  // which of the panel's offers show
+  ObjectRef ZeroBallOffers, StartAgainOffers;           // which of the panel's offers show
   ObjectRef ZeroBallsProgress, ZeroBallsInstaProgress;  // the panels' season bars
   ObjectRef SkipPanel;
   LabelRef SkipShoesText;

@@ -17,8 +17,8 @@ namespace {
 // a dim track, with the marker of the map being played.
 Object& buildProgressBar(Object& parent, const std::string& name, glm::vec2 position, bool menu) {
   constexpr float kWidth = 520.0f, kMark = 40.0f;
-  Object& track = ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position,
-                              {0.03f, 0.06f, 0.1f, 1.0f});
+  Object& track =
+      ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position, {0.03f, 0.06f, 0.1f, 1.0f});
   auto& bar = track.add<game::ProgressBarHandler>();
   bar.menu = menu;
   for (int m = 0; m < 10; ++m) {
@@ -41,8 +41,8 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {640.0f, 900.0f});
   Object& box = *zero.child(0);
   stops.ZeroBallsProgress = &buildProgressBar(box, "ZeroBallsProgress", {0.0f, 250.0f}, true);
-  ui_kit::label(box, "ZeroBallsNote", "برای ادامه‌ی فصل توپ بگیر", 34.0f, {0.5f, 0.5f}, {580.0f, 70.0f},
-                {0.0f, 170.0f}, colours::kNote);
+  ui_kit::label(box, "ZeroBallsNote", "برای ادامه‌ی فصل توپ بگیر", 34.0f, {0.5f, 0.5f},
+                {580.0f, 70.0f}, {0.0f, 170.0f}, colours::kNote);
 
   // Mid-season: ten balls from a video, or the clock of its cool-down.
   Object& offers = box.addChild("ZeroBallOffers");
@@ -51,9 +51,8 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
                                {520.0f, 110.0f}, {0.0f, 60.0f});
   ui_kit::bind(video, menu, &MainMenuHandler::Videobtn);
   stops.ZeroBallVideoBtn = &video;
-  stops.ZeroBallVideoImageBall =
-      &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f}, 56.0f, {48.0f, 0.0f},
-                      {0.96f, 0.96f, 0.96f, 1.0f});
+  stops.ZeroBallVideoImageBall = &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f},
+                                                 56.0f, {48.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
   stops.ZeroBallTimer = &ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {520.0f, 56.0f},
                                        {0.0f, -30.0f}, colours::kGold);
   stops.ZeroBallTimer.get()->object().setActive(false);
@@ -61,9 +60,9 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   // At a season's first map: balls from a video or fewer for free.
   Object& again = box.addChild("StartAgainOffers");
   again.add<engine::ui::RectTransform>().stretch();
-  ui_kit::bind(ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", {0.5f, 0.5f}, {260.0f, 110.0f},
-                              {140.0f, 60.0f}),
-               menu, &MainMenuHandler::StartWithVideoBall);
+  ui_kit::bind(
+      ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", {0.5f, 0.5f}, {260.0f, 110.0f}, {140.0f, 60.0f}),
+      menu, &MainMenuHandler::StartWithVideoBall);
   ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", {0.5f, 0.5f}, {260.0f, 110.0f},
                               {-140.0f, 60.0f}, colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::StartDefaultBtn);
@@ -91,8 +90,10 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
 
-  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ رایگان", "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر");
-  stops.ZeroBallsInstaProgress = &buildProgressBar(*insta.child(0), "ZeroBallsInstaProgress", {0.0f, 250.0f}, true);
+  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ رایگان",
+                              "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر");
+  stops.ZeroBallsInstaProgress =
+      &buildProgressBar(*insta.child(0), "ZeroBallsInstaProgress", {0.0f, 250.0f}, true);
   ui_kit::bind(ui_kit::button(*insta.child(0), "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {300.0f, 96.0f},
                               {0.0f, 200.0f}),
                menu, &MainMenuHandler::GoToInstagramBtn);

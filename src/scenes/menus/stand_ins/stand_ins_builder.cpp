@@ -73,7 +73,9 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
   // Closing the shop leads back to the stop that sent the player there.
   if (which == StandIn::Shop) {
     game::MainMenuHandler* canvas = &menu;
-    box.findChild(name + "Close")->get<engine::ui::Button>()->onClick.add(menu, [canvas] { canvas->shopClosed(); });
+    box.findChild(name + "Close")->get<engine::ui::Button>()->onClick.add(menu, [canvas] {
+      canvas->shopClosed();
+    });
   }
   // The free-ball card holds the chance wheel, which the Back key and the exit button close first.
   if (which == StandIn::FreeBall) ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
