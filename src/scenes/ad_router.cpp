@@ -39,21 +39,35 @@ void buildVideoScreen(Object& root, game::AdVideoView& view) {
   view.rewardCard = &card;
 
   constexpr float kClipWidth = 640.0f;
-  Object& clip =
-      kit::box(layer, "AdClip", {0.5f, 0.5f}, {kClipWidth, 420.0f}, {0.0f, 40.0f}, kit::colours::kPitch);
-  kit::box(clip, "AdClipLine", {0.5f, 0.5f}, {6.0f, 420.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
-  kit::box(clip, "AdClipGoal", {0.0f, 0.5f}, {18.0f, 200.0f}, {9.0f, -40.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  Object& clip = layer.addChild("AdClip");
+  clip.add<engine::ui::RectTransform>().stretch();
+  view.clipRewardText = &kit::label(clip, "AdClipReward", "", 40.0f, {0.5f, 0.5f}, {620.0f, 70.0f},
+                                    {0.0f, 330.0f}, kit::colours::kGold);
+  Object& pitch =
+      kit::box(clip, "AdClipPitch", {0.5f, 0.5f}, {kClipWidth, 420.0f}, {0.0f, 40.0f}, kit::colours::kPitch);
+  kit::box(pitch, "AdClipLine", {0.5f, 0.5f}, {6.0f, 420.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
+  kit::box(pitch, "AdClipGoal", {0.0f, 0.5f}, {18.0f, 200.0f}, {9.0f, -40.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  kit::label(pitch, "AdClipTag", "آگهی", 28.0f, {1.0f, 1.0f}, {110.0f, 50.0f}, {-60.0f, -30.0f},
+             {1.0f, 1.0f, 1.0f, 0.85f});
   Object& ball =
-      kit::circle(clip, "AdClipBall", {0.5f, 0.5f}, 64.0f, {0.0f, 0.0f}, {0.98f, 0.98f, 0.98f, 1.0f});
+      kit::circle(pitch, "AdClipBall", {0.5f, 0.5f}, 64.0f, {0.0f, 0.0f}, {0.98f, 0.98f, 0.98f, 1.0f});
   view.clipBall = ball.get<engine::ui::RectTransform>();
   view.clipWidth = kClipWidth;
-  view.clipRewardText = &kit::label(layer, "AdClipReward", "", 36.0f, {0.5f, 0.5f}, {600.0f, 70.0f},
-                                    {0.0f, 320.0f}, kit::colours::kGold);
+  // The share of the clip played, filling from the right as a Persian line reads.
+  Object& track = kit::box(clip, "AdClipTrack", {0.5f, 0.5f}, {kClipWidth, 12.0f}, {0.0f, -185.0f},
+                           {0.25f, 0.3f, 0.38f, 1.0f});
+  Object& played =
+      kit::box(track, "AdClipPlayed", {1.0f, 0.5f}, {0.0f, 12.0f}, {0.0f, 0.0f}, kit::colours::kGold);
+  auto* playedRect = played.get<engine::ui::RectTransform>();
+  playedRect->pivot = {1.0f, 0.5f};
+  view.played = playedRect;
+  kit::label(clip, "AdClipNote", "تا پایان ویدیو بمان تا جایزه را بگیری", 32.0f, {0.5f, 0.5f},
+             {640.0f, 70.0f}, {0.0f, -250.0f}, kit::colours::kNote);
   view.clip = &clip;
   clip.setActive(false);
 
   Object& pill = kit::box(layer, "AdCountdownPill", {1.0f, 1.0f}, {120.0f, 80.0f}, {-80.0f, -70.0f},
-                          {0.0f, 0.0f, 0.0f, 0.7f});
+                          kit::colours::kCard);
   view.countdown = &kit::label(pill, "AdCountdown", "", 40.0f, {0.5f, 0.5f}, {110.0f, 70.0f});
   auto& close = kit::button(layer, "AdVideoCloseBtn", "بستن", {0.0f, 1.0f}, {150.0f, 80.0f}, {95.0f, -70.0f},
                             kit::colours::kButtonQuiet, kit::colours::kText);

@@ -45,6 +45,7 @@ void AdVideoView::onUpdate() {
     r.anchoredPosition.x = static_cast<float>((0.5 - t) * (clipWidth - 80.0));
     r.anchoredPosition.y = static_cast<float>(std::abs(std::sin(t * 18.0)) * 120.0 - 60.0);
   });
+  played.with([&](engine::ui::RectTransform& r) { r.sizeDelta.x = static_cast<float>(t * clipWidth); });
   auto seconds = static_cast<long long>(std::ceil(video->left()));
   countdown.with([&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(seconds)); });
   setShown(closeBtn, video->closable());

@@ -18,7 +18,7 @@ class AdVideoView : public engine::Component {
 
   ObjectRef screen, rewardCard, clip, closeBtn;
   LabelRef rewardText, clipRewardText, countdown;
-  engine::Handle<engine::ui::RectTransform> clipBall;
+  engine::Handle<engine::ui::RectTransform> clipBall, played;
   float clipWidth = 600.0f;
 
   void onUpdate() override;

@@ -37,10 +37,28 @@ Object& buildProgressBar(Object& parent, const std::string& name, glm::vec2 posi
   return track;
 }
 
+// A number with its word on one line, read right to left: `first` stands right of `x`, `second`
+// left of it, each hugging the middle. Returns the label named `numberName`.
+engine::ui::TextLabel& pairLine(Object& parent, const std::string& numberName, bool numberFirst,
+                                const std::string& word, glm::vec2 at, float fontSize, glm::vec4 colour) {
+  using engine::ui::TextAlignment;
+  constexpr float kHalf = 240.0f, kGap = 6.0f;
+  auto& right =
+      ui_kit::label(parent, numberFirst ? numberName : numberName + "Word", numberFirst ? "" : word, fontSize,
+                    {0.5f, 0.5f}, {kHalf, 56.0f}, {at.x + kHalf / 2 + kGap, at.y}, colour);
+  auto& left = ui_kit::label(parent, numberFirst ? numberName + "Word" : numberName, numberFirst ? word : "",
+                             fontSize, {0.5f, 0.5f}, {kHalf, 56.0f}, {at.x - kHalf / 2 - kGap, at.y}, colour);
+  right.alignment = TextAlignment::MiddleLeft;
+  left.alignment = TextAlignment::MiddleRight;
+  return numberFirst ? right : left;
+}
+
 void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
-  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {640.0f, 900.0f});
+  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {640.0f, 860.0f});
   Object& box = *zero.child(0);
-  stops.ZeroBallsProgress = &buildProgressBar(box, "ZeroBallsProgress", {0.0f, 250.0f}, true);
+  // Low enough that the play-time pill at the top of the screen stays clear of the card.
+  box.get<engine::ui::RectTransform>()->anchoredPosition.y -= 50.0f;
+  stops.ZeroBallsProgress = &buildProgressBar(box, "ZeroBallsProgress", {0.0f, 235.0f}, true);
   ui_kit::label(box, "ZeroBallsNote", "برای ادامه‌ی فصل توپ بگیر", 34.0f, {0.5f, 0.5f},
                 {580.0f, 70.0f}, {0.0f, 170.0f}, colours::kNote);
 
@@ -48,14 +66,23 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   Object& offers = box.addChild("ZeroBallOffers");
   offers.add<engine::ui::RectTransform>().stretch();
   auto& video = ui_kit::button(offers, "ZeroBallVideoBtn", "ویدیو ببین، ۱۰ توپ بگیر", {0.5f, 0.5f},
-                               {520.0f, 110.0f}, {0.0f, 60.0f});
+                               {560.0f, 110.0f}, {0.0f, 60.0f});
   ui_kit::bind(video, menu, &MainMenuHandler::Videobtn);
   stops.ZeroBallVideoBtn = &video;
+  // The ball sits at the line's end (its left), clear of the caption.
+  video.object().findChild("ZeroBallVideoBtnText")->get<engine::ui::RectTransform>()->anchoredPosition.x +=
+      40.0f;
   stops.ZeroBallVideoImageBall = &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f},
-                                                 56.0f, {48.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
-  stops.ZeroBallTimer = &ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {520.0f, 56.0f},
-                                       {0.0f, -30.0f}, colours::kGold);
-  stops.ZeroBallTimer.get()->object().setActive(false);
+                                                 50.0f, {24.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+  // During the cool-down, under the dimmed button: "next video in H:M:S".
+  auto& timer = ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
+                              {-126.0f, -35.0f}, colours::kGold);
+  timer.alignment = engine::ui::TextAlignment::MiddleRight;
+  ui_kit::label(timer.object(), "ZeroBallTimerNote", "ویدیوی بعدی در", 30.0f, {1.0f, 0.5f}, {240.0f, 56.0f},
+                {252.0f, 0.0f}, colours::kNote)
+      .alignment = engine::ui::TextAlignment::MiddleLeft;
+  stops.ZeroBallTimer = &timer;
+  timer.object().setActive(false);
 
   // At a season's first map: balls from a video or fewer for free.
   Object& again = box.addChild("StartAgainOffers");
@@ -66,26 +93,26 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", {0.5f, 0.5f}, {260.0f, 110.0f},
                               {-140.0f, 60.0f}, colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::StartDefaultBtn);
-  stops.StartVideoNum = &ui_kit::label(again, "StartVideoNum", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
-                                       {140.0f, -30.0f}, colours::kGold);
-  stops.StartDefaultNum = &ui_kit::label(again, "StartDefaultNum", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
-                                         {-140.0f, -30.0f}, colours::kGold);
+  stops.StartVideoNum =
+      &pairLine(again, "StartVideoNum", true, "توپ", {140.0f, -30.0f}, 34.0f, colours::kGold);
+  stops.StartDefaultNum =
+      &pairLine(again, "StartDefaultNum", true, "توپ", {-140.0f, -30.0f}, 34.0f, colours::kGold);
   again.setActive(false);
   stops.ZeroBallOffers = &offers;
   stops.StartAgainOffers = &again;
 
-  menu.hud.get()->GoldenShoesNumberTextNoBall = &ui_kit::label(box, "GoldenShoesNumberTextNoBall", "0", 30.0f,
-                                                               {0.5f, 0.5f}, {300.0f, 50.0f}, {0.0f, -90.0f});
+  menu.hud.get()->GoldenShoesNumberTextNoBall = &pairLine(
+      box, "GoldenShoesNumberTextNoBall", false, "کفش طلایی:", {0.0f, -105.0f}, 30.0f, colours::kNote);
   ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", {0.5f, 0.5f}, {250.0f, 96.0f},
-                              {135.0f, -180.0f}, colours::kButtonQuiet, colours::kText),
+                              {135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::OpenShopPanelFromNoBalls);
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsInstaBtn", "توپ رایگان", {0.5f, 0.5f}, {250.0f, 96.0f},
-                              {-135.0f, -180.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsInstaBtn", "۲۰ توپ هدیه", {0.5f, 0.5f}, {250.0f, 96.0f},
+                              {-135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::OpenZeroBallsInstaPanel);
   ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", {0.5f, 0.0f}, {250.0f, 96.0f},
-                              {135.0f, 90.0f}, colours::kRed, colours::kText),
+                              {135.0f, 70.0f}, colours::kRed, colours::kText),
                menu, &MainMenuHandler::NoBuyBalls);
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 90.0f},
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 70.0f},
                               colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
