@@ -180,3 +180,21 @@ TEST_F(RewardedVideoRunner, FromAFreshInstallTheBotTakesAVideoWhenItsBallsRunOut
   EXPECT_GT(report["prefs"]["Balls"].get<int>(), 0);
   EXPECT_FALSE(ids(report, "revenue").empty());
 }
+
+TEST_F(RewardedVideoRunner, TheShopComesBackToTheOutOfBallsPanelAndGivingUpStartsTheSeasonAgain) {
+  auto r = run(kMidSeasonWithoutBalls, std::string(kToThePanel) + "press ZeroBallsShopBtn; wait 0.5");
+  EXPECT_TRUE(visible(r, "ShopPanel"));
+  EXPECT_FALSE(visible(r, "ZeroBallsPanel"));
+  r = run(kMidSeasonWithoutBalls,
+          std::string(kToThePanel) + "press ZeroBallsShopBtn; wait 0.5; press ShopPanelClose; wait 0.5");
+  EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << "still without balls";
+  EXPECT_EQ(ids(r, "design"), (std::vector<std::string>{"MarketPlace:Bazaar", "Zero Ball Panel 71",
+                                                        "Zero ball Shop 71", "Zero Ball Panel 71"}));
+
+  r = run("--set BestLevel=int:13 --set Season=int:2 --set LoadLevelNumber=int:3 --set Balls=int:0",
+          std::string(kToThePanel) + "press NoBuyBallsBtn; wait 3");
+  EXPECT_EQ(r["prefs"]["BestLevel"], 10);
+  EXPECT_EQ(r["prefs"]["encod2"], vandrel::game::integrityTag(10, kIntegrityOffset));
+  EXPECT_EQ(r["scene"]["name"], "2");
+  EXPECT_TRUE(visible(r, "StartVideoBtn")) << "reloaded at the season's first map: the start-again offer";
+}

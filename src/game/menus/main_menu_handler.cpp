@@ -161,7 +161,8 @@ void MainMenuHandler::CloseMainMenuPanel() {
   SetCameraEffectsOff();
   if (NoBallShop) {
     if (prefs().get(keys::Balls) < kBallsToLeaveShop) {
-      OpenZeroBallsPanel();
+      PlayStops* s = stops.get();
+      if (!(s && s->zeroBallsShown())) OpenZeroBallsPanel();  // opened once, with its one event
       SetCameraEffectsOn();
     } else {
       forward(stops, &PlayStops::setZeroBalls, false);
