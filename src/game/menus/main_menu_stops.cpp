@@ -43,7 +43,8 @@ void MainMenuHandler::handPanelsToRouter() {
   ConnectionPanel* c = connection.get();
   router->NoInternet = c ? c->NoInternetPanel : ObjectRef();
   router->LoadingPanel = c ? c->VideoLoadingPanel : ObjectRef();
-  router->QuarnelAd = ObjectRef();  // this canvas has no house-ad panel yet
+  Notices* n = notices.get();
+  router->QuarnelAd = n ? n->QuarnelAd : ObjectRef();
 }
 
 void MainMenuHandler::requestVideo(std::string_view kind) {

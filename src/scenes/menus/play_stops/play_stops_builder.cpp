@@ -1,9 +1,8 @@
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
 
-#include "scenes/menus/notices/notices_builder.hpp"
-#include "scenes/ui_kit.hpp"
-
 #include <string>
+
+#include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
 
@@ -117,13 +116,20 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
 
-  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ رایگان",
-                              "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر");
-  stops.ZeroBallsInstaProgress =
-      &buildProgressBar(*insta.child(0), "ZeroBallsInstaProgress", {0.0f, 250.0f}, true);
-  ui_kit::bind(ui_kit::button(*insta.child(0), "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {300.0f, 96.0f},
-                              {0.0f, 200.0f}),
+  // The follow-us variant over the panel: follow the page for 20 balls, or go back to the offers.
+  Object& insta = ui_kit::card(canvas, "ZeroBallsInstaPanel", "۲۰ توپ هدیه", {620.0f, 640.0f});
+  Object& instaBox = *insta.child(0);
+  stops.ZeroBallsInstaProgress = &buildProgressBar(instaBox, "ZeroBallsInstaProgress", {0.0f, 130.0f}, true);
+  ui_kit::label(instaBox, "ZeroBallsInstaBody",
+                "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر", 34.0f, {0.5f, 0.5f},
+                {580.0f, 80.0f}, {0.0f, 30.0f});
+  ui_kit::bind(ui_kit::button(instaBox, "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {250.0f, 96.0f},
+                              {135.0f, 80.0f}),
                menu, &MainMenuHandler::GoToInstagramBtn);
+  Object* instaLayer = &insta;
+  ui_kit::button(instaBox, "ZeroBallsInstaBack", "بازگشت", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 80.0f},
+                 colours::kButtonQuiet, colours::kText)
+      .onClick.add(menu, [instaLayer] { instaLayer->setActive(false); });
   stops.ZeroBallsInstaPanel = &insta;
 }
 
