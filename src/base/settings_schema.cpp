@@ -44,6 +44,14 @@ std::vector<SettingRule> buildRules() {
       {"ads.first.name", T::Text, quoted("first"), ""},
       {"ads.first.native_zone", T::HexId24, quoted("00000000000000000000ff00"), ""},
       {"ads.second.app_id", T::Uuid, quoted("00000000-0000-0000-0000-000000000000"), ""},
+      // The local ad networks of this machine: whether a request fills, how a shown video ends
+      // ("silent": the network never answers), the fill delay and the length of the clip.
+      {"ads.local.fill", T::Choice, quoted("yes"), "yes|no"},
+      {"ads.local.outcome", T::Choice, quoted("complete"), "complete|skip|fail|silent"},
+      {"ads.local.fill_seconds", T::Number, "1.5", "", 0, 600},
+      {"ads.local.play_seconds", T::Number, "15", "", 0.1, 600},
+      // A video request with no answer by then ends as a failure.
+      {"ads.request_timeout_seconds", T::Number, "30", "", 1, 3600},
       {"ads.fallback.game_id_android", T::Digits7, quoted("0000001"), ""},
       {"ads.fallback.game_id_ios", T::Digits7, quoted("0000002"), ""},
       {"house_ad.store_link", T::Link, quoted("bazaar://details?id=com.vandrel.other"), ""},

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "base/log.hpp"
+#include "platform/ads/fake_ad_networks.hpp"
+#include "platform/ads/local_ad_networks.hpp"
 #include "platform/local_analytics.hpp"
 #include "platform/memory_prefs_store.hpp"
 
@@ -27,6 +29,7 @@ Services Services::fakes() {
   s.reachability = std::make_unique<FakeReachability>();
   s.device = std::make_unique<FakeDeviceServices>();
   s.notifications = std::make_unique<FakeNotifications>();
+  s.ads = std::make_unique<FakeAdNetworks>();
   return s;
 }
 
@@ -84,6 +87,7 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
   s.device = std::make_unique<DesktopDeviceServices>(*s.settings, *s.launcher);
   s.notifications =
       std::make_unique<DesktopNotifications>(options.dataDir / "notifications.json", *s.device, *s.launcher);
+  s.ads = std::make_unique<LocalAdNetworks>(LocalAdBehaviour::fromSettings(*s.settings));
   // The player hears it when progress is not being saved: at start, and whenever saving stops.
   DeviceServices* device = s.device.get();
   if (s.diskPrefs->saving() != SqlitePrefsStore::Saving::OnDisk) device->showToast(kProgressNotSavedToast);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/settings.hpp"
+#include "platform/ads/ad_networks.hpp"
 #include "platform/analytics.hpp"
 #include "platform/data_folder_lock.hpp"
 #include "platform/device_services.hpp"
@@ -32,6 +33,7 @@ struct Services {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<DeviceServices> device;
   std::unique_ptr<LocalNotifications> notifications;
+  std::unique_ptr<AdNetworks> ads;  // the rewarded-video networks
 
   // Delivers what the platform answers later (permission dialogs, due notifications, ended
   // helper programs) and retries saving preferences that wait; the frame loop calls it once a frame.

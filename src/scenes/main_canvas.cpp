@@ -9,6 +9,7 @@
 #include "game/menus/main_menu_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
+#include "scenes/ad_router.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
@@ -74,6 +75,7 @@ engine::Template tapSound() {
 
 Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
                         const std::function<void(Object& canvas)>& addCaptions) {
+  ensureAdRouter(world);  // scenes loaded without the start-up scene (tests) have it too
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();

@@ -151,6 +151,7 @@ inline constexpr Range<std::string> none{};
   K(int32, LossCountSkip, "LossCountSkip", count)       \
   K(int32, last_bestlevel, "last_bestlevel", level)     \
   K(text, NextR, "NextR", none)                         \
+  K(text, AbTest, "AbTest", none)                       \
   K(int32, ShowAdsCount, "ShowAdsCount", count)         \
   K(int32, Pro_PrevScene, "Pro_PrevScene", any)         \
   K(text, Pro_PreviousScene, "Pro_PreviousScene", none) \
