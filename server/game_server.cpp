@@ -1,5 +1,6 @@
 #include "server/game_server.hpp"
 
+#include "server/admin/admin.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
@@ -42,8 +43,17 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   parts->store = std::move(std::get<std::unique_ptr<SqliteRepository>>(store));
 
   parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
+  try {
+    seedDataFolder(*parts->store, c.dataDir, parts->context->now());
+  } catch (const StorageError& e) {
+    return std::string("cannot seed the data folder: ") + e.what();
+  }
   addAccountEndpoints(parts->router, *parts->context);
   addProgressEndpoints(parts->router, *parts->context);
+  if (c.benchHello)
+    parts->router.add("GET", "bench/hello", [](const RouteRequest&) {
+      return Reply{200, {{{"hello", "world"}}}, {}};
+    });
 
   HttpsServerOptions options;
   options.host = c.host;

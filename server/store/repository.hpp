@@ -70,6 +70,24 @@ struct HistoryEntry {
   std::int64_t bestLevel = 0;
   std::string reason;  // "upload" or "restore point"
   std::string document;
+  UnixSeconds receivedAt = 0;
+};
+
+// One player as the operator commands show it: never a token or its hash.
+struct PlayerSummary {
+  AccountId id = 0;
+  std::string username;
+  std::optional<std::string> displayName;
+  std::string inviteCode;
+  std::optional<std::string> email;
+  std::string status;
+  UnixSeconds createdAt = 0, lastSeenAt = 0;
+  int activeTokens = 0, revokedTokens = 0;
+  std::optional<UnixSeconds> lastTokenUse;
+  // The current progress document, when there is one.
+  std::optional<std::int64_t> version, bestLevel, size;
+  std::optional<UnixSeconds> receivedAt;
+  std::optional<std::string> flags;
 };
 
 class Repository {
@@ -86,6 +104,15 @@ class Repository {
                                    const HistoryPolicy& policy) = 0;
   // Newest first; for support and tests.
   virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
+
+  // Operator commands.
+  // Players by id, from `afterId` on, at most `limit` of them.
+  virtual std::vector<PlayerSummary> players(AccountId afterId, int limit) = 0;
+  virtual std::optional<PlayerSummary> player(AccountId id) = 0;
+  // An account by its username or invite code.
+  virtual std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) = 0;
+  // Revokes every live token of the account; how many were live.
+  virtual int revokeTokens(AccountId id, UnixSeconds now) = 0;
 };
 
 }  // namespace vandrel::server

@@ -184,11 +184,12 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
 std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT version, best_level, reason, document FROM progress_history WHERE account_id = ? "
+      "SELECT version, best_level, reason, document, received_at FROM progress_history WHERE account_id = ? "
       "ORDER BY version DESC");
   query.bindAll(id);
   std::vector<HistoryEntry> out;
-  while (query.step()) out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3)});
+  while (query.step())
+    out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4)});
   return out;
 }
 

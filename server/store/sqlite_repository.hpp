@@ -26,6 +26,10 @@ class SqliteRepository final : public Repository {
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
+  std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
+  std::optional<PlayerSummary> player(AccountId id) override;
+  std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
+  int revokeTokens(AccountId id, UnixSeconds now) override;
 
  private:
   SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
