@@ -11,6 +11,7 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 // A token's last use is written at most this often, so reads stay reads.
 constexpr std::int64_t kTokenUseGranularity = 3600;
+constexpr std::int64_t kLastSeenGranularity = 60;
 
 }  // namespace
 
@@ -94,15 +95,19 @@ std::optional<AccountId> SqliteRepository::accountForToken(const std::string& to
 
 std::optional<Account> SqliteRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
-  if (seenAt) db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document FROM accounts a "
-      "LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document, a.last_seen_at FROM "
+      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   Account out{query.integer(0), query.text(1),         query.optionalText(2),
               query.text(3),    query.optionalText(4), query.optionalText(5)};
+  std::int64_t lastSeen = query.integer(6);
   query.reset();
+  // Only a visit a while after the last one noted is written: the client reads its account in
+  // bursts, and a write per read would make every read wait for the one writer.
+  if (seenAt && *seenAt - lastSeen >= kLastSeenGranularity)
+    db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
   return out;
 }
 
