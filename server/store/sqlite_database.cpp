@@ -20,10 +20,12 @@ namespace {
 int waitForLock(void* timeoutMs, int tries) {
   constexpr int kFastTries = 400;
   auto limit = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs));
-  auto waited = tries < kFastTries ? std::chrono::microseconds(50) * tries
-                                   : std::chrono::milliseconds(20) + std::chrono::milliseconds(tries - kFastTries);
+  auto waited = tries < kFastTries
+                    ? std::chrono::microseconds(50) * tries
+                    : std::chrono::milliseconds(20) + std::chrono::milliseconds(tries - kFastTries);
   if (waited >= limit) return 0;
-  std::this_thread::sleep_for(tries < kFastTries ? std::chrono::microseconds(50) : std::chrono::microseconds(1000));
+  std::this_thread::sleep_for(tries < kFastTries ? std::chrono::microseconds(50)
+                                                 : std::chrono::microseconds(1000));
   return 1;
 }
 
@@ -138,6 +140,10 @@ void Database::execute(const std::string& sql) {
     sqlite3_free(error);
     throw StorageError("execute: " + message);
   }
+}
+
+void Database::setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
+  sqlite3_wal_hook(db_, hook, context);
 }
 
 std::int64_t Database::lastInsertId() const {

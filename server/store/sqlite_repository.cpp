@@ -22,7 +22,7 @@ std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::o
   // journal files the database's mode).
   if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   try {
-    auto db = Database::open(file, busyTimeoutMs);
+    auto db = repository->connect();
     migrate(*db);
     repository->idle_.push_back(std::move(db));
   } catch (const StorageError& e) {
@@ -45,7 +45,13 @@ SqliteRepository::Lease SqliteRepository::lease() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, Database::open(file_, busyTimeoutMs_));
+  return Lease(*this, connect());
+}
+
+std::unique_ptr<Database> SqliteRepository::connect() {
+  auto db = Database::open(file_, busyTimeoutMs_);
+  checkpointer_.attach(*db);
+  return db;
 }
 
 AccountId SqliteRepository::createGuest(const NewGuest& guest) {
@@ -116,15 +122,59 @@ void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
+// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
+// uploads that wait while a commit runs are written together in the next transaction, each in a
+// savepoint of its own (one that fails leaves the others), and answered after that commit.
 SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
                                            const HistoryPolicy& policy) {
-  auto db = lease();
-  Transaction transaction(*db);
+  PendingUpload job{id, upload, policy, {}, {}, false};
+  std::unique_lock lock(batchMutex_);
+  pending_.push_back(&job);
+  while (!job.done && committing_) batchDone_.wait(lock);
+  if (!job.done) {
+    committing_ = true;
+    std::vector<PendingUpload*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    commitBatch(batch);
+    lock.lock();
+    for (auto* each : batch) each->done = true;
+    committing_ = false;
+    batchDone_.notify_all();
+  }
+  if (job.error) throw StorageError(*job.error);
+  return job.outcome;
+}
+
+void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+  try {
+    auto db = lease();
+    Transaction transaction(*db);
+    for (auto* job : batch) {
+      db->prepare("SAVEPOINT upload").run();
+      try {
+        job->outcome = writeProgress(*db, job->id, job->upload, job->policy);
+        db->prepare("RELEASE upload").run();
+      } catch (const std::exception& e) {
+        job->error = e.what();
+        db->prepare("ROLLBACK TO upload").run();
+        db->prepare("RELEASE upload").run();
+      }
+    }
+    transaction.commit();
+  } catch (const std::exception& e) {
+    // Nothing of the batch was stored.
+    for (auto* job : batch) job->error = e.what();
+  }
+}
+
+SaveOutcome SqliteRepository::writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
+                                            const HistoryPolicy& policy) {
   SaveOutcome outcome;
   std::optional<std::int64_t> previousVersion, previousBest;
   {
     auto& current =
-        db->prepare("SELECT version, best_level, digest FROM progress_documents WHERE account_id = ?");
+        db.prepare("SELECT version, best_level, digest FROM progress_documents WHERE account_id = ?");
     current.bindAll(id);
     if (current.step()) {
       previousVersion = current.integer(0);
@@ -135,7 +185,7 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   }
   if (outcome.unchanged) {
     outcome.version = *previousVersion;
-    return outcome;  // rolled back: nothing was written
+    return outcome;  // nothing written
   }
   outcome.version = previousVersion.value_or(0) + 1;
   outcome.lowered = previousBest && upload.figures.bestLevel < *previousBest;
@@ -145,7 +195,7 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   SqlValue flags = flagged.empty() ? SqlValue(nullptr) : SqlValue(std::string_view(flagged));
   const auto& f = upload.figures;
   auto size = static_cast<std::int64_t>(upload.document.size());
-  db->prepare(
+  db.prepare(
         "INSERT INTO progress_documents (account_id, document, digest, version, received_at, size, "
         "best_level, "
         "active_avatar, medal_zelvo, medal_brantok, medal_tricky, medal_goaler_rage, challenge_score, "
@@ -166,23 +216,22 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
       .run();
 
   if (outcome.lowered)
-    db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
+    db.prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
         .bindAll(id, *previousVersion)
         .run();
-  db->prepare(
+  db.prepare(
         "INSERT INTO progress_history (account_id, version, document, received_at, size, best_level, "
         "flagged, "
         "reason) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload')")
       .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags)
       .run();
   // The latest uploads stay; restore points stay for their days even when older.
-  db->prepare(
+  db.prepare(
         "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
         "AND (reason = 'upload' OR received_at < ?)")
       .bindAll(id, outcome.version - policy.keepLatest,
                upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay)
       .run();
-  transaction.commit();
   return outcome;
 }
 
