@@ -3,7 +3,8 @@
 // malformed and half-formed requests: random methods, paths, versions, headers and bodies,
 // mutated progress documents, wrong lengths and chunking, requests cut off mid-way, garbage and
 // truncated TLS in place of a handshake. It connects to nothing but its own server. Passes when
-// nothing crashed, no answer was a 5xx, and the server still registers and answers afterwards.
+// nothing crashed, no answer was a 5xx or broken HTTP, and the server still registers and answers
+// afterwards.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -52,6 +53,7 @@ struct Figures {
   std::map<std::string, long> kinds;
   long noAnswer = 0;      // closed or timed out before an answer (expected for cut requests)
   long fiveHundreds = 0;  // the failures this run looks for
+  long notHttp = 0;       // answers that do not parse as HTTP (also failures)
   std::vector<std::string> examples;
 };
 
@@ -328,8 +330,8 @@ void record(Figures& figures, const std::string& kind, int status, const std::st
     return;
   }
   ++figures.statuses[status];
-  if (status >= 500) {
-    ++figures.fiveHundreds;
+  if (status >= 500 || status < 0) {
+    ++(status < 0 ? figures.notHttp : figures.fiveHundreds);
     if (figures.examples.size() < 5)
       figures.examples.push_back(std::to_string(status) + " for " + sent.substr(0, 200));
   }
@@ -485,7 +487,8 @@ int main(int argc, char** argv) {
   std::cout << "\n  answers by status:";
   for (const auto& [status, n] : figures.statuses) std::cout << " " << status << " x" << n;
   std::cout << "\n  no answer (cut, waiting or refused before HTTP): " << figures.noAnswer
-            << "\n  5xx answers: " << figures.fiveHundreds << "; errors logged: " << loggedErrors
+            << "\n  5xx answers: " << figures.fiveHundreds
+            << "; answers that are not HTTP: " << figures.notHttp << "; errors logged: " << loggedErrors
             << "\n  server still answers: " << (answers ? "yes" : "NO") << "\n";
   for (const auto& example : figures.examples) std::cout << "  e.g. " << example << "\n";
 
@@ -493,5 +496,5 @@ int main(int argc, char** argv) {
   gameServer.stop();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir, ignored);
-  return figures.fiveHundreds == 0 && answers ? 0 : 1;
+  return figures.fiveHundreds == 0 && figures.notHttp == 0 && answers ? 0 : 1;
 }

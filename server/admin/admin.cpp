@@ -46,11 +46,11 @@ int listPlayers(Repository& store, const std::vector<std::string>& args, std::os
   AccountId after = 0;
   int limit = 50;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    auto value = i + 1 < args.size() ? engine::parseInteger(args[i + 1]) : std::nullopt;
-    if (args[i] == "--after" && value && *value >= 0) {
-      after = *value;
-    } else if (args[i] == "--limit" && value && *value > 0 && *value <= 10'000) {
-      limit = static_cast<int>(*value);
+    std::int64_t value = i + 1 < args.size() ? engine::parseInteger(args[i + 1]).value_or(-1) : -1;
+    if (args[i] == "--after" && value >= 0) {
+      after = value;
+    } else if (args[i] == "--limit" && value > 0 && value <= 10'000) {
+      limit = static_cast<int>(value);
     } else {
       err << "players: unknown or bad option " << args[i] << "\n";
       return kUsageError;

@@ -125,6 +125,12 @@ struct HttpsServer::Impl {
       HttpResponse response = handler(toRequest(request, peer));
       bool keepAlive = request.keep_alive() && !stopped;
       auto answer = toBeast(response, request.version(), keepAlive);
+      if (request.method() == http::verb::head) {
+        // The answer to HEAD says how long the body would be and carries none.
+        auto length = answer.body().size();
+        answer.body().clear();
+        answer.content_length(length);
+      }
       tcpStream.expires_after(options.writeTimeout);
       auto [writeError, written] = co_await http::async_write(stream, answer, kTuple);
       (void)written;
