@@ -148,7 +148,10 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
 
 void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
   try {
-    auto db = lease();
+    // One connection writes every batch: its page cache stays valid, where a pooled one would
+    // re-read what the other connections wrote since it was last used.
+    if (!writer_) writer_ = connect();
+    auto& db = writer_;
     Transaction transaction(*db);
     for (auto* job : batch) {
       db->prepare("SAVEPOINT upload").run();

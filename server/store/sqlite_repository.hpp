@@ -76,6 +76,7 @@ class SqliteRepository final : public Repository {
   std::condition_variable batchDone_;
   bool committing_ = false;
   std::vector<PendingUpload*> pending_;
+  std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
 };
 
 }  // namespace vandrel::server
