@@ -134,7 +134,8 @@ int restoreProgress(Repository& store, const std::vector<std::string>& args, std
     return 1;
   }
   // An operator's restore is not play: no step check.
-  ProgressUpload upload{entry->document, sha256(entry->document), check.figures, check.flags, wallClock(), {}};
+  ProgressUpload upload{
+      entry->document, sha256(entry->document), check.figures, check.flags, wallClock(), {}};
   auto outcome = store.saveProgress(*id, upload, HistoryPolicy{});
   if (outcome.unchanged) {
     out << "player " << *id << ": version " << *version << " is already the current document (version "
