@@ -154,7 +154,7 @@ void NetHandler::onUserName(const platform::HttpResponse& r) {
     platform::logWarning("net", "the server no longer knows this login; registering a new guest");
     prefs.set(keys::sign_in_status, "false");
     gust();
-    world().loadScene(0);
+    if (world().sceneCount() > 0) world().loadScene(0);
   }
   auto username = textAt(response, {"data", 0, "username"});
   if (!username.ok()) return failed(username.error());
