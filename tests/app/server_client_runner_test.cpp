@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "app/embedded_server.hpp"
+#include "app/game_session.hpp"
+#include "engine/core/world.hpp"
+#include "game/net/net_handler.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "protocol/progress_document.hpp"
 #include "server/game_server.hpp"
@@ -121,4 +124,47 @@ TEST_F(ServerClientRunner, TheClientTrustsExactlyTheEmbeddedServersAuthority) {
   auto bundle = ask("");  // the platform's bundle does not know the local authority
   EXPECT_FALSE(bundle.answered());
   EXPECT_NE(bundle.transport.find("certificate"), std::string::npos) << bundle.transport;
+}
+
+TEST_F(ServerClientRunner, AServerThatStopsMidRunLeavesTheFlagUpAndTheRetrySucceedsWhenItIsBack) {
+  // A stopped listener can leave a kept-alive connection open and silent: the total time-out ends it.
+  ::setenv("VANDREL_SETTING_NET_TOTAL_TIMEOUT", "1", 1);
+  vandrel::app::Options options;
+  options.headless = true;
+  options.dataDir = path("data");
+  auto opened = vandrel::app::GameSession::open(options);
+  ::unsetenv("VANDREL_SETTING_NET_TOTAL_TIMEOUT");
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto session = std::move(opened).value();
+  session->start();
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session->frame(1.0 / 60);
+  };
+  auto& prefs = *session->services().prefs;
+  frames(2);
+  ASSERT_EQ(prefs.getText("gust_faild"), "false");
+  ASSERT_EQ(prefs.getText("SendGameData_faild"), "false");
+
+  auto* server = session->embeddedServer()->running();
+  const std::uint16_t port = server->port();
+  server->stop();
+  auto* net = session->world().find("gamemanager/NetHandler")->get<vandrel::game::net::NetHandler>();
+  net->setGameData();
+  frames(1);
+  EXPECT_EQ(prefs.getText("SendGameData_faild"), "true");
+  const std::string scene = session->world().activeSceneName();
+  net->CheckDataFaild();  // a retry fails too, and the game goes on
+  frames(1);
+  EXPECT_EQ(prefs.getText("SendGameData_faild"), "true");
+  EXPECT_EQ(session->world().activeSceneName(), scene);
+
+  vandrel::server::ServerConfig again;
+  again.port = port;
+  again.dataDir = vandrel::app::EmbeddedServer::folderIn(path("data"));
+  auto back = vandrel::server::GameServer::start(again);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<vandrel::server::GameServer>>(back));
+  // The check counts game time, which the greeting menu holds still: run it as its timer would.
+  net->CheckDataFaild();
+  frames(1);
+  EXPECT_EQ(prefs.getText("SendGameData_faild"), "false");
 }

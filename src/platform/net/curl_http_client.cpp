@@ -33,6 +33,10 @@ void ensureGlobalInit() {
 struct CurlHttpClient::Parts {
   CURLM* multi = nullptr;
   std::list<Transfer> transfers;  // stable addresses: curl holds pointers to them
+  // After a transfer failed in transport, kept-alive connections are suspect (a server that
+  // stopped answering can leave them open and silent): new requests connect afresh until one
+  // is answered.
+  bool freshConnections = false;
 
   // Frees the transfer and hands back its completion, to be called once curl is left alone.
   HttpCompletion finish(std::list<Transfer>::iterator it) {
@@ -75,6 +79,8 @@ void CurlHttpClient::send(HttpRequest request, HttpCompletion done) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 30L);
+  if (parts_->freshConnections) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
@@ -120,8 +126,10 @@ void CurlHttpClient::pump() {
     if (msg->data.result == CURLE_OK) {
       curl_easy_getinfo(it->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(it->body);
+      parts_->freshConnections = false;
     } else {
       response.transport = it->error[0] ? it->error : curl_easy_strerror(msg->data.result);
+      parts_->freshConnections = true;
     }
     finished.emplace_back(parts_->finish(it), std::move(response));
   }

@@ -204,7 +204,7 @@ TEST_F(NetHandlerTest, OnlyStoredUploadsClearTheirFlag) {
   }
 }
 
-TEST_F(NetHandlerTest, TheAccountFetchReadsNullsAndTypesAsThePartSays) {
+TEST_F(NetHandlerTest, TheAccountFetchReadsNullsEmptyEmailsAndALostLogin) {
   prefs.setText("Token", "tok");
   prefs.setText("sign_in_status", "true");
   prefs.setInt("BestLevel", 12);
