@@ -6,6 +6,7 @@
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/net/current_canvas.hpp"
+#include "game/net/progress_download.hpp"
 #include "game/net/progress_snapshot.hpp"
 #include "game/state/gamemanager.hpp"
 #include "game/state/integrity.hpp"
@@ -216,6 +217,12 @@ void NetHandler::setGameData() {
     setFlag("SendGameData_faild", true);
     return;
   }
+  if (downloadPending_) {
+    // The local state is about to be replaced: an upload now could overwrite the server's
+    // progress with it. The check sends it once the download is handled.
+    setFlag("SendGameData_faild", true);
+    return;
+  }
   gamemanager* manager = gm.get();
   if (!manager) {
     platform::logWarning("net", "no gamemanager to upload from");
@@ -243,17 +250,55 @@ void NetHandler::onSetGameData(const platform::HttpResponse& r) {
   if (canvasExists(world())) hideLoading(world());
 }
 
+// ---- the progress download
+
+void NetHandler::getGameData() {
+  rebuildHeader();
+  if (!online()) {
+    setFlag("TakeGameData_faild", true);
+    return;
+  }
+  downloadPending_ = true;
+  send(requests::getGameData(), &NetHandler::onGetGameData);
+}
+
+void NetHandler::onGetGameData(const platform::HttpResponse& r) {
+  downloadPending_ = false;
+  auto a = take(r);
+  auto failed = [&](const std::string& why) {
+    platform::logWarning("net", "progress download not applied: " + why);
+    setFlag("TakeGameData_faild", true);
+    if (canvasExists(world())) hideLoading(world());
+  };
+  if (!a.ok()) return failed(a.error());
+  if (a.value().is(code::Maintenance)) return failed("code 503");
+  auto text = member(response, {"data", 0, "profile", "data"});
+  if (!text.ok()) return failed(text.error());
+  if (!text.value()->is_string()) return failed("profile.data is not a text");
+  auto invite = textAt(response, {"data", 0, "profile", "invite_code"});
+  if (!invite.ok()) return failed(invite.error());
+  game_data = nlohmann::json::parse(text.value()->get<std::string>(), nullptr, false);
+  if (game_data.is_discarded()) return failed("profile.data is not JSON");
+  gamemanager* manager = gm.get();
+  if (!manager) return failed("no gamemanager");
+  if (auto applied = applyProgressDocument(*manager, game_data); !applied.ok())
+    return failed(applied.error());
+  Prefs prefs(world());
+  setFlag("TakeGameData_faild", false);
+  prefs.set(keys::invate_code, invite.value());
+  progressDocument(*manager);  // the snapshot, from the state just applied
+  if (canvasExists(world())) hideLoading(world());
+  // Every component starts again from the downloaded state.
+  if (world().sceneCount() > 0) world().loadScene(0);
+}
+
 // ---- the retries
 
 void NetHandler::CheckDataFaild() {
   if (!online()) return;
   if (flagIs("gust_faild", "true")) gust();
   if (!flagIs("gust_faild", "false")) return;
-  if (flagIs("TakeGameData_faild", "true") && !downloadWarned_) {
-    // The download (and the restart it leads to) is not built yet; the flag waits for it.
-    platform::logWarning("net", "a progress download is waiting; this build does not download yet");
-    downloadWarned_ = true;
-  }
+  if (flagIs("TakeGameData_faild", "true")) getGameData();
   if (flagIs("SendGameData_faild", "true")) setGameData();
   if (flagIs("InviteCode_failed", "true")) InviteCode();
 }

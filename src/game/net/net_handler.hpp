@@ -43,6 +43,10 @@ class NetHandler : public engine::Component, public GameDataLink {
   void InviteCode();
   // The progress upload (POST user/synchronize).
   void setGameData() override;
+  // The progress download (GET user): the server's document replaces the local state, and the
+  // game starts again at the start-up scene. Uploads wait until its answer is handled.
+  void getGameData();
+  bool downloadPending() const { return downloadPending_; }
   // The failed-operation check.
   void CheckDataFaild();
 
@@ -61,11 +65,12 @@ class NetHandler : public engine::Component, public GameDataLink {
   void onUserName(const platform::HttpResponse& r);
   void onInviteCode(const platform::HttpResponse& r);
   void onSetGameData(const platform::HttpResponse& r);
+  void onGetGameData(const platform::HttpResponse& r);
   void setFlag(std::string_view key, bool value);
   bool flagIs(std::string_view key, std::string_view value) const;
   // Parses into `response`; fails as the handlers' failure branches expect.
   Result<Answer> take(const platform::HttpResponse& r);
-  bool downloadWarned_ = false;
+  bool downloadPending_ = false;
 };
 
 }  // namespace vandrel::game::net

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.hpp"
 #include "game/net/net_handler.hpp"
+#include "game/net/progress_snapshot.hpp"
 #include "game/state/gamemanager.hpp"
+#include "game/state/integrity.hpp"
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/services.hpp"
 #include "protocol/progress_document.hpp"
@@ -244,4 +247,87 @@ TEST(NetRequests, EveryOperationHasItsPathBodyAndOfflineRule) {
   EXPECT_EQ(r::AddFriend("c").offline, Offline::ShowMessage);
   EXPECT_EQ(game::net::DecodeEncodedNonAsciiCharacters(R"(\u0633\u0644\u0627\u0645 ok \u00zz)"),
             "سلام ok \\u00zz");
+}
+
+namespace {
+
+// An account answer whose stored progress is `document`.
+std::string userWithDocument(const nlohmann::json& document) {
+  nlohmann::json answer = {
+      {"code", 200},
+      {"data",
+       {{{"id", 5},
+         {"username", "p5"},
+         {"email", nullptr},
+         {"profile", {{"display_name", nullptr}, {"invite_code", "SRV234"}, {"data", document.dump()}}}}}}};
+  return answer.dump();
+}
+
+}  // namespace
+
+TEST_F(NetHandlerTest, ADownloadIsCheckedWholeThenAppliedWithItsTags) {
+  prefs.setText("Token", "tok");
+  prefs.setText("gust_faild", "false");
+  NetHandler& net = start();
+  auto& gm = *world.find("gamemanager")->get<game::gamemanager>();
+  gm.integrityOffset = 99;
+  frames(1);
+  // The server's progress: what this state uploads.
+  gm.BestLevel(15);
+  gm.Balls(33);
+  gm.GoldenShoes(4);
+  nlohmann::json server = nlohmann::json::parse(game::net::progressDocument(gm).dump());
+  gm.BestLevel(2);
+  gm.Balls(7);
+  gm.GoldenShoes(9);
+
+  struct Case {
+    std::string name;
+    std::function<void(nlohmann::json&)> edit;
+    bool applies;
+    int bestLevel, balls, shoes;
+  };
+  const std::vector<Case> cases = {
+      {"a best level past 16 bits", [](nlohmann::json& d) { d["BestLevel"] = 40000; }, false, 2, 7, 9},
+      {"a required member missing late", [](nlohmann::json& d) { d.erase("SpecialBallBuy"); }, false, 2, 7,
+       9},
+      {"golden shoes null", [](nlohmann::json& d) { d["GoldenShoes"] = nullptr; }, false, 2, 7, 9},
+      {"no golden shoes", [](nlohmann::json& d) { d.erase("GoldenShoes"); }, true, 15, 33, 9},
+      {"numbers as texts, an optional member of the wrong type",
+       [](nlohmann::json& d) {
+         d["Balls"] = "33";
+         d["gift_counter"] = "many";
+       },
+       true, 15, 33, 4},
+  };
+  for (const Case& c : cases) {
+    gm.BestLevel(2);
+    gm.Balls(7);
+    gm.GoldenShoes(9);
+    prefs.setText("TakeGameData_faild", "");
+    nlohmann::json d = server;
+    c.edit(d);
+    answers["GET user"] = userWithDocument(d);
+    net.getGameData();
+    frames(1);
+    EXPECT_EQ(prefs.getText("TakeGameData_faild"), c.applies ? "false" : "true") << c.name;
+    EXPECT_EQ(gm.BestLevel(), c.bestLevel) << c.name;
+    EXPECT_EQ(gm.Balls(), c.balls) << c.name;
+    EXPECT_EQ(gm.shoes(), c.shoes) << c.name;
+    EXPECT_TRUE(game::tagsMatch(prefs, 99)) << c.name;
+  }
+  EXPECT_EQ(prefs.getText("invate_code"), "SRV234");
+}
+
+TEST_F(NetHandlerTest, UploadsWaitWhileADownloadIsPending) {
+  prefs.setText("Token", "tok");
+  prefs.setText("gust_faild", "false");
+  NetHandler& net = start();
+  frames(1);
+  http.hold(true);
+  http.clearSent();
+  net.getGameData();
+  net.setGameData();
+  EXPECT_EQ(sent(), std::vector<std::string>{"GET user"});
+  EXPECT_EQ(prefs.getText("SendGameData_faild"), "true");  // the check sends it later
 }
