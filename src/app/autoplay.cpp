@@ -31,10 +31,10 @@ constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
 // the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
-// that give balls (the ten-ball video, the start-again video).
-constexpr std::array<const char*, 7> kObviousButtons{
-    "PlayBtn",          "RateLaterBtn",     "BackBtn",      "TutorialContinueBtn",
-    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn"};
+// that give balls (the ten-ball video, the start-again video), and the bonus level's second try.
+constexpr std::array<const char*, 8> kObviousButtons{
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",
+    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn", "BonusSecondTryVideoBtn"};
 constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
