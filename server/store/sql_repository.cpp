@@ -1,9 +1,11 @@
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "server/store/sqlite_migrations.hpp"
+#include "server/store/pg_database.hpp"
+#include "server/store/sql_migrations.hpp"
+#include "server/store/sqlite_database.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -14,14 +16,10 @@ constexpr std::int64_t kTokenUseGranularity = 3600;
 
 }  // namespace
 
-std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::open(
-    const std::filesystem::path& file, int busyTimeoutMs) {
-  std::unique_ptr<SqliteRepository> repository(new SqliteRepository(file, busyTimeoutMs));
-  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
-  // journal files the database's mode).
-  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openWith(Connect connect) {
+  std::unique_ptr<SqlRepository> repository(new SqlRepository(std::move(connect)));
   try {
-    auto db = Database::open(file, busyTimeoutMs);
+    auto db = repository->connect_();
     migrate(*db);
     repository->idle_.push_back(std::move(db));
   } catch (const StorageError& e) {
@@ -30,12 +28,28 @@ std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::o
   return repository;
 }
 
-SqliteRepository::Lease::~Lease() {
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openSqlite(
+    const std::filesystem::path& file, int busyTimeoutMs) {
+  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
+  // journal files the database's mode).
+  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  return openWith([file, busyTimeoutMs]() -> std::unique_ptr<Database> {
+    return SqliteDatabase::open(file, busyTimeoutMs);
+  });
+}
+
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(const std::string& uri) {
+  return openWith([uri]() -> std::unique_ptr<Database> { return PgDatabase::open(uri); });
+}
+
+SqlRepository::Lease::~Lease() {
+  // A connection that was lost is closed here; the next lease connects again.
+  if (!db_->usable()) return;
   std::lock_guard lock(owner_.mutex_);
   owner_.idle_.push_back(std::move(db_));
 }
 
-SqliteRepository::Lease SqliteRepository::lease() {
+SqlRepository::Lease SqlRepository::lease() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
@@ -44,10 +58,10 @@ SqliteRepository::Lease SqliteRepository::lease() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, Database::open(file_, busyTimeoutMs_));
+  return Lease(*this, connect_());
 }
 
-AccountId SqliteRepository::createGuest(const NewGuest& guest) {
+AccountId SqlRepository::createGuest(const NewGuest& guest) {
   auto db = lease();
   Transaction transaction(*db);
   std::string inviteCode;
@@ -76,7 +90,7 @@ AccountId SqliteRepository::createGuest(const NewGuest& guest) {
   return id;
 }
 
-std::optional<AccountId> SqliteRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
+std::optional<AccountId> SqlRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
   auto db = lease();
   auto& query =
       db->prepare("SELECT account_id, last_used_at FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
@@ -92,7 +106,7 @@ std::optional<AccountId> SqliteRepository::accountForToken(const std::string& to
   return id;
 }
 
-std::optional<Account> SqliteRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
+std::optional<Account> SqlRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
   if (seenAt) db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
   auto& query = db->prepare(
@@ -106,12 +120,12 @@ std::optional<Account> SqliteRepository::account(AccountId id, std::optional<Uni
   return out;
 }
 
-void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
+void SqlRepository::setDisplayName(AccountId id, const std::string& name) {
   auto db = lease();
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
-SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
                                            const HistoryPolicy& policy) {
   auto db = lease();
   Transaction transaction(*db);
@@ -194,7 +208,7 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   return outcome;
 }
 
-std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
+std::vector<HistoryEntry> SqlRepository::progressHistory(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(
       "SELECT version, best_level, reason, document, daily FROM progress_history WHERE account_id = ? "
@@ -203,6 +217,36 @@ std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
   std::vector<HistoryEntry> out;
   while (query.step())
     out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4) != 0});
+  return out;
+}
+
+bool SqlRepository::countEvent(const std::string& scope, const std::string& key, int limit,
+                               std::int64_t windowSeconds, UnixSeconds now) {
+  auto db = lease();
+  Transaction transaction(*db);
+  // This key's events that left the window go now; other keys' old events go a day later.
+  db->prepare("DELETE FROM rate_events WHERE scope = ? AND key = ? AND happened_at <= ?")
+      .bindAll(scope, key, now - windowSeconds)
+      .run();
+  db->prepare("DELETE FROM rate_events WHERE happened_at <= ?").bindAll(now - windowSeconds - kSecondsPerDay).run();
+  if (limit > 0) {
+    auto& count = db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ?").bindAll(scope, key);
+    bool full = count.step() && count.integer(0) >= limit;
+    count.reset();
+    if (full) return false;
+  }
+  db->prepare("INSERT INTO rate_events (scope, key, happened_at) VALUES (?, ?, ?)").bindAll(scope, key, now).run();
+  transaction.commit();
+  return true;
+}
+
+int SqlRepository::recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                                UnixSeconds now) {
+  auto db = lease();
+  auto& count = db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ? AND happened_at > ?")
+                    .bindAll(scope, key, now - windowSeconds);
+  int out = count.step() ? static_cast<int>(count.integer(0)) : 0;
+  count.reset();
   return out;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
-// The repository on one SQLite file (WAL). Each io thread borrows a connection of its own from a
-// small pool, so requests on different threads never share one; SQLite serialises the writers.
+// The repository on SQL: one SQLite file (WAL), or a PostgreSQL database that several server
+// processes share. Each io thread borrows a connection of its own from a small pool, so requests
+// on different threads never share one. The statements are written once for both engines; what
+// keeps concurrent writers apart is the engine's: SQLite has one writer at a time, PostgreSQL
+// runs every transaction SERIALIZABLE (pg_database.hpp) and retrying_repository.hpp runs a call
+// again when PostgreSQL turned it away as a conflict.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,15 +15,17 @@
 #include <vector>
 
 #include "server/store/repository.hpp"
-#include "server/store/sqlite_database.hpp"
+#include "server/store/sql_connection.hpp"
 
 namespace vandrel::server {
 
-class SqliteRepository final : public Repository {
+class SqlRepository final : public Repository {
  public:
   // Opens the file and brings its schema up to date; the text says what failed.
-  static std::variant<std::unique_ptr<SqliteRepository>, std::string> open(const std::filesystem::path& file,
-                                                                           int busyTimeoutMs = 5000);
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(const std::filesystem::path& file,
+                                                                              int busyTimeoutMs = 5000);
+  // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
 
   AccountId createGuest(const NewGuest& guest) override;
   std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
@@ -27,17 +34,22 @@ class SqliteRepository final : public Repository {
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
 
-  // Friends, gifts, news, challenges (sqlite_social_repository.cpp)
+  // Friends, gifts, news, challenges (sql_social_repository.cpp)
   SocialRepository& social() override;
+  bool countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds,
+                  UnixSeconds now) override;
+  int recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                   UnixSeconds now) override;
 
  private:
-  SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
-      : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+  using Connect = std::function<std::unique_ptr<Database>()>;
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openWith(Connect connect);
+  explicit SqlRepository(Connect connect) : connect_(std::move(connect)) {}
 
   // A connection for the length of one call, back to the pool afterwards.
   class Lease {
    public:
-    Lease(SqliteRepository& owner, std::unique_ptr<Database> db) : owner_(owner), db_(std::move(db)) {}
+    Lease(SqlRepository& owner, std::unique_ptr<Database> db) : owner_(owner), db_(std::move(db)) {}
     ~Lease();
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -45,20 +57,19 @@ class SqliteRepository final : public Repository {
     Database* operator->() { return db_.get(); }
 
    private:
-    SqliteRepository& owner_;
+    SqlRepository& owner_;
     std::unique_ptr<Database> db_;
   };
   Lease lease();
 
-  std::filesystem::path file_;
-  int busyTimeoutMs_;
+  Connect connect_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 
   // Friends, gifts, news, challenges
-  friend class SqliteSocialRepository;
+  friend class SqlSocialRepository;
   std::shared_ptr<SocialRepository> social_;
-  // Tournaments, cup, phone (sqlite_competition_repository.cpp)
+  // Tournaments, cup, phone (sql_competition_repository.cpp)
  public:
   std::optional<Competition> runningCompetition(CompetitionKind kind, UnixSeconds now) override;
   std::optional<Competition> nextCompetition(CompetitionKind kind, UnixSeconds now) override;
