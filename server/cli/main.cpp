@@ -1,5 +1,5 @@
-// vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N] [--maintenance]
-// Runs the game server until SIGINT or SIGTERM.
+// vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N]
+// [--maintenance] Runs the game server until SIGINT or SIGTERM.
 
 #include <csignal>
 #include <cstdlib>

@@ -69,7 +69,8 @@ Reply changeDisplayName(const EndpointContext& context, const HttpRequest& reque
 }  // namespace
 
 void addAccountEndpoints(Router& router, const EndpointContext& context) {
-  auto limit = std::make_shared<RateLimit>(context.store, "registrations", context.config.registrationsPerHourPerAddress, 3600);
+  auto limit = std::make_shared<RateLimit>(context.store, "registrations",
+                                           context.config.registrationsPerHourPerAddress, 3600);
   router.add("POST", "auth/register",
              [&context, limit](const RouteRequest& r) { return registerGuest(context, *limit, r.http); });
   router.add("GET", "user", [&context](const RouteRequest& r) { return accountObject(context, r.http); });

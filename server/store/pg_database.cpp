@@ -31,7 +31,8 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
   std::string code = state ? state : "";
   std::string text = std::string(what) + (code.empty() ? "" : " [" + code + "]") + ": " + message;
   if (code == "40001" || code == "40P01") throw StorageConflict(text);
-  if (PQstatus(conn) != CONNECTION_OK || (code.starts_with("08") && code != "08P01") || code.starts_with("57P"))
+  if (PQstatus(conn) != CONNECTION_OK || (code.starts_with("08") && code != "08P01") ||
+      code.starts_with("57P"))
     throw StorageError("the database cannot be reached: " + text);
   throw StorageError(text);
 }
@@ -103,13 +104,16 @@ class PgStatement final : public Statement {
   std::int64_t integer(int column) const override {
     const char* value = PQgetvalue(result_.get(), row_, column);
     if (PQftype(result_.get(), column) == kBoolOid) return value[0] == 't' ? 1 : 0;
-    if (PQftype(result_.get(), column) == kFloat8Oid) return static_cast<std::int64_t>(std::strtod(value, nullptr));
+    if (PQftype(result_.get(), column) == kFloat8Oid)
+      return static_cast<std::int64_t>(std::strtod(value, nullptr));
     std::int64_t out = 0;
     std::from_chars(value, value + PQgetlength(result_.get(), row_, column), out);
     return out;
   }
 
-  double real(int column) const override { return std::strtod(PQgetvalue(result_.get(), row_, column), nullptr); }
+  double real(int column) const override {
+    return std::strtod(PQgetvalue(result_.get(), row_, column), nullptr);
+  }
 
   std::string text(int column) const override {
     const char* value = PQgetvalue(result_.get(), row_, column);
@@ -131,7 +135,8 @@ class PgStatement final : public Statement {
 
   void execute() {
     // A parameter left unbound is NULL, as in SQLite.
-    if (values_.size() < static_cast<std::size_t>(parameters_)) values_.resize(static_cast<std::size_t>(parameters_));
+    if (values_.size() < static_cast<std::size_t>(parameters_))
+      values_.resize(static_cast<std::size_t>(parameters_));
     std::vector<Oid> types;
     std::vector<const char*> pointers;
     std::vector<int> lengths, formats;

@@ -47,7 +47,8 @@ void RetryingRepository::setDisplayName(AccountId id, const std::string& name) {
   return retrying([&] { return (*inner_).setDisplayName(id, name); });
 }
 
-SaveOutcome RetryingRepository::saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) {
+SaveOutcome RetryingRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                             const HistoryPolicy& policy) {
   return retrying([&] { return (*inner_).saveProgress(id, upload, policy); });
 }
 
@@ -55,11 +56,13 @@ std::vector<HistoryEntry> RetryingRepository::progressHistory(AccountId id) {
   return retrying([&] { return (*inner_).progressHistory(id); });
 }
 
-bool RetryingRepository::countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds, UnixSeconds now) {
+bool RetryingRepository::countEvent(const std::string& scope, const std::string& key, int limit,
+                                    std::int64_t windowSeconds, UnixSeconds now) {
   return retrying([&] { return (*inner_).countEvent(scope, key, limit, windowSeconds, now); });
 }
 
-int RetryingRepository::recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds, UnixSeconds now) {
+int RetryingRepository::recentEvents(const std::string& scope, const std::string& key,
+                                     std::int64_t windowSeconds, UnixSeconds now) {
   return retrying([&] { return (*inner_).recentEvents(scope, key, windowSeconds, now); });
 }
 
@@ -71,11 +74,13 @@ std::optional<Competition> RetryingRepository::nextCompetition(CompetitionKind k
   return retrying([&] { return (*inner_).nextCompetition(kind, now); });
 }
 
-Board RetryingRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now, int topRows) {
+Board RetryingRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now,
+                                int topRows) {
   return retrying([&] { return (*inner_).board(kind, viewer, now, topRows); });
 }
 
-std::vector<BoardRow> RetryingRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer, UnixSeconds now) {
+std::vector<BoardRow> RetryingRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer,
+                                                         UnixSeconds now) {
   return retrying([&] { return (*inner_).friendsOnBoard(kind, viewer, now); });
 }
 
@@ -83,11 +88,13 @@ ScoreOutcome RetryingRepository::submitScore(const ScoreSubmission& submission) 
   return retrying([&] { return (*inner_).submitScore(submission); });
 }
 
-std::optional<PrizeReport> RetryingRepository::reportPrize(CompetitionKind kind, AccountId account, UnixSeconds now, std::int64_t expirySeconds) {
+std::optional<PrizeReport> RetryingRepository::reportPrize(CompetitionKind kind, AccountId account,
+                                                           UnixSeconds now, std::int64_t expirySeconds) {
   return retrying([&] { return (*inner_).reportPrize(kind, account, now, expirySeconds); });
 }
 
-bool RetryingRepository::consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now, std::int64_t expirySeconds) {
+bool RetryingRepository::consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                                      std::int64_t expirySeconds) {
   return retrying([&] { return (*inner_).consumePrize(kind, account, now, expirySeconds); });
 }
 
@@ -95,7 +102,8 @@ bool RetryingRepository::hasVerifiedPhone(AccountId account) {
   return retrying([&] { return (*inner_).hasVerifiedPhone(account); });
 }
 
-std::optional<std::int64_t> RetryingRepository::bestFinalRank(CompetitionKind kind, AccountId account, UnixSeconds now) {
+std::optional<std::int64_t> RetryingRepository::bestFinalRank(CompetitionKind kind, AccountId account,
+                                                              UnixSeconds now) {
   return retrying([&] { return (*inner_).bestFinalRank(kind, account, now); });
 }
 
@@ -103,11 +111,13 @@ PhoneRequestOutcome RetryingRepository::requestPhoneCode(const PhoneCodeRequest&
   return retrying([&] { return (*inner_).requestPhoneCode(request); });
 }
 
-PhoneVerifyOutcome RetryingRepository::verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now, int maxWrongTries) {
+PhoneVerifyOutcome RetryingRepository::verifyPhoneCode(AccountId account, const std::string& codeHash,
+                                                       UnixSeconds now, int maxWrongTries) {
   return retrying([&] { return (*inner_).verifyPhoneCode(account, codeHash, now, maxWrongTries); });
 }
 
-std::optional<std::string> RetryingRepository::openCompetition(const NewCompetition& competition, std::int64_t* id) {
+std::optional<std::string> RetryingRepository::openCompetition(const NewCompetition& competition,
+                                                               std::int64_t* id) {
   return retrying([&] { return (*inner_).openCompetition(competition, id); });
 }
 
@@ -119,11 +129,13 @@ std::vector<Prize> RetryingRepository::prizes(std::int64_t competitionId) {
   return retrying([&] { return (*inner_).prizes(competitionId); });
 }
 
-std::optional<std::string> RetryingRepository::setPrizes(std::int64_t competitionId, const std::vector<Prize>& prizes) {
+std::optional<std::string> RetryingRepository::setPrizes(std::int64_t competitionId,
+                                                         const std::vector<Prize>& prizes) {
   return retrying([&] { return (*inner_).setPrizes(competitionId, prizes); });
 }
 
-std::optional<std::string> RetryingRepository::setCaption(std::int64_t competitionId, const std::string& caption) {
+std::optional<std::string> RetryingRepository::setCaption(std::int64_t competitionId,
+                                                          const std::string& caption) {
   return retrying([&] { return (*inner_).setCaption(competitionId, caption); });
 }
 
@@ -151,7 +163,8 @@ AccountId RetryingRepository::createSeedPlayer(const SeedPlayer& player) {
   return retrying([&] { return (*inner_).createSeedPlayer(player); });
 }
 
-void RetryingRepository::seedScore(std::int64_t competitionId, AccountId account, double score, UnixSeconds reachedAt) {
+void RetryingRepository::seedScore(std::int64_t competitionId, AccountId account, double score,
+                                   UnixSeconds reachedAt) {
   return retrying([&] { return (*inner_).seedScore(competitionId, account, score, reachedAt); });
 }
 
@@ -159,15 +172,18 @@ SignInResult RetryingRepository::signIn(const SignInRequest& request) {
   return retrying([&] { return inner_->social().signIn(request); });
 }
 
-bool RetryingRepository::holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel, UnixSeconds now, std::int64_t holdSeconds) {
-  return retrying([&] { return inner_->social().holdsBackLoweringUpload(tokenHash, bestLevel, now, holdSeconds); });
+bool RetryingRepository::holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel,
+                                                 UnixSeconds now, std::int64_t holdSeconds) {
+  return retrying(
+      [&] { return inner_->social().holdsBackLoweringUpload(tokenHash, bestLevel, now, holdSeconds); });
 }
 
 std::vector<FriendRow> RetryingRepository::friends(AccountId id) {
   return retrying([&] { return inner_->social().friends(id); });
 }
 
-AddFriendOutcome RetryingRepository::addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy, UnixSeconds now) {
+AddFriendOutcome RetryingRepository::addFriend(AccountId id, const std::string& inviteCode,
+                                               const FriendPolicy& policy, UnixSeconds now) {
   return retrying([&] { return inner_->social().addFriend(id, inviteCode, policy, now); });
 }
 
@@ -175,7 +191,8 @@ void RetryingRepository::removeFriend(AccountId id, AccountId friendId, UnixSeco
   return retrying([&] { return inner_->social().removeFriend(id, friendId, now); });
 }
 
-void RetryingRepository::markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from, UnixSeconds now) {
+void RetryingRepository::markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from,
+                                                 UnixSeconds now) {
   return retrying([&] { return inner_->social().markFriendGiftsReceived(id, from, now); });
 }
 
@@ -203,11 +220,13 @@ bool RetryingRepository::createGiftCode(const GiftCode& code, UnixSeconds now) {
   return retrying([&] { return inner_->social().createGiftCode(code, now); });
 }
 
-std::optional<GiftPayment> RetryingRepository::redeemGift(AccountId id, const std::string& code, UnixSeconds now) {
+std::optional<GiftPayment> RetryingRepository::redeemGift(AccountId id, const std::string& code,
+                                                          UnixSeconds now) {
   return retrying([&] { return inner_->social().redeemGift(id, code, now); });
 }
 
-bool RetryingRepository::releaseGift(AccountId id, const std::string& code, UnixSeconds now, std::int64_t windowSeconds) {
+bool RetryingRepository::releaseGift(AccountId id, const std::string& code, UnixSeconds now,
+                                     std::int64_t windowSeconds) {
   return retrying([&] { return inner_->social().releaseGift(id, code, now, windowSeconds); });
 }
 
@@ -219,11 +238,13 @@ void RetryingRepository::setLinkGiftPayment(const GiftPayment& payment) {
   return retrying([&] { return inner_->social().setLinkGiftPayment(payment); });
 }
 
-std::optional<BannerMetadata> RetryingRepository::bannerMetadata(const std::string& gameKey, std::int64_t layer) {
+std::optional<BannerMetadata> RetryingRepository::bannerMetadata(const std::string& gameKey,
+                                                                 std::int64_t layer) {
   return retrying([&] { return inner_->social().bannerMetadata(gameKey, layer); });
 }
 
-void RetryingRepository::setBannerMetadata(const std::string& gameKey, std::int64_t layer, const BannerMetadata& banner, UnixSeconds now) {
+void RetryingRepository::setBannerMetadata(const std::string& gameKey, std::int64_t layer,
+                                           const BannerMetadata& banner, UnixSeconds now) {
   return retrying([&] { return inner_->social().setBannerMetadata(gameKey, layer, banner, now); });
 }
 

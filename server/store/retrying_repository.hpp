@@ -21,19 +21,25 @@ class RetryingRepository final : public Repository, private SocialRepository {
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
-  bool countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds, UnixSeconds now) override;
-  int recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds, UnixSeconds now) override;
+  bool countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds,
+                  UnixSeconds now) override;
+  int recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                   UnixSeconds now) override;
   std::optional<Competition> runningCompetition(CompetitionKind kind, UnixSeconds now) override;
   std::optional<Competition> nextCompetition(CompetitionKind kind, UnixSeconds now) override;
   Board board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now, int topRows) override;
   std::vector<BoardRow> friendsOnBoard(CompetitionKind kind, AccountId viewer, UnixSeconds now) override;
   ScoreOutcome submitScore(const ScoreSubmission& submission) override;
-  std::optional<PrizeReport> reportPrize(CompetitionKind kind, AccountId account, UnixSeconds now, std::int64_t expirySeconds) override;
-  bool consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now, std::int64_t expirySeconds) override;
+  std::optional<PrizeReport> reportPrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                                         std::int64_t expirySeconds) override;
+  bool consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                    std::int64_t expirySeconds) override;
   bool hasVerifiedPhone(AccountId account) override;
-  std::optional<std::int64_t> bestFinalRank(CompetitionKind kind, AccountId account, UnixSeconds now) override;
+  std::optional<std::int64_t> bestFinalRank(CompetitionKind kind, AccountId account,
+                                            UnixSeconds now) override;
   PhoneRequestOutcome requestPhoneCode(const PhoneCodeRequest& request) override;
-  PhoneVerifyOutcome verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now, int maxWrongTries) override;
+  PhoneVerifyOutcome verifyPhoneCode(AccountId account, const std::string& codeHash, UnixSeconds now,
+                                     int maxWrongTries) override;
   std::optional<std::string> openCompetition(const NewCompetition& competition, std::int64_t* id) override;
   std::vector<Competition> competitions(std::optional<CompetitionKind> kind) override;
   std::vector<Prize> prizes(std::int64_t competitionId) override;
@@ -49,9 +55,11 @@ class RetryingRepository final : public Repository, private SocialRepository {
 
  private:
   SignInResult signIn(const SignInRequest& request) override;
-  bool holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel, UnixSeconds now, std::int64_t holdSeconds) override;
+  bool holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel, UnixSeconds now,
+                               std::int64_t holdSeconds) override;
   std::vector<FriendRow> friends(AccountId id) override;
-  AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy, UnixSeconds now) override;
+  AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy,
+                             UnixSeconds now) override;
   void removeFriend(AccountId id, AccountId friendId, UnixSeconds now) override;
   void markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from, UnixSeconds now) override;
   std::optional<PublicProfile> publicProfile(AccountId id) override;
@@ -61,11 +69,13 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
   std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) override;
-  bool releaseGift(AccountId id, const std::string& code, UnixSeconds now, std::int64_t windowSeconds) override;
+  bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
+                   std::int64_t windowSeconds) override;
   LinkGift linkGift(AccountId id) override;
   void setLinkGiftPayment(const GiftPayment& payment) override;
   std::optional<BannerMetadata> bannerMetadata(const std::string& gameKey, std::int64_t layer) override;
-  void setBannerMetadata(const std::string& gameKey, std::int64_t layer, const BannerMetadata& banner, UnixSeconds now) override;
+  void setBannerMetadata(const std::string& gameKey, std::int64_t layer, const BannerMetadata& banner,
+                         UnixSeconds now) override;
   bool markOnce(const std::string& name, UnixSeconds now) override;
   bool isMarked(const std::string& name) override;
 

@@ -1,4 +1,4 @@
-// Tournaments, the cup and phone verification on SQLite (the tables of migrations 10 and 11).
+// Tournaments, the cup and phone verification in SQL (the tables of migrations 10 and 11).
 
 #include <cmath>
 
@@ -265,8 +265,7 @@ std::optional<Competition> SqlRepository::nextCompetition(CompetitionKind kind, 
   return next(*db, kind, now);
 }
 
-Board SqlRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now,
-                              int top) {
+Board SqlRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now, int top) {
   auto db = lease();
   Board out;
   out.shown = shown(*db, kind, now);
@@ -282,8 +281,7 @@ Board SqlRepository::board(CompetitionKind kind, std::optional<AccountId> viewer
   return out;
 }
 
-std::vector<BoardRow> SqlRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer,
-                                                       UnixSeconds now) {
+std::vector<BoardRow> SqlRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer, UnixSeconds now) {
   auto db = lease();
   auto c = shown(*db, kind, now);
   if (!c) return {};
@@ -368,7 +366,7 @@ ScoreOutcome SqlRepository::submitScore(const ScoreSubmission& s) {
 }
 
 std::optional<PrizeReport> SqlRepository::reportPrize(CompetitionKind kind, AccountId account,
-                                                         UnixSeconds now, std::int64_t expirySeconds) {
+                                                      UnixSeconds now, std::int64_t expirySeconds) {
   auto db = lease();
   Transaction transaction(*db);
   settleAll(*db, now);
@@ -382,7 +380,7 @@ std::optional<PrizeReport> SqlRepository::reportPrize(CompetitionKind kind, Acco
 }
 
 bool SqlRepository::consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
-                                    std::int64_t expirySeconds) {
+                                 std::int64_t expirySeconds) {
   auto db = lease();
   Transaction transaction(*db);
   auto prize = pendingPrize(*db, kind, account, now, expirySeconds, true);
@@ -403,7 +401,7 @@ bool SqlRepository::hasVerifiedPhone(AccountId account) {
 }
 
 std::optional<std::int64_t> SqlRepository::bestFinalRank(CompetitionKind kind, AccountId account,
-                                                            UnixSeconds now) {
+                                                         UnixSeconds now) {
   auto db = lease();
   Transaction transaction(*db);
   settleAll(*db, now);
@@ -458,7 +456,7 @@ PhoneRequestOutcome SqlRepository::requestPhoneCode(const PhoneCodeRequest& r) {
 }
 
 PhoneVerifyOutcome SqlRepository::verifyPhoneCode(AccountId account, const std::string& codeHash,
-                                                     UnixSeconds now, int maxWrongTries) {
+                                                  UnixSeconds now, int maxWrongTries) {
   auto db = lease();
   Transaction transaction(*db);
   std::int64_t id = 0, expiresAt = 0, attempts = 0;
@@ -529,8 +527,9 @@ std::optional<std::string> SqlRepository::openCompetition(const NewCompetition& 
 
 std::vector<Competition> SqlRepository::competitions(std::optional<CompetitionKind> kind) {
   auto db = lease();
-  auto& query = db->prepare(std::string("SELECT ") + kCompetitionColumns +
-                            " FROM competitions WHERE CAST(?1 AS TEXT) IS NULL OR kind = ?1 ORDER BY start_at, id");
+  auto& query =
+      db->prepare(std::string("SELECT ") + kCompetitionColumns +
+                  " FROM competitions WHERE CAST(?1 AS TEXT) IS NULL OR kind = ?1 ORDER BY start_at, id");
   query.reset();
   if (kind) query.bind(1, text(*kind));
   std::vector<Competition> out;
@@ -544,7 +543,7 @@ std::vector<Prize> SqlRepository::prizes(std::int64_t competitionId) {
 }
 
 std::optional<std::string> SqlRepository::setPrizes(std::int64_t competitionId,
-                                                       const std::vector<Prize>& prizes) {
+                                                    const std::vector<Prize>& prizes) {
   if (auto refusal = checkPrizes(prizes)) return refusal;
   auto db = lease();
   Transaction transaction(*db);
@@ -556,8 +555,7 @@ std::optional<std::string> SqlRepository::setPrizes(std::int64_t competitionId,
   return std::nullopt;
 }
 
-std::optional<std::string> SqlRepository::setCaption(std::int64_t competitionId,
-                                                        const std::string& caption) {
+std::optional<std::string> SqlRepository::setCaption(std::int64_t competitionId, const std::string& caption) {
   auto db = lease();
   Transaction transaction(*db);
   if (!byId(*db, competitionId)) return "no competition " + std::to_string(competitionId);
@@ -615,7 +613,8 @@ std::optional<std::string> SqlRepository::removeScore(std::int64_t competitionId
 std::vector<OutboxMessage> SqlRepository::smsOutbox(int latest) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT id, number, text, created_at FROM (SELECT * FROM sms_outbox ORDER BY id DESC LIMIT ?) AS latest ORDER BY "
+      "SELECT id, number, text, created_at FROM (SELECT * FROM sms_outbox ORDER BY id DESC LIMIT ?) AS "
+      "latest ORDER BY "
       "id");
   query.bindAll(std::int64_t{latest});
   std::vector<OutboxMessage> out;
@@ -645,7 +644,7 @@ AccountId SqlRepository::createSeedPlayer(const SeedPlayer& p) {
 }
 
 void SqlRepository::seedScore(std::int64_t competitionId, AccountId account, double score,
-                                 UnixSeconds reachedAt) {
+                              UnixSeconds reachedAt) {
   auto db = lease();
   db->prepare(
         "INSERT INTO competition_scores (competition_id, account_id, best_score, best_reached_at, "

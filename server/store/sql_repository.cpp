@@ -38,7 +38,8 @@ std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openSql
   });
 }
 
-std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(const std::string& uri) {
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(
+    const std::string& uri) {
   return openWith([uri]() -> std::unique_ptr<Database> { return PgDatabase::open(uri); });
 }
 
@@ -126,7 +127,7 @@ void SqlRepository::setDisplayName(AccountId id, const std::string& name) {
 }
 
 SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
-                                           const HistoryPolicy& policy) {
+                                        const HistoryPolicy& policy) {
   auto db = lease();
   Transaction transaction(*db);
   SaveOutcome outcome;
@@ -228,14 +229,19 @@ bool SqlRepository::countEvent(const std::string& scope, const std::string& key,
   db->prepare("DELETE FROM rate_events WHERE scope = ? AND key = ? AND happened_at <= ?")
       .bindAll(scope, key, now - windowSeconds)
       .run();
-  db->prepare("DELETE FROM rate_events WHERE happened_at <= ?").bindAll(now - windowSeconds - kSecondsPerDay).run();
+  db->prepare("DELETE FROM rate_events WHERE happened_at <= ?")
+      .bindAll(now - windowSeconds - kSecondsPerDay)
+      .run();
   if (limit > 0) {
-    auto& count = db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ?").bindAll(scope, key);
+    auto& count =
+        db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ?").bindAll(scope, key);
     bool full = count.step() && count.integer(0) >= limit;
     count.reset();
     if (full) return false;
   }
-  db->prepare("INSERT INTO rate_events (scope, key, happened_at) VALUES (?, ?, ?)").bindAll(scope, key, now).run();
+  db->prepare("INSERT INTO rate_events (scope, key, happened_at) VALUES (?, ?, ?)")
+      .bindAll(scope, key, now)
+      .run();
   transaction.commit();
   return true;
 }
@@ -243,8 +249,9 @@ bool SqlRepository::countEvent(const std::string& scope, const std::string& key,
 int SqlRepository::recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
                                 UnixSeconds now) {
   auto db = lease();
-  auto& count = db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ? AND happened_at > ?")
-                    .bindAll(scope, key, now - windowSeconds);
+  auto& count =
+      db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ? AND happened_at > ?")
+          .bindAll(scope, key, now - windowSeconds);
   int out = count.step() ? static_cast<int>(count.integer(0)) : 0;
   count.reset();
   return out;

@@ -22,8 +22,8 @@ namespace vandrel::server {
 class SqlRepository final : public Repository {
  public:
   // Opens the file and brings its schema up to date; the text says what failed.
-  static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(const std::filesystem::path& file,
-                                                                              int busyTimeoutMs = 5000);
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(
+      const std::filesystem::path& file, int busyTimeoutMs = 5000);
   // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
 

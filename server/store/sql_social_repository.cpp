@@ -1,4 +1,4 @@
-// The social part of the SQLite repository: sign-in links, friendships and their gifts, public
+// The social part of the SQL repository: sign-in links, friendships and their gifts, public
 // profiles, news, challenge periods, gift codes and the banner metadata. It borrows connections
 // from the repository's pool.
 
@@ -211,7 +211,7 @@ SignInResult SqlSocialRepository::signIn(const SignInRequest& request) {
 }
 
 bool SqlSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel,
-                                                     UnixSeconds now, std::int64_t holdSeconds) {
+                                                  UnixSeconds now, std::int64_t holdSeconds) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT 1 FROM tokens t JOIN progress_documents p ON p.account_id = t.account_id "
@@ -223,7 +223,8 @@ bool SqlSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, 
 std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 THEN 0 WHEN p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, f.gift_balls, "
+      "SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 THEN 0 WHEN "
+      "p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, f.gift_balls, "
       "f.gift_received, COALESCE(p.active_avatar, 'Default') FROM friendships f "
       "JOIN accounts a ON a.id = f.friend_id LEFT JOIN progress_documents p ON p.account_id = a.id "
       "WHERE f.account_id = ? AND f.active = 1 ORDER BY f.created_at, f.friend_id");
@@ -236,7 +237,7 @@ std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
 }
 
 AddFriendOutcome SqlSocialRepository::addFriend(AccountId id, const std::string& inviteCode,
-                                                   const FriendPolicy& policy, UnixSeconds now) {
+                                                const FriendPolicy& policy, UnixSeconds now) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   std::string code = normalisedCode(inviteCode);
@@ -301,7 +302,7 @@ void SqlSocialRepository::removeFriend(AccountId id, AccountId friendId, UnixSec
 }
 
 void SqlSocialRepository::markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from,
-                                                     UnixSeconds now) {
+                                                  UnixSeconds now) {
   if (from.empty()) return;
   auto db = owner_.lease();
   Transaction transaction(*db);
@@ -386,8 +387,7 @@ std::optional<ChallengePeriod> SqlSocialRepository::currentChallenge(UnixSeconds
   return period;
 }
 
-std::variant<ChallengePeriod, std::string> SqlSocialRepository::addChallenge(
-    const ChallengePeriod& period) {
+std::variant<ChallengePeriod, std::string> SqlSocialRepository::addChallenge(const ChallengePeriod& period) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   if (exists(db->prepare("SELECT 1 FROM challenge_periods WHERE start_at < ? AND finish_at > ?")
@@ -436,7 +436,7 @@ bool SqlSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds now) 
 }
 
 std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const std::string& rawCode,
-                                                              UnixSeconds now) {
+                                                           UnixSeconds now) {
   std::string code = normalisedCode(rawCode);
   if (code.empty()) return std::nullopt;
   auto db = owner_.lease();
@@ -479,7 +479,7 @@ std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const s
 }
 
 bool SqlSocialRepository::releaseGift(AccountId id, const std::string& rawCode, UnixSeconds now,
-                                         std::int64_t windowSeconds) {
+                                      std::int64_t windowSeconds) {
   std::string code = normalisedCode(rawCode);
   auto db = owner_.lease();
   Transaction transaction(*db);
@@ -519,7 +519,7 @@ void SqlSocialRepository::setLinkGiftPayment(const GiftPayment& payment) {
 }
 
 std::optional<BannerMetadata> SqlSocialRepository::bannerMetadata(const std::string& gameKey,
-                                                                     std::int64_t layer) {
+                                                                  std::int64_t layer) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT banner_on, image_url, image3d_url, link_url FROM banner_metadata WHERE game_key = ? AND layer "
@@ -532,7 +532,7 @@ std::optional<BannerMetadata> SqlSocialRepository::bannerMetadata(const std::str
 }
 
 void SqlSocialRepository::setBannerMetadata(const std::string& gameKey, std::int64_t layer,
-                                               const BannerMetadata& banner, UnixSeconds now) {
+                                            const BannerMetadata& banner, UnixSeconds now) {
   auto db = owner_.lease();
   db->prepare(
         "INSERT INTO banner_metadata (game_key, layer, banner_on, image_url, image3d_url, link_url, "

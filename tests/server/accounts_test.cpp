@@ -1,6 +1,5 @@
 // Guest registration, the account object, the display name, and who counts as signed in.
 
-
 #include <regex>
 
 #include "server/server_fixture.hpp"

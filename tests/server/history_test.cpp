@@ -1,6 +1,5 @@
 // Day-by-day progress history and the flag on a best level that rose faster than play allows.
 
-
 #include "server/social_fixture.hpp"
 
 namespace vandrel::server::test {
@@ -21,9 +20,7 @@ class History : public SocialTest {
     doc["Balls"] = balls;
     return uploadDocument(token_, doc);
   }
-  std::string storedFlags() {
-    return sql("SELECT COALESCE(flagged, '') FROM progress_documents");
-  }
+  std::string storedFlags() { return sql("SELECT COALESCE(flagged, '') FROM progress_documents"); }
   std::string token_;
 };
 

@@ -35,7 +35,7 @@ class ServerProcess {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string dir = dataDir.string();
     std::vector<std::string> args{VANDREL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir", dir,
-                                  "--database", database, "--threads", "4"};
+                                  "--database",          database,   "--threads",   "4"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -213,10 +213,12 @@ TEST_F(TwoServers, PrizesOfFinishedCompetitionsAreSettledAndConsumedOnce) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(std::set<std::int64_t>(reported.begin(), reported.end()), (std::set<std::int64_t>{301, 302, 303}));
+  EXPECT_EQ(std::set<std::int64_t>(reported.begin(), reported.end()),
+            (std::set<std::int64_t>{301, 302, 303}));
   EXPECT_EQ(sql("SELECT COUNT(*) FROM prize_awards"), "3") << "each settled once";
   EXPECT_EQ(sql("SELECT COUNT(*) FROM prize_awards WHERE consumed_at IS NOT NULL"), "3");
-  for (int server = 0; server < 2; ++server) EXPECT_EQ(getFrom(server, "leaderboard/prize", winner).status, 404);
+  for (int server = 0; server < 2; ++server)
+    EXPECT_EQ(getFrom(server, "leaderboard/prize", winner).status, 404);
 }
 
 TEST_F(TwoServers, ScoresRacingOnBothProcessesGiveOneBoardAndOneScorePerPause) {
@@ -231,7 +233,10 @@ TEST_F(TwoServers, ScoresRacingOnBothProcessesGiveOneBoardAndOneScorePerPause) {
     // Three at once from each player: one is taken, the others fall in its pause.
     for (int j = 0; j < 3; ++j) {
       std::int64_t score = 1000 + 10 * i + j;
-      calls.push_back({"POST", "leaderboard/set-score", players.back(), Json{{"score", std::to_string(score)}}.dump(),
+      calls.push_back({"POST",
+                       "leaderboard/set-score",
+                       players.back(),
+                       Json{{"score", std::to_string(score)}}.dump(),
                        {{"Vandrel-Signature", signatureOf(score)}}});
     }
   }

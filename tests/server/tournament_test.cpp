@@ -1,7 +1,6 @@
 // The tournament on the server's clock: its status, the board with the member types the client
 // reads, signed best-only scores inside the window, friends, and prizes paid once.
 
-
 #include "server/competition_fixture.hpp"
 
 namespace vandrel::server::test {

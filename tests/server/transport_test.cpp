@@ -137,8 +137,9 @@ TEST_F(Transport, ADatabaseThatCannotBeReachedAnswers503AndTheServerReconnectsAf
   // The database refuses new sessions and drops the server's: every call must say "retry later".
   std::string name = database_.uri().substr(database_.uri().rfind('/') + 1);
   std::string cluster = std::getenv("VANDREL_TEST_DATABASE");
-  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS false; SELECT "
-                                     "pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name +
+                                         " ALLOW_CONNECTIONS false; SELECT "
+                                         "pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
                                          name + "'"),
             "");
   auto fetch = get("user", token);
