@@ -197,9 +197,7 @@ std::unique_ptr<PgDatabase> PgDatabase::open(const std::string& uri) {
   if (!conn || PQstatus(conn) != CONNECTION_OK)
     throw StorageError("the database cannot be reached: " +
                        std::string(conn ? PQerrorMessage(conn) : "out of memory"));
-  db->execute(
-      "SET default_transaction_isolation = 'serializable'; SET client_min_messages = 'warning'; "
-      "SET TIME ZONE 'UTC'");
+  db->execute("SET client_min_messages = 'warning'; SET TIME ZONE 'UTC'");
   return db;
 }
 
@@ -245,7 +243,7 @@ bool PgDatabase::usable() const {
 }
 
 void PgDatabase::begin() {
-  execute("BEGIN");
+  execute("BEGIN ISOLATION LEVEL SERIALIZABLE");
 }
 
 void PgDatabase::commit() {

@@ -1,9 +1,11 @@
 #pragma once
 // A connection to PostgreSQL through libpq. Statements are prepared once per connection (and per
 // set of parameter types) with `?` / `?N` turned into `$N`; values always travel as parameters.
-// Every transaction, and every statement outside one, runs SERIALIZABLE: PostgreSQL then lets
-// concurrent callers through only when the outcome equals some order of one caller at a time,
-// and fails the others with SQLSTATE 40001, thrown as StorageConflict for the caller to retry.
+// Every transaction runs SERIALIZABLE: PostgreSQL then lets concurrent callers through only when
+// the outcome equals some order of one caller at a time, and fails the others with SQLSTATE
+// 40001, thrown as StorageConflict for the caller to retry. A statement outside a transaction is
+// a single write or read that is atomic by itself (READ COMMITTED, as in SQLite's autocommit): a
+// last-seen time written by many requests at once then waits for the row instead of failing.
 
 #include <map>
 #include <memory>
