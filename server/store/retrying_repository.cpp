@@ -31,6 +31,22 @@ auto RetryingRepository::retrying(Call&& call) -> decltype(call()) {
   }
 }
 
+std::vector<PlayerSummary> RetryingRepository::players(AccountId afterId, int limit) {
+  return retrying([&] { return inner_->players(afterId, limit); });
+}
+
+std::optional<PlayerSummary> RetryingRepository::player(AccountId id) {
+  return retrying([&] { return inner_->player(id); });
+}
+
+std::optional<AccountId> RetryingRepository::findAccount(const std::string& usernameOrInviteCode) {
+  return retrying([&] { return inner_->findAccount(usernameOrInviteCode); });
+}
+
+int RetryingRepository::revokeTokens(AccountId id, UnixSeconds now) {
+  return retrying([&] { return inner_->revokeTokens(id, now); });
+}
+
 AccountId RetryingRepository::createGuest(const NewGuest& guest) {
   return retrying([&] { return (*inner_).createGuest(guest); });
 }

@@ -15,6 +15,10 @@ class RetryingRepository final : public Repository, private SocialRepository {
   explicit RetryingRepository(std::unique_ptr<Repository> inner) : inner_(std::move(inner)) {}
 
   SocialRepository& social() override { return *this; }
+  std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
+  std::optional<PlayerSummary> player(AccountId id) override;
+  std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
+  int revokeTokens(AccountId id, UnixSeconds now) override;
   AccountId createGuest(const NewGuest& guest) override;
   std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;

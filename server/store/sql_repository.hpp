@@ -6,6 +6,7 @@
 // runs every transaction SERIALIZABLE (pg_database.hpp) and retrying_repository.hpp runs a call
 // again when PostgreSQL turned it away as a conflict.
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ class SqlRepository final : public Repository {
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
+  std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
+  std::optional<PlayerSummary> player(AccountId id) override;
+  std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
+  int revokeTokens(AccountId id, UnixSeconds now) override;
 
   // Friends, gifts, news, challenges (sql_social_repository.cpp)
   SocialRepository& social() override;
@@ -45,6 +50,17 @@ class SqlRepository final : public Repository {
   using Connect = std::function<std::unique_ptr<Database>()>;
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openWith(Connect connect);
   explicit SqlRepository(Connect connect) : connect_(std::move(connect)) {}
+  struct PendingUpload {
+    AccountId id;
+    const ProgressUpload& upload;
+    const HistoryPolicy& policy;
+    SaveOutcome outcome;
+    std::optional<std::string> error;
+    bool done;
+  };
+  void commitBatch(const std::vector<PendingUpload*>& batch);
+  SaveOutcome writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
+                            const HistoryPolicy& policy);
 
   // A connection for the length of one call, back to the pool afterwards.
   class Lease {
@@ -62,9 +78,16 @@ class SqlRepository final : public Repository {
   };
   Lease lease();
 
-  Connect connect_;
+  Connect connect_;  // before the pool: it may hold what the connections report to
+  SqlDialect dialect_ = SqlDialect::sqlite;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
+  // Uploads waiting for the next batch, and whether a batch is being committed.
+  std::mutex batchMutex_;
+  std::condition_variable batchDone_;
+  bool committing_ = false;
+  std::vector<PendingUpload*> pending_;
+  std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
 
   // Friends, gifts, news, challenges
   friend class SqlSocialRepository;

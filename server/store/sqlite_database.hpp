@@ -29,6 +29,8 @@ class SqliteDatabase final : public Database {
   void begin() override;
   void commit() override;
   void rollback() override;
+  // Called after every commit with the log's size in frames; replaces the automatic checkpoint.
+  void setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context);
 
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ads/ad_admin.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
 #include "game/state/prefs.hpp"
@@ -29,9 +30,12 @@ constexpr double kShortestInterval = 0.2;
 constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
-// the way back of a stand-in, and the first-play tutorial's page buttons.
-constexpr std::array<const char*, 5> kObviousButtons{"PlayBtn", "RateLaterBtn", "BackBtn",
-                                                     "TutorialContinueBtn", "TutorialCloseBtn"};
+// the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
+// that give balls (the ten-ball video, the start-again video).
+constexpr std::array<const char*, 7> kObviousButtons{
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",      "TutorialContinueBtn",
+    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn"};
+constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {
@@ -106,6 +110,16 @@ bool mayPress(engine::World& world, const char* name) {
     for (auto* widget : o.getAll<engine::ui::Selectable>()) shown = shown || widget->isActiveAndEnabled();
   });
   return shown;
+}
+
+// A video that gives balls can be pressed now, or one is on its way (loading or on the screen).
+bool videoOfferedOrComing(engine::World& world) {
+  if (engine::Object* ads = world.findWithTag("Ad"))
+    if (auto* router = ads->get<game::AdAdmin>(); router && router->request()) return true;
+  auto& ui = world.subsystem<engine::ui::UiSystem>();
+  for (const char* name : kBallVideoButtons)
+    if (mayPress(world, name) && ui.pressTarget(name).ok()) return true;
+  return false;
 }
 
 }  // namespace
@@ -190,11 +204,18 @@ bool Autoplay::beforeFrame(engine::World& world) {
     }
   }
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
-  if (ball && ball->isReady && !wasReady_ && game::Prefs(world).get(game::keys::Balls) <= 0) {
-    std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
-    return false;
+  // Out of balls the panel offers a video; only when none can be taken (its cool-down runs) and
+  // none is coming is the bot done.
+  if (ball && ball->isReady && game::Prefs(world).get(game::keys::Balls) <= 0 &&
+      !videoOfferedOrComing(world)) {
+    stuckFor_ += kFrame;
+    if (stuckFor_ > kLongestStuck) {
+      std::fprintf(out_, "autoplay: out of balls after %d levels\n", levelsPassed_);
+      return false;
+    }
+  } else {
+    stuckFor_ = 0.0;
   }
-  wasReady_ = ball && ball->isReady;
   if (shouldKick(world, ballObject)) {
     sinceKick_ = 0.0;
     hands_.tap();

@@ -40,7 +40,8 @@ class Autoplay {
   double sinceKick_ = 0.0;
   double sinceButton_ = 0.0;
   bool wasGoal_ = false;
-  bool wasReady_ = false;
+  double stuckFor_ = 0.0;  // out of balls with no video to take
+  static constexpr double kLongestStuck = 1.0;
   int levelsPassed_ = 0;
   int lastBest_ = -1;
   std::string lastScene_;

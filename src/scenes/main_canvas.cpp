@@ -7,8 +7,10 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
+#include "scenes/ad_router.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
@@ -59,7 +61,7 @@ engine::Template gamemanagerTemplate(engine::World& world) {
   auto offset = static_cast<std::int32_t>(world.services().settings->integer("integrity.offset"));
   return [offset](Object& root) {
     root.add<game::gamemanager>().integrityOffset = offset;
-    root.addChild("NetHandler");  // the server client joins this child
+    root.addChild("NetHandler").add<game::net::NetHandler>();  // the server client
   };
 }
 
@@ -74,6 +76,7 @@ engine::Template tapSound() {
 
 Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
                         const std::function<void(Object& canvas)>& addCaptions) {
+  ensureAdRouter(world);  // scenes loaded without the start-up scene (tests) have it too
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();

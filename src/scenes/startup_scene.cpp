@@ -4,6 +4,7 @@
 #include "game/state/initial_load.hpp"
 #include "game/state/screen_fitting.hpp"
 #include "platform/services.hpp"
+#include "scenes/ad_router.hpp"
 #include "scenes/toast_layer.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -39,6 +40,7 @@ engine::Object& messagePanel(engine::Object& canvas, const char* name, const cha
 void buildStartupScene(engine::World& world) {
   const platform::Settings& settings = *world.services().settings;
   ensureToastLayer(world);  // made once, kept across scene loads
+  ensureAdRouter(world);    // so is the video router, which activates the revenue service
   engine::Object& canvas = kit::canvas(world, "StartupCanvas");
   canvas.add<game::SafeArea>();
   kit::box(canvas, "Backdrop", {0.5f, 0.5f}, {720.0f, 1280.0f}, {0.0f, 0.0f}, kit::colours::kPitch);

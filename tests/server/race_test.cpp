@@ -2,11 +2,6 @@
 // must happen once happens once, limits hold across the processes, and both show one board.
 // Runs in the PostgreSQL pass of the suite (tools/with_postgres.sh); skipped on SQLite.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <latch>
 #include <mutex>
 #include <set>
@@ -14,57 +9,13 @@
 
 #include "server/auth/tokens.hpp"
 #include "server/competition_fixture.hpp"
+#include "server/server_process.hpp"
 #include "server/store/sql_repository.hpp"
-
-extern char** environ;
 
 namespace vandrel::server::test {
 namespace {
 
 using Json = nlohmann::json;
-
-// One server process; stopped with SIGTERM when it goes.
-class ServerProcess {
- public:
-  ServerProcess(const std::filesystem::path& dataDir, const std::string& database) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string dir = dataDir.string();
-    std::vector<std::string> args{VANDREL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir", dir,
-                                  "--database",          database,   "--threads",   "4"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    // "listening on https://127.0.0.1:PORT/api/v1/ (clients trust ...)"
-    std::string line;
-    char c = 0;
-    while (line.find(')') == std::string::npos && ::read(out[0], &c, 1) == 1) line.push_back(c);
-    ::close(out[0]);
-    auto start = line.find("https://");
-    auto end = line.find(' ', start);
-    if (start != std::string::npos && end != std::string::npos) baseUrl_ = line.substr(start, end - start);
-  }
-  ~ServerProcess() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-  const std::string& baseUrl() const { return baseUrl_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string baseUrl_;
-};
 
 struct Call {
   std::string method, path, token, body;
@@ -222,9 +173,13 @@ TEST_F(TwoServers, PrizesOfFinishedCompetitionsAreSettledAndConsumedOnce) {
 }
 
 TEST_F(TwoServers, ScoresRacingOnBothProcessesGiveOneBoardAndOneScorePerPause) {
+  // The first start seeded a running tournament with players of its own: this one follows it.
+  if (auto seeded = store_->runningCompetition(CompetitionKind::tournament, now())) {
+    ASSERT_FALSE(store_->closeCompetition(seeded->id, now() - 1));
+  }
   std::int64_t competition = 0;
   ASSERT_FALSE(store_->openCompetition(
-      {CompetitionKind::tournament, now() - 3600, now() + 3600, "", {{1, 3, 0}, {std::nullopt, 1, 0}}},
+      {CompetitionKind::tournament, now() - 1, now() + 3600, "", {{1, 3, 0}, {std::nullopt, 1, 0}}},
       &competition));
   std::vector<std::string> players;
   std::vector<Call> calls;

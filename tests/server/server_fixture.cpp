@@ -96,6 +96,7 @@ ServerConfig ServerTest::defaultConfig() const {
   config.dataDir = dataDir_;
   config.database = database_.uri();
   config.registrationsPerHourPerAddress = 0;
+  config.seedFreshDataFolder = false;  // each test sets up the data it needs
   return config;
 }
 

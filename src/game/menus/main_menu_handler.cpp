@@ -63,6 +63,7 @@ void MainMenuHandler::onCreate() {
 }
 
 void MainMenuHandler::onStart() {
+  handPanelsToRouter();
   Prefs prefs = this->prefs();
   prefs.set(keys::Pro_PreviousScene, world().activeSceneName());
   if (prefs.get(keys::Pro_PrevScene) > 0) OpenMainMenuPanelBtn();
@@ -106,6 +107,7 @@ void MainMenuHandler::onUpdate() {
     gotSceneName = true;
   }
   forward(news, &NewsPanel::showWhenNew);
+  if (!playsBonus()) coolDownStep();
   if (world().input().backPressed()) onBackKey();
 }
 
@@ -145,7 +147,7 @@ void MainMenuHandler::CloseMainMenuPanel() {
   gotSceneName = false;
   resumeTimeScale();
   if (prefs().get(keys::Balls) <= 0)
-    OpenZeroBallsPanel();
+    openNoBallStop();
   else
     forward(stops, &PlayStops::setZeroBalls, false);
   forward(hud, &Hud::setMenuButton, true);
@@ -159,7 +161,8 @@ void MainMenuHandler::CloseMainMenuPanel() {
   SetCameraEffectsOff();
   if (NoBallShop) {
     if (prefs().get(keys::Balls) < kBallsToLeaveShop) {
-      OpenZeroBallsPanel();
+      PlayStops* s = stops.get();
+      if (!(s && s->zeroBallsShown())) OpenZeroBallsPanel();  // opened once, with its one event
       SetCameraEffectsOn();
     } else {
       forward(stops, &PlayStops::setZeroBalls, false);

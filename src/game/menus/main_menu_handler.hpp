@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/datetime.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
@@ -24,6 +25,7 @@
 #include "game/menus/notices/notices.hpp"
 #include "game/menus/panel_stack.hpp"
 #include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
@@ -73,10 +75,31 @@ class MainMenuHandler : public engine::Component {
   void SetMainMenuBtn();
   void ShootTapBtn();
   void ChangeBall(int B);
+  // ---- out of balls, skip and video rewards (main_menu_stops.cpp)
+  void OpenStartAgainPanel();
+  void StartDefault();
+  void StartDefaultBtn();  // the free-balls button: StartDefault, then the panel goes
+  void StartWithVideoBall();
+  void VideoReward();
+  void VideoBallUiOn();
+  void VideoBallUiOff();
   void OpenZeroBallsPanel();
-  void OpenStartAgainPanel() { OpenZeroBallsPanel(); }
+  void Videobtn();
+  void VideoRewardNew();
+  void OpenShopPanelFromNoBalls();
+  void NoBuyBalls();
+  void OpenZeroBallsInstaPanel();
+  void GoToInstagramBtn();
+  void InstaClaimed();
+  void GoToInstagramFinalPanel();
   void OpenSkipPanel();
+  void skipLevel();
   void noSkip();
+  void shopClosed();
+  void TournamentDoubleRewardVideoRequest();
+  void TournamentVideoDoubleReward();
+  // Every frame outside the bonus level while "NextR" exists: the clock, or the end of the cool-down.
+  void coolDownStep();
   void OpenProMode();
   void SetCameraEffectsOn();
   void SetCameraEffectsOff();
@@ -166,6 +189,16 @@ class MainMenuHandler : public engine::Component {
   static void setShown(const ObjectRef& o, bool on);
   // With fewer balls than this the out-of-balls panel comes back when the menu closes after the shop.
   static constexpr int kBallsToLeaveShop = 10;
+  // main_menu_stops.cpp
+  int integrityOffset() const;
+  engine::LocalDateTime nowLocal() const;
+  void requestVideo(std::string_view kind);
+  void design(std::string_view id);
+  void hideStopControls();
+  // Without balls: the start-again offer at the season's first map, else the out-of-balls panel.
+  void openNoBallStop();
+  // Hands this canvas's loading, no-internet and house-ad panels to the router.
+  void handPanelsToRouter();
 
   engine::TimerId connectionCheck_ = 0;
   std::vector<engine::Connection> ballLinks_;

@@ -56,25 +56,6 @@ void MainMenuHandler::ShootTapBtn() {
   if (!coversPitch()) forward(hud, &Hud::hideGoldenShoe);
 }
 
-// ---- the play stops
-
-void MainMenuHandler::OpenZeroBallsPanel() {
-  world().setTimeScale(0.0);
-  forward(stops, &PlayStops::setZeroBalls, true);
-  forward(hud, &Hud::setKickArea, false);
-  forward(hud, &Hud::setMenuButton, false);
-}
-
-void MainMenuHandler::OpenSkipPanel() {
-  world().setTimeScale(0.0);
-  forward(stops, &PlayStops::setSkip, true);
-}
-
-void MainMenuHandler::noSkip() {
-  forward(stops, &PlayStops::setSkip, false);
-  CloseMainMenuPanel();
-}
-
 void MainMenuHandler::ShowChallengeFailed() {
   setShown(ChallengeCanvas, true);
 }

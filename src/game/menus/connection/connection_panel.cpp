@@ -68,6 +68,10 @@ void ConnectionPanel::showLoading() {
   setShown(VideoLoadingPanel, true);
 }
 
+void ConnectionPanel::hideLoading() {
+  setShown(VideoLoadingPanel, false);
+}
+
 void ConnectionPanel::closeOnBack() {
   panel_manager* m = messages();
   bool keepNoInternet = m && m->closeActive;

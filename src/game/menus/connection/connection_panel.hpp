@@ -29,6 +29,7 @@ class ConnectionPanel : public engine::Component {
   // message (or the no-internet one), so no loading panel waits for an answer that never comes.
   void answerWithoutServerClient();
   void showLoading();
+  void hideLoading();
   // The Back key: the loading panel goes, and the card unless it keeps its no-internet message.
   void closeOnBack();
 

@@ -1,6 +1,7 @@
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
 
-#include "scenes/menus/notices/notices_builder.hpp"
+#include <string>
+
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -11,35 +12,140 @@ namespace colours = ui_kit::colours;
 
 namespace {
 
+// The season bar: ten marks from the right (map 1) to the left, the way a Persian line reads, over
+// a dim track, with the marker of the map being played.
+Object& buildProgressBar(Object& parent, const std::string& name, glm::vec2 position, bool menu) {
+  constexpr float kWidth = 520.0f, kMark = 40.0f;
+  Object& track =
+      ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position, {0.03f, 0.06f, 0.1f, 1.0f});
+  auto& bar = track.add<game::ProgressBarHandler>();
+  bar.menu = menu;
+  for (int m = 0; m < 10; ++m) {
+    float x = kWidth / 2.0f - kWidth * (static_cast<float>(m) + 0.5f) / 10.0f;
+    ui_kit::circle(track, name + "Slot" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
+                   {0.25f, 0.3f, 0.38f, 1.0f});
+    Object& done = ui_kit::circle(track, name + "Done" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
+                                  colours::kGold);
+    done.setActive(false);
+    bar.Done.push_back(&done);
+  }
+  Object& icon = ui_kit::circle(track, name + "CurrentIcon", {0.5f, 0.5f}, kMark + 12.0f, {0.0f, 0.0f},
+                                {0.96f, 0.96f, 0.96f, 1.0f});
+  icon.setActive(false);
+  bar.CurrentIcon = &icon;
+  return track;
+}
+
+// A number with its word on one line, read right to left: `first` stands right of `x`, `second`
+// left of it, each hugging the middle. Returns the label named `numberName`.
+engine::ui::TextLabel& pairLine(Object& parent, const std::string& numberName, bool numberFirst,
+                                const std::string& word, glm::vec2 at, float fontSize, glm::vec4 colour) {
+  using engine::ui::TextAlignment;
+  constexpr float kHalf = 240.0f, kGap = 6.0f;
+  auto& right =
+      ui_kit::label(parent, numberFirst ? numberName : numberName + "Word", numberFirst ? "" : word, fontSize,
+                    {0.5f, 0.5f}, {kHalf, 56.0f}, {at.x + kHalf / 2 + kGap, at.y}, colour);
+  auto& left = ui_kit::label(parent, numberFirst ? numberName + "Word" : numberName, numberFirst ? word : "",
+                             fontSize, {0.5f, 0.5f}, {kHalf, 56.0f}, {at.x - kHalf / 2 - kGap, at.y}, colour);
+  right.alignment = TextAlignment::MiddleLeft;
+  left.alignment = TextAlignment::MiddleRight;
+  return numberFirst ? right : left;
+}
+
 void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
-  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {620.0f, 640.0f});
+  Object& zero = ui_kit::card(canvas, "ZeroBallsPanel", "توپ‌هایت تمام شد", {640.0f, 860.0f});
   Object& box = *zero.child(0);
-  ui_kit::label(box, "ZeroBallsNote", "برای ادامه توپ بگیر", 36.0f, {0.5f, 0.5f}, {560.0f, 80.0f},
-                {0.0f, 60.0f});
-  stops.ZeroBallTimer = &ui_kit::label(box, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {300.0f, 60.0f},
-                                       {0.0f, -10.0f}, colours::kGold);
-  menu.hud.get()->GoldenShoesNumberTextNoBall = &ui_kit::label(box, "GoldenShoesNumberTextNoBall", "۰", 30.0f,
-                                                               {0.5f, 0.5f}, {300.0f, 50.0f}, {0.0f, -70.0f});
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 90.0f}),
+  // Low enough that the play-time pill at the top of the screen stays clear of the card.
+  box.get<engine::ui::RectTransform>()->anchoredPosition.y -= 50.0f;
+  stops.ZeroBallsProgress = &buildProgressBar(box, "ZeroBallsProgress", {0.0f, 235.0f}, true);
+  ui_kit::label(box, "ZeroBallsNote", "برای ادامه‌ی فصل توپ بگیر", 34.0f, {0.5f, 0.5f},
+                {580.0f, 70.0f}, {0.0f, 170.0f}, colours::kNote);
+
+  // Mid-season: ten balls from a video, or the clock of its cool-down.
+  Object& offers = box.addChild("ZeroBallOffers");
+  offers.add<engine::ui::RectTransform>().stretch();
+  auto& video = ui_kit::button(offers, "ZeroBallVideoBtn", "ویدیو ببین، ۱۰ توپ بگیر", {0.5f, 0.5f},
+                               {560.0f, 110.0f}, {0.0f, 60.0f});
+  ui_kit::bind(video, menu, &MainMenuHandler::Videobtn);
+  stops.ZeroBallVideoBtn = &video;
+  // The ball sits at the line's end (its left), clear of the caption.
+  video.object().findChild("ZeroBallVideoBtnText")->get<engine::ui::RectTransform>()->anchoredPosition.x +=
+      40.0f;
+  stops.ZeroBallVideoImageBall = &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f},
+                                                 50.0f, {24.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+  // During the cool-down, under the dimmed button: "next video in H:M:S".
+  auto& timer = ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
+                              {-126.0f, -35.0f}, colours::kGold);
+  timer.alignment = engine::ui::TextAlignment::MiddleRight;
+  ui_kit::label(timer.object(), "ZeroBallTimerNote", "ویدیوی بعدی در", 30.0f, {1.0f, 0.5f}, {240.0f, 56.0f},
+                {252.0f, 0.0f}, colours::kNote)
+      .alignment = engine::ui::TextAlignment::MiddleLeft;
+  stops.ZeroBallTimer = &timer;
+  timer.object().setActive(false);
+
+  // At a season's first map: balls from a video or fewer for free.
+  Object& again = box.addChild("StartAgainOffers");
+  again.add<engine::ui::RectTransform>().stretch();
+  ui_kit::bind(
+      ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", {0.5f, 0.5f}, {260.0f, 110.0f}, {140.0f, 60.0f}),
+      menu, &MainMenuHandler::StartWithVideoBall);
+  ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", {0.5f, 0.5f}, {260.0f, 110.0f},
+                              {-140.0f, 60.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::StartDefaultBtn);
+  stops.StartVideoNum =
+      &pairLine(again, "StartVideoNum", true, "توپ", {140.0f, -30.0f}, 34.0f, colours::kGold);
+  stops.StartDefaultNum =
+      &pairLine(again, "StartDefaultNum", true, "توپ", {-140.0f, -30.0f}, 34.0f, colours::kGold);
+  again.setActive(false);
+  stops.ZeroBallOffers = &offers;
+  stops.StartAgainOffers = &again;
+
+  menu.hud.get()->GoldenShoesNumberTextNoBall = &pairLine(
+      box, "GoldenShoesNumberTextNoBall", false, "کفش طلایی:", {0.0f, -105.0f}, 30.0f, colours::kNote);
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", {0.5f, 0.5f}, {250.0f, 96.0f},
+                              {135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenShopPanelFromNoBalls);
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsInstaBtn", "۲۰ توپ هدیه", {0.5f, 0.5f}, {250.0f, 96.0f},
+                              {-135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::OpenZeroBallsInstaPanel);
+  ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", {0.5f, 0.0f}, {250.0f, 96.0f},
+                              {135.0f, 70.0f}, colours::kRed, colours::kText),
+               menu, &MainMenuHandler::NoBuyBalls);
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 70.0f},
+                              colours::kButtonQuiet, colours::kText),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
-  stops.ZeroBallVideoImageBall = &ui_kit::circle(box, "ZeroBallVideoImageBall", {0.5f, 1.0f}, 60.0f,
-                                                 {0.0f, -150.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
-  Object& insta = buildNotice(canvas, "ZeroBallsInstaPanel", "توپ‌هایت تمام شد",
-                              "صفحه‌ی ما را دنبال کن و توپ بگیر");
+
+  // The follow-us variant over the panel: follow the page for 20 balls, or go back to the offers.
+  Object& insta = ui_kit::card(canvas, "ZeroBallsInstaPanel", "۲۰ توپ هدیه", {620.0f, 640.0f});
+  Object& instaBox = *insta.child(0);
+  stops.ZeroBallsInstaProgress = &buildProgressBar(instaBox, "ZeroBallsInstaProgress", {0.0f, 130.0f}, true);
+  ui_kit::label(instaBox, "ZeroBallsInstaBody",
+                "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر", 34.0f, {0.5f, 0.5f},
+                {580.0f, 80.0f}, {0.0f, 30.0f});
+  ui_kit::bind(ui_kit::button(instaBox, "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {250.0f, 96.0f},
+                              {135.0f, 80.0f}),
+               menu, &MainMenuHandler::GoToInstagramBtn);
+  Object* instaLayer = &insta;
+  ui_kit::button(instaBox, "ZeroBallsInstaBack", "بازگشت", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 80.0f},
+                 colours::kButtonQuiet, colours::kText)
+      .onClick.add(menu, [instaLayer] { instaLayer->setActive(false); });
   stops.ZeroBallsInstaPanel = &insta;
-  stops.StartVideoNum = &ui_kit::label(*insta.child(0), "StartVideoNum", "", 30.0f, {0.5f, 0.5f},
-                                       {200.0f, 50.0f}, {-120.0f, -60.0f});
-  stops.StartDefaultNum = &ui_kit::label(*insta.child(0), "StartDefaultNum", "", 30.0f, {0.5f, 0.5f},
-                                         {200.0f, 50.0f}, {120.0f, -60.0f});
 }
 
 void buildSkip(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
-  Object& skip = ui_kit::card(canvas, "SkipPanel", "رد کردن مرحله", {600.0f, 520.0f});
-  ui_kit::label(*skip.child(0), "SkipNote", "این مرحله را رد کنی؟", 38.0f, {0.5f, 0.5f}, {540.0f, 90.0f});
-  ui_kit::bind(
-      ui_kit::button(*skip.child(0), "SkipNoBtn", "نه، دوباره", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 85.0f}),
-      menu, &MainMenuHandler::noSkip);
+  Object& skip = ui_kit::card(canvas, "SkipPanel", "رد کردن مرحله", {620.0f, 640.0f});
+  Object& box = *skip.child(0);
+  ui_kit::label(box, "SkipNote", "با یک کفش طلایی از این مرحله بگذر", 34.0f, {0.5f, 0.5f}, {560.0f, 90.0f},
+                {0.0f, 120.0f});
+  ui_kit::circle(box, "SkipShoeImage", {0.5f, 0.5f}, 70.0f, {70.0f, 20.0f}, colours::kGold);
+  stops.SkipShoesText = &ui_kit::label(box, "SkipShoesText", "0", 44.0f, {0.5f, 0.5f}, {120.0f, 70.0f},
+                                       {-40.0f, 20.0f}, colours::kGold);
+  ui_kit::bind(ui_kit::button(box, "SkipLevelBtn", "رد کن", {0.5f, 0.0f}, {250.0f, 96.0f}, {135.0f, 85.0f}),
+               menu, &MainMenuHandler::skipLevel);
+  ui_kit::bind(ui_kit::button(box, "SkipNoBtn", "نه، دوباره", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 85.0f},
+                              colours::kButtonQuiet, colours::kText),
+               menu, &MainMenuHandler::noSkip);
   stops.SkipPanel = &skip;
 }
 

@@ -70,6 +70,13 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
   ui_kit::button(box, name + "Close", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
                  colours::kButtonQuiet, colours::kText)
       .onClick.add(closer, [&closer] { closer.Close(); });
+  // Closing the shop leads back to the stop that sent the player there.
+  if (which == StandIn::Shop) {
+    game::MainMenuHandler* canvas = &menu;
+    box.findChild(name + "Close")->get<engine::ui::Button>()->onClick.add(menu, [canvas] {
+      canvas->shopClosed();
+    });
+  }
   // The free-ball card holds the chance wheel, which the Back key and the exit button close first.
   if (which == StandIn::FreeBall) ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
   menu.stack.get()->addLayer(closer, c.closesWithMenu);
