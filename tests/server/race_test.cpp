@@ -26,13 +26,18 @@ class TwoServers : public ServerTest {
  protected:
   void SetUp() override {
     if (!database_.postgresql()) GTEST_SKIP() << "two processes share a PostgreSQL database";
+    // Both start at once on a fresh folder and database: one migrates and seeds, one CA and one
+    // certificate serve both.
+    servers_.resize(2);
+    std::thread second([&] { servers_[1] = std::make_unique<ServerProcess>(dataDir_, database_.uri()); });
+    servers_[0] = std::make_unique<ServerProcess>(dataDir_, database_.uri());
+    second.join();
+    for (int i = 0; i < 2; ++i)
+      ASSERT_FALSE(servers_[static_cast<std::size_t>(i)]->baseUrl().empty())
+          << "server " << i << " did not start: " << servers_[static_cast<std::size_t>(i)]->log();
     auto opened = SqlRepository::openPostgresql(database_.uri());
     if (auto* message = std::get_if<std::string>(&opened)) FAIL() << *message;
     store_ = std::move(std::get<std::unique_ptr<SqlRepository>>(opened));
-    for (int i = 0; i < 2; ++i) {
-      servers_.push_back(std::make_unique<ServerProcess>(dataDir_, database_.uri()));
-      ASSERT_FALSE(servers_.back()->baseUrl().empty()) << "server " << i << " did not start";
-    }
   }
 
   // A guest made straight in the database (registrations are limited per address); its token.
