@@ -35,7 +35,7 @@ trap cleanup EXIT
 
 database=()
 if [[ $engine == postgresql ]]; then
-  psql -q -c "CREATE DATABASE vandrel_load" "$VANDREL_TEST_DATABASE"
+  psql -q -c "CREATE DATABASE vandrel_load" "$VANDREL_TEST_DATABASE" 2>/dev/null || true
   database=(--database "${VANDREL_TEST_DATABASE%/*}/vandrel_load")
 fi
 bases=()

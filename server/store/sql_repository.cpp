@@ -16,6 +16,29 @@ constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 constexpr std::int64_t kTokenUseGranularity = 3600;
 constexpr std::int64_t kLastSeenGranularity = 60;
 
+// One account's uploads one after another on PostgreSQL: a session lock taken before the
+// transaction (so before its snapshot), where two uploads of one account in SERIALIZABLE
+// transactions would conflict and run again. Uploads of other accounts go on side by side.
+class AccountUploadLock {
+ public:
+  AccountUploadLock(Database& db, AccountId id) : db_(db), key_((std::int64_t{0x5644} << 48) ^ id) {
+    db_.prepare("SELECT pg_advisory_lock(?)").bindAll(key_).run();
+  }
+  ~AccountUploadLock() {
+    try {
+      db_.prepare("SELECT pg_advisory_unlock(?)").bindAll(key_).run();
+    } catch (const StorageError&) {
+      // A lost connection has let go of its locks already.
+    }
+  }
+  AccountUploadLock(const AccountUploadLock&) = delete;
+  AccountUploadLock& operator=(const AccountUploadLock&) = delete;
+
+ private:
+  Database& db_;
+  std::int64_t key_;
+};
+
 }  // namespace
 
 std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openWith(Connect connect) {
@@ -146,6 +169,7 @@ SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& uplo
   // a conflict runs again alone.
   if (dialect_ == SqlDialect::postgresql) {
     auto db = lease();
+    AccountUploadLock lock(*db, id);
     Transaction transaction(*db);
     auto outcome = writeProgress(*db, id, upload, policy);
     transaction.commit();
