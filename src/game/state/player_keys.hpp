@@ -161,4 +161,12 @@ inline constexpr Range<std::string> none{};
   K(text, newsBody, "newsBody", none)                   \
   K(text, LinkUrl, "LinkUrl", none)                     \
   K(text, tournomentIsopen, "tournomentIsopen", none)   \
-  K(text, tempAvatarname, "tempAvatarname", none)
+  K(text, tempAvatarname, "tempAvatarname", none)       \
+  K(int32, RecBestScore, "RecBestScore", count)         \
+  K(int32, CupBestScore, "CupBestScore", count)         \
+  K(text, RecOneRank, "RecOneRank", none)               \
+  K(text, RecTwoRank, "RecTwoRank", none)               \
+  K(text, RecThreeRank, "RecThreeRank", none)           \
+  K(text, CupRecOneRank, "CupRecOneRank", none)         \
+  K(text, CupRecTwoRank, "CupRecTwoRank", none)         \
+  K(text, CupRecThreeRank, "CupRecThreeRank", none)
