@@ -334,6 +334,16 @@ void RecMainMenuHandler::OpenLearderbord() {
   show(leaderbord, true);
   // The tournament's status and leaderboard come from the server client; until it answers the
   // view shows the names stored from the last answer.
+  Prefs prefs(world());
+  const bool tournament = record::isTournament(world());
+  const Key<std::string>* names[3] = {tournament ? &keys::RecOneRank : &keys::CupRecOneRank,
+                                      tournament ? &keys::RecTwoRank : &keys::CupRecTwoRank,
+                                      tournament ? &keys::RecThreeRank : &keys::CupRecThreeRank};
+  for (std::size_t i = 0; i < 3; ++i)
+    if (engine::ui::TextLabel* text = LeaderNames[i].get()) {
+      const std::string name = prefs.get(*names[i]);
+      text->text = engine::persianDigits(std::to_string(i + 1)) + ". " + (name.empty() ? "—" : name);
+    }
   show(buyball, false);
   show(ShowTorBall, true);
 }

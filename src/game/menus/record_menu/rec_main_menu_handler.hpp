@@ -4,6 +4,7 @@
 // resume, the result panel, restart, the connection watch during play, and the openers of the
 // leaderboard, help, shop and profile. The run itself is the ball's (RecFootballHandler).
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,8 @@ class RecMainMenuHandler : public engine::Component {
   engine::Template TapAudioEffect;
   LabelRef BallsCounter, ShopPanelBalls, BestRecord, Record, MainMenuBestScore, BallCunterNoBallPanel,
       currentRecord, giftcode;
+  // The leaderboard view's first three places, as the last leaderboard answer stored them.
+  std::array<LabelRef, 3> LeaderNames;
 
   // ---- buttons
   void ShootTapBtn();

@@ -113,23 +113,23 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) 
   menu.MainMenuBestScore = &kit::label(start, "MainMenuBestScore", "۰", 64.0f, {0.5f, 1.0f}, {400.0f, 80.0f},
                                        {0.0f, -262.0f});
   const glm::vec2 wide{520.0f, 104.0f};
-  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", {0.5f, 1.0f}, wide, {0.0f, -400.0f});
+  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", {0.5f, 1.0f}, wide, {0.0f, -380.0f});
   own.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kOwnBalls); });
-  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", {0.5f, 1.0f}, wide, {0.0f, -524.0f});
+  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", {0.5f, 1.0f}, wide, {0.0f, -496.0f});
   free.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kFreeBalls); });
-  action(start, menu, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", {0.5f, 1.0f}, wide, {0.0f, -648.0f},
+  action(start, menu, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", {0.5f, 1.0f}, wide, {0.0f, -612.0f},
          &Menu::StartWithVideo, {0.20f, 0.62f, 0.36f, 1.0f}, colours::kText);
   // The openers, two by two.
   const glm::vec2 small{250.0f, 88.0f};
-  action(start, menu, "LeaderboardBtn", "جدول امتیازها", {0.5f, 1.0f}, small, {135.0f, -780.0f},
+  action(start, menu, "LeaderboardBtn", "جدول امتیازها", {0.5f, 1.0f}, small, {135.0f, -740.0f},
          &Menu::OpenLearderbord, colours::kButtonQuiet, colours::kText);
-  action(start, menu, "HelpBtn", "راهنما", {0.5f, 1.0f}, small, {-135.0f, -780.0f}, &Menu::OpenHelpPanel,
+  action(start, menu, "HelpBtn", "راهنما", {0.5f, 1.0f}, small, {-135.0f, -740.0f}, &Menu::OpenHelpPanel,
          colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ShopBtn", "فروشگاه", {0.5f, 1.0f}, small, {135.0f, -880.0f}, &Menu::OpenShopPanel,
+  action(start, menu, "ShopBtn", "فروشگاه", {0.5f, 1.0f}, small, {135.0f, -840.0f}, &Menu::OpenShopPanel,
          colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ProfileBtn", "پروفایل", {0.5f, 1.0f}, small, {-135.0f, -880.0f}, &Menu::OpenProfile,
+  action(start, menu, "ProfileBtn", "پروفایل", {0.5f, 1.0f}, small, {-135.0f, -840.0f}, &Menu::OpenProfile,
          colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ExitRecordBtn", "بازگشت به بازی", {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, 20.0f},
+  action(start, menu, "ExitRecordBtn", "بازگشت به بازی", {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, 22.0f},
          &Menu::mainmenu, colours::kCard, colours::kNote);
   menu.startpanel = &start;
 
@@ -139,9 +139,11 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) 
   kit::label(board, "leaderbordTitle", "جدول امتیازها", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   note(board, "leaderbordNote", "سه نفر اول مسابقه", 140.0f);
+  const glm::vec4 places[] = {colours::kGold, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.62f, 0.38f, 1.0f}};
   for (int i = 0; i < 3; ++i)
-    kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
-               {0.0f, -240.0f - 90.0f * float(i)});
+    menu.LeaderNames[static_cast<std::size_t>(i)] =
+        &kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
+                    {0.0f, -240.0f - 90.0f * float(i)}, places[i]);
   note(board, "leaderbordWait", "جدول با پاسخ سرور پر می‌شود", 560.0f);
   auto& buy = kit::button(board, "buyball", "خرید توپ", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f});
   kit::bind(buy, menu, &Menu::OpenShopPanel);
@@ -157,13 +159,13 @@ void buildCards(Object& canvas, Menu& menu) {
   const glm::vec2 mid{600.0f, 640.0f};
   Object& help = cardWithBack(canvas, menu, "HelpPanel", "راهنما", {640.0f, 760.0f}, "HelpBackBtn", "فهمیدم",
                               &Menu::BackToStartPanel);
-  const char* lines[] = {"با هر ضربه توپ به‌سمت جلو و یک‌درمیان چپ و راست می‌رود.",
-                         "از مدافع‌ها و مانع‌ها بگذر و گل بزن تا به زمین بعدی بروی.",
-                         "هر بار که گل نشود یک توپ یدکی کم می‌شود.",
-                         "امتیاز، مسافتی است که جلو رفته‌ای."};
-  for (int i = 0; i < 4; ++i)
-    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 30.0f, {0.5f, 1.0f}, {580.0f, 90.0f},
-               {0.0f, -170.0f - 100.0f * float(i)});
+  // One short line each, so that none wraps into the next.
+  const char* lines[] = {"هر ضربه توپ را جلو می‌برد،",     "یک بار به چپ و یک بار به راست.",
+                         "از مدافع‌ها و مانع‌ها بگذر",      "و گل بزن تا به زمین بعدی بروی.",
+                         "هر تلاش بی‌گل یک توپ یدکی می‌برد.", "امتیاز، مسافتی است که جلو رفته‌ای."};
+  for (int i = 0; i < 6; ++i)
+    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f, {0.5f, 1.0f}, {580.0f, 56.0f},
+               {0.0f, -160.0f - 70.0f * float(i)});
   menu.HelpPanel = &help;
 
   Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", mid, "NoBallBackBtn", "بازگشت",
@@ -201,7 +203,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
          colours::kButtonQuiet, colours::kText);
   menu.MainMenuPanel = &pause;
 
-  Object& result = kit::card(canvas, "ZeroBallsPanel", "پایان دور", {600.0f, 760.0f});
+  Object& result = kit::card(canvas, "ZeroBallsPanel", "پایان دور", {600.0f, 820.0f});
   Object& r = *result.child(0);
   note(r, "RecordTitle", "امتیاز این دور", 160.0f);
   menu.Record = &kit::label(r, "Record", "۰", 80.0f, {0.5f, 1.0f}, {420.0f, 100.0f}, {0.0f, -220.0f}, colours::kGold);
