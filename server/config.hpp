@@ -23,6 +23,10 @@ struct ServerConfig {
   std::size_t maxBodyBytes = 256 * 1024;
   // Every game-server endpoint answers 503 before touching storage.
   bool maintenance = false;
+  // Serves GET bench/hello (a fixed answer, no storage) for the load benchmark's baseline.
+  bool benchHello = false;
+  // A fresh data folder gets a running tournament, cup, news, challenge period and gift code.
+  bool seedFreshDataFolder = true;
   // How long a request waits for the database's write lock before it answers 503.
   std::chrono::milliseconds storageBusyTimeout{5'000};
   int registrationsPerHourPerAddress = 10;  // 0: no limit

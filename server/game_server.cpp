@@ -1,5 +1,6 @@
 #include "server/game_server.hpp"
 
+#include "server/admin/admin.hpp"
 #include "server/endpoints/competition_endpoints.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/endpoints/social_endpoints.hpp"
@@ -45,6 +46,11 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   parts->store = std::move(std::get<std::unique_ptr<SqliteRepository>>(store));
 
   parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
+  try {
+    if (c.seedFreshDataFolder) seedDataFolder(*parts->store, c.dataDir, parts->context->now());
+  } catch (const StorageError& e) {
+    return std::string("cannot seed the data folder: ") + e.what();
+  }
   addAccountEndpoints(parts->router, *parts->context);
   addProgressEndpoints(parts->router, *parts->context);
   addTournamentEndpoints(parts->router, *parts->context);
@@ -53,6 +59,10 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   auto side = addSocialEndpoints(parts->router, *parts->context);
   if (auto* message = std::get_if<std::string>(&side)) return *message;
   parts->side = std::move(std::get<std::unique_ptr<SideServices>>(side));
+  if (c.benchHello)
+    parts->router.add("GET", "bench/hello", [](const RouteRequest&) {
+      return Reply{200, {{{"hello", "world"}}}, {}};
+    });
 
   HttpsServerOptions options;
   options.host = c.host;

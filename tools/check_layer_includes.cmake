@@ -18,7 +18,8 @@ set(uses_platform base)
 set(uses_engine base platform)
 set(uses_game base protocol platform engine)
 set(uses_scenes base protocol platform engine game)
-set(uses_app base protocol platform engine game scenes)
+# The app alone runs the game server inside the game.
+set(uses_app base protocol platform engine game scenes server)
 # The game server (server/, beside src/) links base and protocol only.
 set(uses_server base protocol)
 set(layers base protocol platform engine game scenes app server)

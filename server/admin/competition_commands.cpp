@@ -208,6 +208,15 @@ std::optional<std::vector<Prize>> parsePrizeTable(const std::string& text) {
 int runCompetitionAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err) {
   if (args.empty()) return -1;
+  if (args[0] == "help") {
+    out << "  tournament open --days 7 [--start UNIX] [--prizes 1:300:30,2:200:20,3:100:10,rest:10:1]\n"
+           "  cup open --start UNIX --finish UNIX --caption TEXT\n"
+           "  tournament|cup list | close ID | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+           "  cup caption ID TEXT\n"
+           "  sms-outbox [--latest N]\n"
+           "  (each takes --now UNIX in place of the system clock)\n";
+    return -1;
+  }
   auto kind = kindFromName(args[0]);
   if (!kind && args[0] != "sms-outbox") return -1;
   auto p = parse(args);

@@ -254,6 +254,17 @@ int setBanner(SocialRepository& social, const Options& o, std::ostream& out, std
 int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err) {
   if (args.empty()) return -1;
+  if (args[0] == "help") {
+    out << "  news-post --title T --body B [--link https://...] [--at TIME]\n"
+           "  challenge-set --start TIME --finish TIME --max-score N --points E,M,H --gold B,T --silver B,T\n"
+           "                --bronze B,T [--order N]\n"
+           "  gift-create --code CODE --balls N --tricks N [--from TIME] [--until TIME] [--max N]\n"
+           "  link-gift-set --balls N --tricks N\n"
+           "  banner-set --game-key K [--layer 3] --on|--off [--image URL] [--image3d URL|false] [--link "
+           "URL]\n"
+           "  (TIME: Unix seconds, now, or now+7d; units s, m, h, d)\n";
+    return -1;
+  }
   const std::string& command = args[0];
   using Handler = int (*)(SocialRepository&, const Options&, std::ostream&, std::ostream&);
   static const std::map<std::string, Handler, std::less<>> kCommands{{"news-post", postNews},

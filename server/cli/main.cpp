@@ -1,19 +1,23 @@
 // vandrel-server --listen HOST:PORT --data-dir DIR [--threads N] [--maintenance]
-// Runs the game server until SIGINT or SIGTERM.
+// Runs the game server until SIGINT or SIGTERM; requests being answered then are finished first.
+// vandrel-server admin --data-dir DIR COMMAND ...: the operator commands on a data folder.
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/numbers.hpp"
+#include "server/admin/admin.hpp"
 #include "server/game_server.hpp"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--threads N] [--maintenance]\n";
+    "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--threads N] [--maintenance]\n"
+    "       vandrel-server admin --data-dir DIR COMMAND [ARGUMENTS]   (admin --data-dir DIR help)\n";
 
 int fail(const std::string& message) {
   std::cerr << "vandrel-server: " << message << "\n" << kUsage;
@@ -24,6 +28,8 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace vandrel;
+  if (argc > 1 && std::string_view(argv[1]) == "admin")
+    return server::runAdmin(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   server::ServerConfig config;
   bool listenGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
       config.ioThreads = static_cast<int>(*n);
     } else if (arg == "--maintenance") {
       config.maintenance = true;
+    } else if (arg == "--bench-hello") {
+      config.benchHello = true;  // undocumented: the load benchmark's baseline route
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;

@@ -65,10 +65,21 @@ struct HttpsServer::Impl {
   HttpsServerOptions options;
   RequestHandler handler;
   ssl::context tls{ssl::context::tls_server};
+  // Requests read whole whose answer is not yet written: stop() waits for them. Declared before
+  // the io context, whose destruction ends the sessions that count here.
+  std::atomic<int> answering{0};
   asio::io_context io;
   tcp::acceptor acceptor{io};
   std::vector<std::thread> threads;
   std::atomic<bool> stopped{false};
+
+  struct Answering {
+    std::atomic<int>& count;
+    explicit Answering(std::atomic<int>& c) : count(c) { ++count; }
+    ~Answering() { --count; }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+  };
 
   HttpResponse refusal(int status, std::string_view reason) const {
     if (options.refusal) return options.refusal(status, reason);
@@ -109,10 +120,17 @@ struct HttpsServer::Impl {
         break;
       }
 
+      Answering inFlight(answering);
       auto request = parser.release();
       HttpResponse response = handler(toRequest(request, peer));
       bool keepAlive = request.keep_alive() && !stopped;
       auto answer = toBeast(response, request.version(), keepAlive);
+      if (request.method() == http::verb::head) {
+        // The answer to HEAD says how long the body would be and carries none.
+        auto length = answer.body().size();
+        answer.body().clear();
+        answer.content_length(length);
+      }
       tcpStream.expires_after(options.writeTimeout);
       auto [writeError, written] = co_await http::async_write(stream, answer, kTuple);
       (void)written;
@@ -189,6 +207,14 @@ std::uint16_t HttpsServer::port() const {
 
 void HttpsServer::stop() {
   if (!impl_ || impl_->stopped.exchange(true)) return;
+  // The acceptor belongs to the io threads while they run: close it on one of them.
+  asio::post(impl_->io, [impl = impl_.get()] {
+    boost::system::error_code ignored;
+    impl->acceptor.close(ignored);
+  });
+  auto deadline = std::chrono::steady_clock::now() + impl_->options.stopGrace;
+  while (impl_->answering > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   impl_->io.stop();
   for (auto& thread : impl_->threads)
     if (thread.joinable()) thread.join();

@@ -45,6 +45,8 @@ struct HttpsServerOptions {
   std::chrono::milliseconds writeTimeout{30'000};
   std::size_t maxHeaderBytes = 8 * 1024;
   std::size_t maxBodyBytes = 256 * 1024;
+  // How long stop() waits for the requests being answered to finish.
+  std::chrono::milliseconds stopGrace{5'000};
   // Answers for requests refused before the handler sees them (too large, malformed).
   std::function<HttpResponse(int status, std::string_view reason)> refusal;
 };
@@ -59,7 +61,8 @@ class HttpsServer {
   HttpsServer& operator=(const HttpsServer&) = delete;
 
   std::uint16_t port() const;
-  // Stops accepting, drops open connections and joins the io threads. Idempotent.
+  // Stops accepting, lets every request already read get its answer (within the grace time), then
+  // drops the idle connections and joins the io threads. Idempotent.
   void stop();
 
  private:

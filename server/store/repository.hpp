@@ -79,6 +79,24 @@ struct HistoryEntry {
   std::string reason;  // "upload" or "restore point"
   std::string document;
   bool daily = false;  // the day's first upload
+  UnixSeconds receivedAt = 0;
+};
+
+// One player as the operator commands show it: never a token or its hash.
+struct PlayerSummary {
+  AccountId id = 0;
+  std::string username;
+  std::optional<std::string> displayName;
+  std::string inviteCode;
+  std::optional<std::string> email;
+  std::string status;
+  UnixSeconds createdAt = 0, lastSeenAt = 0;
+  int activeTokens = 0, revokedTokens = 0;
+  std::optional<UnixSeconds> lastTokenUse;
+  // The current progress document, when there is one.
+  std::optional<std::int64_t> version, bestLevel, size;
+  std::optional<UnixSeconds> receivedAt;
+  std::optional<std::string> flags;
 };
 
 // Tournaments, cup, phone: the calls of CompetitionRepository.
@@ -99,6 +117,14 @@ class Repository : public CompetitionRepository {
 
   // Friends, gifts, news, challenges
   virtual SocialRepository& social() = 0;
+  // Operator commands.
+  // Players by id, from `afterId` on, at most `limit` of them.
+  virtual std::vector<PlayerSummary> players(AccountId afterId, int limit) = 0;
+  virtual std::optional<PlayerSummary> player(AccountId id) = 0;
+  // An account by its username or invite code.
+  virtual std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) = 0;
+  // Revokes every live token of the account; how many were live.
+  virtual int revokeTokens(AccountId id, UnixSeconds now) = 0;
 };
 
 }  // namespace vandrel::server

@@ -2,11 +2,31 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace vandrel::server {
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
   throw StorageError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+
+// SQLite's own busy time-out sleeps 1, 2, 5, 10 ... 100 ms between tries, so under a burst of
+// writers a transaction that waits at all waits milliseconds. Writers here hold the lock for
+// tens of microseconds: try again every 50 us for the first 20 ms, then every millisecond,
+// until the time-out.
+int waitForLock(void* timeoutMs, int tries) {
+  constexpr int kFastTries = 400;
+  auto limit = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs));
+  auto waited = tries < kFastTries
+                    ? std::chrono::microseconds(50) * tries
+                    : std::chrono::milliseconds(20) + std::chrono::milliseconds(tries - kFastTries);
+  if (waited >= limit) return 0;
+  std::this_thread::sleep_for(tries < kFastTries ? std::chrono::microseconds(50)
+                                                 : std::chrono::microseconds(1000));
+  return 1;
 }
 
 }  // namespace
@@ -90,7 +110,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, int 
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<Database> out(new Database(db));
   if (rc != SQLITE_OK) fail(db, "open " + file.string());
-  sqlite3_busy_timeout(db, busyTimeoutMs);
+  sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMs)));
   sqlite3_extended_result_codes(db, 1);
   out->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   return out;
@@ -120,6 +140,10 @@ void Database::execute(const std::string& sql) {
     sqlite3_free(error);
     throw StorageError("execute: " + message);
   }
+}
+
+void Database::setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
+  sqlite3_wal_hook(db_, hook, context);
 }
 
 std::int64_t Database::lastInsertId() const {

@@ -81,6 +81,8 @@ class Database {
   // Statements without parameters and without results (schema changes).
   void execute(const std::string& sql);
   std::int64_t lastInsertId() const;
+  // Called after every commit with the log's size in frames; replaces the automatic checkpoint.
+  void setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context);
 
  private:
   explicit Database(sqlite3* db) : db_(db) {}

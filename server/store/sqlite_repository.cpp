@@ -11,6 +11,7 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 // A token's last use is written at most this often, so reads stay reads.
 constexpr std::int64_t kTokenUseGranularity = 3600;
+constexpr std::int64_t kLastSeenGranularity = 60;
 
 }  // namespace
 
@@ -21,7 +22,7 @@ std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::o
   // journal files the database's mode).
   if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   try {
-    auto db = Database::open(file, busyTimeoutMs);
+    auto db = repository->connect();
     migrate(*db);
     repository->idle_.push_back(std::move(db));
   } catch (const StorageError& e) {
@@ -44,7 +45,13 @@ SqliteRepository::Lease SqliteRepository::lease() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, Database::open(file_, busyTimeoutMs_));
+  return Lease(*this, connect());
+}
+
+std::unique_ptr<Database> SqliteRepository::connect() {
+  auto db = Database::open(file_, busyTimeoutMs_);
+  checkpointer_.attach(*db);
+  return db;
 }
 
 AccountId SqliteRepository::createGuest(const NewGuest& guest) {
@@ -94,15 +101,19 @@ std::optional<AccountId> SqliteRepository::accountForToken(const std::string& to
 
 std::optional<Account> SqliteRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
-  if (seenAt) db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document FROM accounts a "
-      "LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document, a.last_seen_at FROM "
+      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   Account out{query.integer(0), query.text(1),         query.optionalText(2),
               query.text(3),    query.optionalText(4), query.optionalText(5)};
+  std::int64_t lastSeen = query.integer(6);
   query.reset();
+  // Only a visit a while after the last one noted is written: the client reads its account in
+  // bursts, and a write per read would make every read wait for the one writer.
+  if (seenAt && *seenAt - lastSeen >= kLastSeenGranularity)
+    db->prepare("UPDATE accounts SET last_seen_at = ? WHERE id = ?").bindAll(*seenAt, id).run();
   return out;
 }
 
@@ -111,14 +122,61 @@ void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
+// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
+// uploads that wait while a commit runs are written together in the next transaction, each in a
+// savepoint of its own (one that fails leaves the others), and answered after that commit.
 SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
                                            const HistoryPolicy& policy) {
-  auto db = lease();
-  Transaction transaction(*db);
+  PendingUpload job{id, upload, policy, {}, {}, false};
+  std::unique_lock lock(batchMutex_);
+  pending_.push_back(&job);
+  while (!job.done && committing_) batchDone_.wait(lock);
+  if (!job.done) {
+    committing_ = true;
+    std::vector<PendingUpload*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    commitBatch(batch);
+    lock.lock();
+    for (auto* each : batch) each->done = true;
+    committing_ = false;
+    batchDone_.notify_all();
+  }
+  if (job.error) throw StorageError(*job.error);
+  return job.outcome;
+}
+
+void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+  try {
+    // One connection writes every batch: its page cache stays valid, where a pooled one would
+    // re-read what the other connections wrote since it was last used.
+    if (!writer_) writer_ = connect();
+    auto& db = writer_;
+    Transaction transaction(*db);
+    for (auto* job : batch) {
+      db->prepare("SAVEPOINT upload").run();
+      try {
+        job->outcome = writeProgress(*db, job->id, job->upload, job->policy);
+        db->prepare("RELEASE upload").run();
+      } catch (const std::exception& e) {
+        job->error = e.what();
+        db->prepare("ROLLBACK TO upload").run();
+        db->prepare("RELEASE upload").run();
+      }
+    }
+    transaction.commit();
+  } catch (const std::exception& e) {
+    // Nothing of the batch was stored.
+    for (auto* job : batch) job->error = e.what();
+  }
+}
+
+SaveOutcome SqliteRepository::writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
+                                            const HistoryPolicy& policy) {
   SaveOutcome outcome;
   std::optional<std::int64_t> previousVersion, previousBest, previousAt;
   {
-    auto& current = db->prepare(
+    auto& current = db.prepare(
         "SELECT version, best_level, digest, received_at FROM progress_documents WHERE account_id = ?");
     current.bindAll(id);
     if (current.step()) {
@@ -131,7 +189,7 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   }
   if (outcome.unchanged) {
     outcome.version = *previousVersion;
-    return outcome;  // rolled back: nothing was written
+    return outcome;  // nothing written
   }
   outcome.version = previousVersion.value_or(0) + 1;
   outcome.lowered = previousBest && upload.figures.bestLevel < *previousBest;
@@ -144,7 +202,7 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   SqlValue flags = flagged.empty() ? SqlValue(nullptr) : SqlValue(std::string_view(flagged));
   const auto& f = upload.figures;
   auto size = static_cast<std::int64_t>(upload.document.size());
-  db->prepare(
+  db.prepare(
         "INSERT INTO progress_documents (account_id, document, digest, version, received_at, size, "
         "best_level, "
         "active_avatar, medal_zelvo, medal_brantok, medal_tricky, medal_goaler_rage, challenge_score, "
@@ -165,23 +223,23 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
       .run();
 
   if (outcome.lowered)
-    db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
+    db.prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
         .bindAll(id, *previousVersion)
         .run();
   std::int64_t dayStart = upload.now - upload.now % kSecondsPerDay;
   auto& today =
-      db->prepare("SELECT 1 FROM progress_history WHERE account_id = ? AND received_at >= ? LIMIT 1");
+      db.prepare("SELECT 1 FROM progress_history WHERE account_id = ? AND received_at >= ? LIMIT 1");
   today.bindAll(id, dayStart);
   std::int64_t daily = policy.keepDailyDays > 0 && !today.step() ? 1 : 0;
   today.reset();
-  db->prepare(
+  db.prepare(
         "INSERT INTO progress_history (account_id, version, document, received_at, size, best_level, "
         "flagged, "
         "reason, daily) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload', ?)")
       .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags, daily)
       .run();
   // The latest uploads stay; restore points and each day's first upload stay for their days.
-  db->prepare(
+  db.prepare(
         "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
         "AND ((reason = 'restore point' AND received_at < ?) OR (reason = 'upload' AND (daily = 0 OR "
         "received_at < "
@@ -190,19 +248,20 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
                upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay,
                upload.now - std::int64_t{policy.keepDailyDays} * kSecondsPerDay)
       .run();
-  transaction.commit();
   return outcome;
 }
 
 std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT version, best_level, reason, document, daily FROM progress_history WHERE account_id = ? "
+      "SELECT version, best_level, reason, document, daily, received_at FROM progress_history "
+      "WHERE account_id = ? "
       "ORDER BY version DESC");
   query.bindAll(id);
   std::vector<HistoryEntry> out;
   while (query.step())
-    out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4) != 0});
+    out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4) != 0,
+                   query.integer(5)});
   return out;
 }
 

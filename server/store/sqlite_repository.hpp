@@ -2,6 +2,7 @@
 // The repository on one SQLite file (WAL). Each io thread borrows a connection of its own from a
 // small pool, so requests on different threads never share one; SQLite serialises the writers.
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "server/store/repository.hpp"
+#include "server/store/sqlite_checkpointer.hpp"
 #include "server/store/sqlite_database.hpp"
 
 namespace vandrel::server {
@@ -26,13 +28,30 @@ class SqliteRepository final : public Repository {
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
+  std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
+  std::optional<PlayerSummary> player(AccountId id) override;
+  std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
+  int revokeTokens(AccountId id, UnixSeconds now) override;
 
   // Friends, gifts, news, challenges (sqlite_social_repository.cpp)
   SocialRepository& social() override;
 
  private:
   SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
-      : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs) {}
+      : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs), checkpointer_(file_, busyTimeoutMs) {}
+  std::unique_ptr<Database> connect();
+
+  struct PendingUpload {
+    AccountId id;
+    const ProgressUpload& upload;
+    const HistoryPolicy& policy;
+    SaveOutcome outcome;
+    std::optional<std::string> error;
+    bool done;
+  };
+  void commitBatch(const std::vector<PendingUpload*>& batch);
+  SaveOutcome writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
+                            const HistoryPolicy& policy);
 
   // A connection for the length of one call, back to the pool afterwards.
   class Lease {
@@ -52,8 +71,15 @@ class SqliteRepository final : public Repository {
 
   std::filesystem::path file_;
   int busyTimeoutMs_;
+  Checkpointer checkpointer_;  // outlives the connections that report to it
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
+  // Uploads waiting for the next batch, and whether a batch is being committed.
+  std::mutex batchMutex_;
+  std::condition_variable batchDone_;
+  bool committing_ = false;
+  std::vector<PendingUpload*> pending_;
+  std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
 
   // Friends, gifts, news, challenges
   friend class SqliteSocialRepository;

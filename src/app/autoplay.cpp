@@ -33,11 +33,11 @@ constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
 // the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
-// that give balls (the ten-ball video, the start-again video).
+// that give balls (the ten-ball video, the start-again video), and the bonus level's second try.
 // In record mode the entry with free balls starts a run.
-constexpr std::array<const char*, 8> kObviousButtons{
-    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",
-    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn", "FreeBallsBtn"};
+constexpr std::array<const char*, 9> kObviousButtons{
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",   "TutorialCloseBtn",
+    "ZeroBallVideoBtn", "StartVideoBtn",    "BonusSecondTryVideoBtn", "FreeBallsBtn"};
 constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // What the bot reads of the ball's controller, the main one or the record one.

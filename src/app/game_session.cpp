@@ -61,9 +61,15 @@ Result<std::unique_ptr<GameSession>> GameSession::open(const Options& options, c
   auto services = openServices(options, s->dataDir_, std::move(clock));
   if (!services.ok()) return fail(services.error());
   s->services_ = std::move(services).value();
+  if (s->services_.settings->text("server.base_url") == platform::kEmbeddedServer) {
+    s->embedded_ = std::make_unique<EmbeddedServer>(s->dataDir_);
+    s->services_.server->awaitAddress(s->embedded_->address());
+  }
   if (auto presets = applyPresets(*s->services_.prefs, options.presets, knownKeyType); !presets.ok())
     return fail(presets.error());
   s->world_ = std::make_unique<engine::World>(engine::WorldOptions{&s->services_, options.seed});
+  // Simulated answer latency counts on the frame clock, which time scale 0 does not stop.
+  s->services_.server->setClock([world = s->world_.get()] { return world->time().realtime; });
   if (auto audio = setUpAudio(*s->world_, options); !audio.ok()) return fail(audio.error());
   if (buildList)
     buildList(s->world_->scenes());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/embedded_server.hpp"
 #include "app/options.hpp"
 #include "base/result.hpp"
 #include "engine/core/world.hpp"
@@ -27,7 +28,7 @@ class GameSession {
   void start();
   void frame(double realSeconds) {
     world_->tick(realSeconds);
-    services_.pump();  // permission answers, due notifications
+    services_.pump();  // permission answers, due notifications, server answers
   }
 
   engine::World& world() { return *world_; }
@@ -36,9 +37,12 @@ class GameSession {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // The wall clock that --now set, which the run moves on; none without --now.
   platform::ScriptedWallClock* scriptedClock() { return scriptedClock_; }
+  // The game server inside the game, when the settings ask for it.
+  EmbeddedServer* embeddedServer() { return embedded_.get(); }
 
  private:
   GameSession() = default;
+  std::unique_ptr<EmbeddedServer> embedded_;  // outlives the services' link to it
   platform::Services services_;
   platform::ScriptedWallClock* scriptedClock_ = nullptr;  // owned by services_
   std::filesystem::path dataDir_;

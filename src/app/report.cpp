@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "base/log.hpp"
+#include "base/redact.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform/services.hpp"
@@ -11,9 +12,13 @@ namespace vandrel::app {
 
 using nlohmann::ordered_json;
 
+// The bearer token never leaves the store, and the server's random invite code would make two
+// runs of one seed differ: both show only that they are set.
 static ordered_json prefsJson(platform::PrefsStore& prefs) {
   ordered_json out = ordered_json::object();
   for (auto& [key, value] : prefs.entries()) std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
+  if (out.contains("Token") && out["Token"] != "") out["Token"] = std::string(platform::kRedacted);
+  if (out.contains("invate_code") && out["invate_code"] != "") out["invate_code"] = "[issued]";
   return out;
 }
 
@@ -53,6 +58,7 @@ Result<void> writeReport(const std::string& path, const ReportInput& input) {
 LogCapture::LogCapture()
     : sink_(platform::Log::addSink(
           [this](platform::LogLevel level, std::string_view area, std::string_view msg) {
+            std::lock_guard lock(mutex_);
             lines_.push_back(platform::formatLogLine(level, area, msg));
           })) {}
 

@@ -3,6 +3,7 @@
 // the run ended, written at exit.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,14 @@ class LogCapture {
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
-  const std::vector<std::string>& lines() const { return lines_; }
+  // A copy: the embedded server's threads log too.
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
 
  private:
+  mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   int sink_;
 };

@@ -96,6 +96,7 @@ std::string checkValue(const SettingRule& rule, const json& v) {
       return {};
     case SettingType::Url: {
       const std::string* t = textOf();
+      if (t && !rule.choices.empty() && *t == rule.choices) return {};
       if (!t || !hasNoBlanks(*t) || !((t->rfind("https://", 0) == 0 && t->size() > 8) || isLoopbackHttp(*t)))
         return "needs an https:// address (http:// only to this machine)";
       return {};

@@ -23,7 +23,8 @@ std::string quoted(std::string_view s) {
 std::vector<SettingRule> buildRules() {
   using T = SettingType;
   std::vector<SettingRule> s = {
-      {"server.base_url", T::Url, quoted("https://localhost:8443/api/v1/"), ""},
+      // "embedded": the game server runs inside the game, on this machine only.
+      {"server.base_url", T::Url, quoted("embedded"), "embedded"},
       {"metadata.base_url", T::Url, quoted("https://localhost:8443/"), ""},
       {"store.flavour", T::Choice, quoted("Bazaar"), "Bazaar|Myket|IranApps|Google|Bazik"},
       {"store.details_link", T::Link, quoted("bazaar://details?id=com.vandrel.football"), ""},
@@ -62,6 +63,12 @@ std::vector<SettingRule> buildRules() {
       {"startup.first_balls", T::Integer, "20", "", 1, 10'000},
       {"startup.reward_balls", T::Integer, "3", "", 0, 10'000},
       {"startup.scene_load_timer", T::Number, "1.5", "", 0, 60},
+      // Seconds; no request waits longer (libcurl's own defaults are 300 s and none).
+      {"net.connect_timeout", T::Number, "10", "", 0.1, 600},
+      {"net.total_timeout", T::Number, "30", "", 0.1, 3600},
+      // Seconds of the headless runner's clock from a request to its answer.
+      {"net.simulated_latency", T::Number, "0.1", "", 0, 60},
+      {"net.log_bodies", T::Flag, "false", ""},
       {"app.version", T::Text, quoted("1.0"), ""},
       {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},

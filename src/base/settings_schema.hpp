@@ -12,7 +12,7 @@ namespace vandrel::platform {
 
 enum class SettingType {
   Text,      // any text, may not be empty
-  Url,       // https://host/..., or http:// to this machine (the local reference server)
+  Url,       // https://host/..., or http:// to this machine; or the one keyword in `choices`
   Link,      // scheme:rest, for store deep links
   Integer,   // a whole number within [min, max] (by default what 32 bits hold); 2e3 is whole too
   Number,    // a finite number within [min, max]; inf and nan are refused

@@ -7,6 +7,8 @@
 #include "platform/ads/local_ad_networks.hpp"
 #include "platform/local_analytics.hpp"
 #include "platform/memory_prefs_store.hpp"
+#include "platform/net/curl_http_client.hpp"
+#include "platform/net/scripted_http_client.hpp"
 
 namespace vandrel::platform {
 
@@ -15,6 +17,7 @@ void Services::pump() {
   if (device) device->pump();
   if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
   if (launcher) launcher->reap();
+  if (server) server->pump();
 }
 
 Services Services::fakes() {
@@ -30,6 +33,8 @@ Services Services::fakes() {
   s.device = std::make_unique<FakeDeviceServices>();
   s.notifications = std::make_unique<FakeNotifications>();
   s.ads = std::make_unique<FakeAdNetworks>();
+  s.server = std::make_unique<GameServerLink>(std::make_unique<ScriptedHttpClient>(), ServerLinkOptions{});
+  s.server->setAddress(ServerAddress{"https://game.test/api/v1/", ""});
   return s;
 }
 
@@ -39,6 +44,23 @@ std::filesystem::path defaultDataDir() {
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "vandrel";
 }
+
+namespace {
+
+std::unique_ptr<GameServerLink> openServerLink(const Settings& settings, bool headless) {
+  using std::chrono::milliseconds;
+  ServerLinkOptions o;
+  o.connectTimeout = milliseconds(static_cast<long long>(settings.number("net.connect_timeout") * 1000));
+  o.totalTimeout = milliseconds(static_cast<long long>(settings.number("net.total_timeout") * 1000));
+  if (headless) o.simulatedLatency = settings.number("net.simulated_latency");
+  o.logBodies = settings.flag("net.log_bodies");
+  auto link = std::make_unique<GameServerLink>(std::make_unique<CurlHttpClient>(), o);
+  const std::string& base = settings.text("server.base_url");
+  if (base != kEmbeddedServer) link->setAddress(ServerAddress{base, ""});
+  return link;
+}
+
+}  // namespace
 
 Result<Services> openDesktopServices(DesktopServicesOptions options) {
   std::error_code ec;
@@ -88,6 +110,7 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
   s.notifications =
       std::make_unique<DesktopNotifications>(options.dataDir / "notifications.json", *s.device, *s.launcher);
   s.ads = std::make_unique<LocalAdNetworks>(LocalAdBehaviour::fromSettings(*s.settings));
+  s.server = openServerLink(*s.settings, options.headless);
   // The player hears it when progress is not being saved: at start, and whenever saving stops.
   DeviceServices* device = s.device.get();
   if (s.diskPrefs->saving() != SqlitePrefsStore::Saving::OnDisk) device->showToast(kProgressNotSavedToast);

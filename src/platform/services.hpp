@@ -12,6 +12,7 @@
 #include "platform/analytics.hpp"
 #include "platform/data_folder_lock.hpp"
 #include "platform/device_services.hpp"
+#include "platform/net/game_server_link.hpp"
 #include "platform/notifications.hpp"
 #include "platform/prefs_store.hpp"
 #include "platform/process_launcher.hpp"
@@ -34,6 +35,7 @@ struct Services {
   std::unique_ptr<DeviceServices> device;
   std::unique_ptr<LocalNotifications> notifications;
   std::unique_ptr<AdNetworks> ads;  // the rewarded-video networks
+  std::unique_ptr<GameServerLink> server;  // the game server's address, transport and time-outs
 
   // Delivers what the platform answers later (permission dialogs, due notifications, ended
   // helper programs) and retries saving preferences that wait; the frame loop calls it once a frame.
@@ -43,7 +45,9 @@ struct Services {
   SqlitePrefsStore* diskPrefs = nullptr;
 
   // A complete set of fakes: placeholder settings, in-memory store, fixed clock, recording
-  // launcher, fake analytics, reachability, device and notifications. What unit tests start from.
+  // launcher, fake analytics, reachability, device and notifications, and a server link over a
+  // scripted transport that answers nothing until a test gives it a script. What unit tests
+  // start from.
   static Services fakes();
 };
 
@@ -61,7 +65,12 @@ struct DesktopServicesOptions {
 // JSON, a data folder that cannot be made). The first process on a data folder is its writer; a
 // second one reads the stored progress and saves none of its own (it says so in the log and in a
 // toast), so two copies never write one store from two stale memories.
+// With "server.base_url" = "embedded" the server link waits for its address: the caller starts the
+// server and hands it over (GameServerLink::awaitAddress).
 Result<Services> openDesktopServices(DesktopServicesOptions options);
+
+// The value of "server.base_url" that runs the game server inside the game (the default).
+inline constexpr std::string_view kEmbeddedServer = "embedded";
 
 // $XDG_DATA_HOME/vandrel, else ~/.local/share/vandrel.
 std::filesystem::path defaultDataDir();

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
 #include "scenes/ad_router.hpp"
@@ -60,7 +61,7 @@ engine::Template gamemanagerTemplate(engine::World& world) {
   auto offset = static_cast<std::int32_t>(world.services().settings->integer("integrity.offset"));
   return [offset](Object& root) {
     root.add<game::gamemanager>().integrityOffset = offset;
-    root.addChild("NetHandler");  // the server client joins this child
+    root.addChild("NetHandler").add<game::net::NetHandler>();  // the server client
   };
 }
 

@@ -32,7 +32,7 @@ TEST_F(RunnerTest, ReportHasEveryFieldOfTheContract) {
   EXPECT_EQ(j["prefs"]["Name"], "Ali");
   EXPECT_EQ(j["prefs"]["BestLevel"], 37);  // known keys take their type from the key table
   EXPECT_EQ(j["prefs"]["Timer"], 2.5);
-  EXPECT_EQ(j["prefs"]["Token"], "abc");
+  EXPECT_EQ(j["prefs"]["Token"], "[redacted]");  // a set token is never written out
 }
 
 TEST_F(RunnerTest, ScriptTimeCountsAndSecondsIsAMinimum) {

@@ -37,7 +37,7 @@ TEST(Settings, TheShippedFileHasEveryKeyAndNoSecret) {
   auto loaded = Settings::load(kShipped, env({}));
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   const Settings& s = loaded.value();
-  EXPECT_EQ(s.text("server.base_url").substr(0, 8), "https://");
+  EXPECT_EQ(s.text("server.base_url"), "embedded");
   EXPECT_EQ(s.text("ads.first.zone.StartBall").size(), 24u);
   for (const SettingRule& rule : settingRules())
     if (rule.type == SettingType::Secret) {

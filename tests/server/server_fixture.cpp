@@ -93,6 +93,7 @@ ServerConfig ServerTest::defaultConfig() const {
   ServerConfig config;
   config.dataDir = dataDir_;
   config.registrationsPerHourPerAddress = 0;
+  config.seedFreshDataFolder = false;  // each test sets up the data it needs
   return config;
 }
 

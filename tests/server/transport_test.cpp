@@ -117,13 +117,14 @@ TEST_F(Transport, AStoreThatCannotWriteAnswers503WhichTheClientRetries) {
   auto answer = upload(token, validDocument().dump());
   auto registration = postWithoutHeaders("auth/register");
   // Above all never 401 on the account fetch: the client would wipe its progress and start anew.
+  // A fetch is a read (the visit is noted at most once a minute), so it goes on meanwhile.
   auto fetch = get("user", token);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(answer.status, 503);
   EXPECT_EQ(answer.json()["code"], 503);
   EXPECT_EQ(registration.status, 503);
-  EXPECT_EQ(fetch.status, 503);
+  EXPECT_EQ(fetch.status, 200);
   EXPECT_EQ(upload(token, validDocument().dump()).status, 200);
 }
 

@@ -139,7 +139,7 @@ inline constexpr Range<std::string> none{};
   P(int32, ProMap04lvl, "ProMap04lvl", count)
 
 // Keys outside the synchronised state, K(type, name, "key", range) and T(...) as above.
-#define VANDREL_STORED_KEYS(K, T)                       \
+#define VANDREL_LOCAL_KEYS(K, T)                        \
   T(text, BallsTag, "encod1", none)                     \
   T(text, BestLevelTag, "encod2", none)                 \
   K(text, finish_timestamp, "finish_timestamp", none)   \
@@ -170,3 +170,16 @@ inline constexpr Range<std::string> none{};
   K(text, CupRecOneRank, "CupRecOneRank", none)         \
   K(text, CupRecTwoRank, "CupRecTwoRank", none)         \
   K(text, CupRecThreeRank, "CupRecThreeRank", none)
+
+// The account on the server and the server client's failure flags ("true" / "false").
+#define VANDREL_ACCOUNT_KEYS(K)                           \
+  K(text, id_in_server, "id_in_server", none)             \
+  K(text, invate_code, "invate_code", none)               \
+  K(text, sign_in_status, "sign_in_status", none)         \
+  K(text, gust_faild, "gust_faild", none)                 \
+  K(text, TakeGameData_faild, "TakeGameData_faild", none) \
+  K(text, SendGameData_faild, "SendGameData_faild", none) \
+  K(text, InviteCode_failed, "InviteCode_failed", none)   \
+  K(text, Register_process_not_complate, "Register_process_not_complate", none)
+
+#define VANDREL_STORED_KEYS(K, T) VANDREL_LOCAL_KEYS(K, T) VANDREL_ACCOUNT_KEYS(K)

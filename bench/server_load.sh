@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Load on the game server's endpoints beside a hello-world route on the same HTTPS stack.
+#
+#   bench/server_load.sh [BUILD_DIR] [SECONDS]     (defaults: build/release, 5)
+#
+# Starts BUILD_DIR/server/vandrel-server on loopback with the hidden hello route (--bench-hello),
+# registers a few guests, and runs wrk (installed with apt-get when missing) for GET user,
+# POST user/synchronize (a different document each request, so every one is written) and
+# POST leaderboard/set-score (skipped, with a line saying so, while that endpoint answers 404) at
+# 1, 50 and 500 keep-alive connections. Prints requests/s, p99 latency and the ratio to hello-world
+# at the same connection count. Goal: ratio >= 50 %, p99 < 10 ms at 500 connections.
+# wrk does not check certificates; the game's client always does.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+seconds=${2:-5}
+threads=${SERVER_THREADS:-4}
+server=$build/server/vandrel-server
+[[ -x $server ]] || { echo "no $server: cmake --preset release && cmake --build --preset release --target vandrel-server" >&2; exit 1; }
+
+if ! command -v wrk > /dev/null; then
+  echo "installing wrk (Debian package)"
+  if [[ $(id -u) -eq 0 ]]; then apt-get install -y wrk > /dev/null; else sudo apt-get install -y wrk > /dev/null; fi
+fi
+
+work=$(mktemp -d /tmp/vandrel-server-load.XXXXXX)
+pid=
+cleanup() {
+  [[ -n $pid ]] && kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --threads "$threads" --bench-hello > "$work/server.log" 2>&1 &
+pid=$!
+for _ in $(seq 200); do
+  grep -q "listening on" "$work/server.log" && break
+  sleep 0.05
+done
+base=$(grep -o 'https://[^ ]*' "$work/server.log" | head -1)
+[[ -n $base ]] || { cat "$work/server.log" >&2; exit 1; }
+ca=$work/data/tls/ca.pem
+
+# Guests to spread the load over (the registration limit allows 10 per address per hour).
+tokens=()
+for _ in 1 2 3 4 5 6 7 8; do
+  tokens+=("$(curl -s --cacert "$ca" -X POST "${base}auth/register" | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"][0]["token"])')")
+done
+
+# wrk scripts: each request takes the next guest's token; uploads carry a new "Balls" value each
+# time, scores a new score with its signature.
+python3 - "$work" "${tokens[@]}" << 'EOF'
+import hashlib, json, sys
+work, tokens = sys.argv[1], sys.argv[2:]
+doc = {name: 0 for name in (
+    "BestLevel Balls Ball NewFriendRewardNum Season MaxSeason BonusDaily ZeroBall InstaPanel InstaClaim "
+    "RatePanel MY_REWARD_KEY RewardBalls Tutorial FirstStart LoadLevelNumber LostBall SpecialBallNum "
+    "SpecialBallMenuTut SpecialBallInGameTutorial SpecialBall01 SpecialBall02 SpecialBall03 BestLevelBall "
+    "ZelvoMedal ZelvoMedalBtn ZelvoMedalAch ZelvoMedalG BrantokMedal BrantokMedalBtn BrantokMedalAch "
+    "BrantokMedalG TrickyKick TrickyKickBtn TrickyKickAch TrickyKickG GoalerRageMedal GoalerRageMedalBtn "
+    "GoalerRageMedalAch GoalerRageMedalG MedalRewardBtnClaimed LastReward DebugTime MarketPlace "
+    "GiftVersionDone BallNewItem NewItem Audio MedalNewItem SpecialBallBuy").split()}
+doc.update({"friends_gifts": [], "BestLevel": 12, "Ball": 2, "Timer": 12.5,
+            "LastRewardTime": "12/22/2026 23:06:39", "Gift": "", "ActiveAvatar": "Keeper-01",
+            "AvatarsStatus": "Striker-01,Keeper-01,", "ChallengeCurrentScore": 40,
+            "ChallegeEndTime": "1798000000", "sprite": {"instanceID": 0}, "sprite3": {"instanceID": 0},
+            "Balls": 987654321})
+before, after = json.dumps(json.dumps(doc)).split("987654321")
+lua_tokens = "{" + ",".join('"%s"' % t for t in tokens) + "}"
+common = f"""
+local tokens = {lua_tokens}
+local n = 0
+local function next_token() n = n + 1; return tokens[n % #tokens + 1] end
+"""
+def write(name, body):
+    with open(f"{work}/{name}.lua", "w") as f:
+        f.write(common + body)
+write("hello", 'request = function() return wrk.format("GET", "/api/v1/bench/hello") end\n')
+write("get_user", 'request = function() return wrk.format("GET", "/api/v1/user", '
+      '{["Authorization"] = "Bearer " .. next_token()}) end\n')
+write("synchronize", f"""
+local before, after = {json.dumps('{"data":' + before)}, {json.dumps(after + '}')}
+request = function()
+  local body = before .. tostring(n + 1000 * math.random(1, 1000000)) .. after
+  return wrk.format("POST", "/api/v1/user/synchronize",
+    {{["Authorization"] = "Bearer " .. next_token(), ["Content-Type"] = "application/json"}}, body)
+end
+""")
+scores = ",".join('{"%d.25","%s"}' % (s, hashlib.sha1(str(s).encode()).hexdigest()) for s in range(1, 2001))
+write("set_score", f"""
+local scores = {{{scores}}}
+request = function()
+  local s = scores[n % #scores + 1]
+  return wrk.format("POST", "/api/v1/leaderboard/set-score",
+    {{["Authorization"] = "Bearer " .. next_token(), ["Content-Type"] = "application/json",
+      ["Vandrel-Signature"] = s[2]}}, '{{"score":"' .. s[1] .. '"}}')
+end
+""")
+EOF
+
+set_score_status=$(curl -s -o /dev/null -w '%{http_code}' --cacert "$ca" -X POST -H "Authorization: Bearer ${tokens[0]}" \
+  -H 'Content-Type: application/json' -H "Vandrel-Signature: $(printf 1 | sha1sum | cut -c1-40)" \
+  -d '{"score":"1.25"}' "${base}leaderboard/set-score")
+endpoints=(hello get_user synchronize)
+if [[ $set_score_status == 404 ]]; then
+  echo "leaderboard/set-score: skipped (the endpoint answers 404 on this server)"
+else
+  endpoints+=(set_score)
+fi
+
+# One wrk run: "requests/s p99_ms non_2xx".
+run() {
+  local script=$1 connections=$2 wrk_threads=4
+  ((connections < wrk_threads)) && wrk_threads=$connections
+  wrk -t"$wrk_threads" -c"$connections" -d"${seconds}s" --latency -s "$work/$script.lua" "$base" > "$work/wrk.out" 2>&1
+  python3 - "$work/wrk.out" << 'EOF'
+import re, sys
+text = open(sys.argv[1]).read()
+rate = float(re.search(r"Requests/sec:\s*([\d.]+)", text).group(1))
+m = re.search(r"\s99%\s+([\d.]+)(us|ms|s)\b", text)
+p99 = float(m.group(1)) * {"us": 0.001, "ms": 1, "s": 1000}[m.group(2)]
+bad = re.search(r"Non-2xx or 3xx responses:\s*(\d+)", text)
+errors = re.search(r"Socket errors:[^\n]*", text)
+print(f"{rate:.0f} {p99:.2f} {bad.group(1) if bad else 0} {'errors' if errors else 'ok'}")
+EOF
+}
+
+echo "server: $threads io threads; wrk up to 4 threads, ${seconds} s per run; $(nproc) cores"
+printf '%-12s %6s %12s %10s %9s %8s %s\n' endpoint conns "requests/s" "p99 ms" "vs hello" non-2xx sockets
+for connections in 1 50 500; do
+  hello_rate=
+  for endpoint in "${endpoints[@]}"; do
+    read -r rate p99 bad sockets <<< "$(run "$endpoint" "$connections")"
+    [[ $endpoint == hello ]] && hello_rate=$rate
+    ratio=$(python3 -c "print(f'{100 * $rate / $hello_rate:.0f} %')")
+    printf '%-12s %6d %12s %10s %9s %8s %s\n' "$endpoint" "$connections" "$rate" "$p99" "$ratio" "$bad" "$sockets"
+  done
+done

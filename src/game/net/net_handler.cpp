@@ -1,0 +1,306 @@
+#include "game/net/net_handler.hpp"
+
+#include <locale>
+
+#include "base/log.hpp"
+#include "base/numbers.hpp"
+#include "engine/core/world.hpp"
+#include "game/net/current_canvas.hpp"
+#include "game/net/progress_download.hpp"
+#include "game/net/progress_snapshot.hpp"
+#include "game/state/gamemanager.hpp"
+#include "game/state/integrity.hpp"
+#include "game/state/prefs.hpp"
+#include "platform/services.hpp"
+#include "protocol/envelope.hpp"
+
+namespace vandrel::game::net {
+namespace code = protocol::code;
+
+void NetHandler::onStart() {
+  // Numbers and dates are written and read in the invariant culture.
+  std::locale::global(std::locale::classic());
+  if (engine::Object* parent = object().parent()) gm = parent->get<gamemanager>();
+  rebuildHeader();
+  Prefs prefs(world());
+  if (prefs.get(keys::Token).empty()) {
+    gust();
+  } else {
+    prefs.set(keys::tournomentIsopen, "false");
+    send(requests::turnomentstatus());
+    send(requests::CupStatus());
+    send(requests::CupButtonStatus());
+    UserName();
+    if (online() && prefs.get(keys::BestLevel) > 0) send(requests::GetNews());
+    send(requests::CupText());
+  }
+  invokeRepeating(kFirstCheck, kCheckInterval, [this] { CheckDataFaild(); });
+}
+
+void NetHandler::rebuildHeader() {
+  header = {{"Authorization", "Bearer " + Prefs(world()).get(keys::Token)}};
+}
+
+bool NetHandler::online() const {
+  auto& services = world().services();
+  if (auto forced = services.reachability->forced()) return *forced;
+  if (services.settings && services.settings->text("server.base_url") == platform::kEmbeddedServer)
+    return true;
+  return services.reachability->isReachable();
+}
+
+void NetHandler::setFlag(std::string_view key, bool value) {
+  world().services().prefs->setText(key, value ? "true" : "false");
+}
+
+bool NetHandler::flagIs(std::string_view key, std::string_view value) const {
+  return world().services().prefs->getText(key) == value;
+}
+
+void NetHandler::send(const Request& request, Handler handler) {
+  if (request.offline != Offline::NoTest && !online()) {
+    switch (request.offline) {
+      case Offline::SetFlag:
+        if (!request.failureFlag.empty()) setFlag(request.failureFlag, true);
+        break;
+      case Offline::ShowMessage:
+        showMessage(world(), Message::NoInternet);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  std::map<std::string, std::string> headers;
+  switch (request.headers) {
+    case Headers::None:
+      break;
+    case Headers::Shared:
+      headers = header;
+      break;
+    case Headers::Signed: {
+      headers = header;
+      auto body = nlohmann::json::parse(request.body, nullptr, false);
+      std::string score = body.is_object() && body.value("score", "").size() ? body.value("score", "") : "0";
+      headers[std::string(protocol::kSignatureHeader)] =
+          scoreSignature(static_cast<float>(engine::parseDecimal(score).value_or(0.0)));
+      break;
+    }
+    case Headers::Layer:
+      headers = {{"layer", "3"}};
+      break;
+  }
+  if (request.hasBody && request.headers != Headers::None) headers["Content-Type"] = "application/json";
+  const bool post = request.endpoint.method == protocol::Method::Post;
+  engine::Handle<NetHandler> self(this);
+  world().services().server->send(post ? "POST" : "GET", request.path, std::move(headers), request.body,
+                                  [self, handler](const platform::HttpResponse& r) {
+                                    if (!handler) return;
+                                    self.with([&](NetHandler& n) { (n.*handler)(r); });
+                                  });
+}
+
+Result<Answer> NetHandler::take(const platform::HttpResponse& r) {
+  auto a = readAnswer(r);
+  response = a.ok() ? a.value().document : nlohmann::json();
+  return a;
+}
+
+// ---- guest registration
+
+void NetHandler::gust() {
+  send(requests::gust(), &NetHandler::onGust);
+}
+
+void NetHandler::onGust(const platform::HttpResponse& r) {
+  auto a = take(r);
+  if (a.ok() && a.value().is(code::Maintenance)) {
+    setFlag("gust_faild", true);
+    return;
+  }
+  // Any other code counts as an answer; the token decides.
+  auto token = a.ok() ? textAt(response, {"data", 0, "token"}) : Result<std::string>(fail(a.error()));
+  if (!token.ok() || token.value().empty()) {
+    platform::logWarning("net", "guest registration failed: " + (token.ok() ? "empty token" : token.error()));
+    setFlag("gust_faild", true);
+    return;
+  }
+  Prefs(world()).set(keys::Token, token.value());
+  setFlag("gust_faild", false);
+  rebuildHeader();
+  setGameData();
+  InviteCode();
+  send(requests::FriendList());
+  UserName();
+  if (canvasExists(world())) hideLoading(world());
+}
+
+// ---- the account
+
+void NetHandler::UserName() {
+  send(requests::UserName(), &NetHandler::onUserName);
+}
+
+void NetHandler::onUserName(const platform::HttpResponse& r) {
+  auto a = take(r);
+  Prefs prefs(world());
+  auto failed = [&](const std::string& why) {
+    platform::logWarning("net", "account fetch: " + why);
+    if (canvasExists(world())) hideLoading(world());
+  };
+  if (!a.ok()) return failed(a.error());
+  if (a.value().is(code::Maintenance)) return;
+  if (a.value().is(code::LoginLost)) {
+    // The login is lost. The local progress is kept (not zeroed): the new guest uploads it.
+    platform::logWarning("net", "the server no longer knows this login; registering a new guest");
+    prefs.set(keys::sign_in_status, "false");
+    gust();
+    if (world().sceneCount() > 0) world().loadScene(0);
+  }
+  auto username = textAt(response, {"data", 0, "username"});
+  if (!username.ok()) return failed(username.error());
+  prefs.set(keys::player_id, username.value());
+  auto id = textAt(response, {"data", 0, "id"});
+  if (!id.ok()) return failed(id.error());
+  prefs.set(keys::id_in_server, id.value());
+  auto shown = member(response, {"data", 0, "profile", "display_name"});
+  if (!shown.ok()) return failed(shown.error());
+  std::string displayName = username.value();
+  if (!shown.value()->is_null()) {
+    auto text = textForm(*shown.value());
+    if (!text.ok()) return failed("profile.display_name: " + text.error());
+    displayName = text.value();
+  }
+  prefs.set(keys::display_name, displayName);
+  if (canvasExists(world())) hideLoading(world());
+  if (prefs.get(keys::sign_in_status) == "true") {
+    auto email = member(response, {"data", 0, "email"});
+    if (!email.ok()) return failed(email.error());
+    if (email.value()->is_null() || (email.value()->is_string() && email.value()->get<std::string>().empty()))
+      prefs.set(keys::sign_in_status, "false");
+  }
+}
+
+void NetHandler::InviteCode() {
+  send(requests::InviteCode(), &NetHandler::onInviteCode);
+}
+
+void NetHandler::onInviteCode(const platform::HttpResponse& r) {
+  auto a = take(r);
+  auto done = [&] {
+    if (canvasExists(world())) hideLoading(world());
+  };
+  if (!a.ok()) {
+    setFlag("InviteCode_failed", true);
+    return done();
+  }
+  if (a.value().is(code::Maintenance)) {
+    setFlag("InviteCode_failed", true);
+    return done();
+  }
+  auto invite = textAt(response, {"data", 0, "profile", "invite_code"});
+  if (!invite.ok()) {
+    platform::logWarning("net", "invite-code fetch: " + invite.error());
+    setFlag("InviteCode_failed", true);
+    return done();
+  }
+  Prefs(world()).set(keys::invate_code, invite.value());
+  setFlag("InviteCode_failed", false);
+  done();
+}
+
+// ---- the progress upload
+
+void NetHandler::setGameData() {
+  rebuildHeader();
+  if (!online()) {
+    setFlag("SendGameData_faild", true);
+    return;
+  }
+  if (downloadPending_) {
+    // The local state is about to be replaced: an upload now could overwrite the server's
+    // progress with it. The check sends it once the download is handled.
+    setFlag("SendGameData_faild", true);
+    return;
+  }
+  gamemanager* manager = gm.get();
+  if (!manager) {
+    platform::logWarning("net", "no gamemanager to upload from");
+    setFlag("SendGameData_faild", true);
+    return;
+  }
+  const std::string document =
+      progressDocument(*manager).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  send(requests::setGameData(document), &NetHandler::onSetGameData);
+}
+
+void NetHandler::onSetGameData(const platform::HttpResponse& r) {
+  auto a = take(r);
+  // Only "200" and "201" mean the server stored the document; a refusal is not a success.
+  const bool stored = a.ok() && (a.value().is(code::Ok) || a.value().is(code::Created));
+  if (stored) {
+    setFlag("SendGameData_faild", false);
+    Prefs prefs(world());
+    prefs.set(keys::last_bestlevel, prefs.get(keys::BestLevel));
+  } else {
+    platform::logWarning("net",
+                         "progress upload not stored: " + (a.ok() ? "code " + a.value().code : a.error()));
+    setFlag("SendGameData_faild", true);
+  }
+  if (canvasExists(world())) hideLoading(world());
+}
+
+// ---- the progress download
+
+void NetHandler::getGameData() {
+  rebuildHeader();
+  if (!online()) {
+    setFlag("TakeGameData_faild", true);
+    return;
+  }
+  downloadPending_ = true;
+  send(requests::getGameData(), &NetHandler::onGetGameData);
+}
+
+void NetHandler::onGetGameData(const platform::HttpResponse& r) {
+  downloadPending_ = false;
+  auto a = take(r);
+  auto failed = [&](const std::string& why) {
+    platform::logWarning("net", "progress download not applied: " + why);
+    setFlag("TakeGameData_faild", true);
+    if (canvasExists(world())) hideLoading(world());
+  };
+  if (!a.ok()) return failed(a.error());
+  if (a.value().is(code::Maintenance)) return failed("code 503");
+  auto text = member(response, {"data", 0, "profile", "data"});
+  if (!text.ok()) return failed(text.error());
+  if (!text.value()->is_string()) return failed("profile.data is not a text");
+  auto invite = textAt(response, {"data", 0, "profile", "invite_code"});
+  if (!invite.ok()) return failed(invite.error());
+  game_data = nlohmann::json::parse(text.value()->get<std::string>(), nullptr, false);
+  if (game_data.is_discarded()) return failed("profile.data is not JSON");
+  gamemanager* manager = gm.get();
+  if (!manager) return failed("no gamemanager");
+  if (auto applied = applyProgressDocument(*manager, game_data); !applied.ok())
+    return failed(applied.error());
+  Prefs prefs(world());
+  setFlag("TakeGameData_faild", false);
+  prefs.set(keys::invate_code, invite.value());
+  progressDocument(*manager);  // the snapshot, from the state just applied
+  if (canvasExists(world())) hideLoading(world());
+  // Every component starts again from the downloaded state.
+  if (world().sceneCount() > 0) world().loadScene(0);
+}
+
+// ---- the retries
+
+void NetHandler::CheckDataFaild() {
+  if (!online()) return;
+  if (flagIs("gust_faild", "true")) gust();
+  if (!flagIs("gust_faild", "false")) return;
+  if (flagIs("TakeGameData_faild", "true")) getGameData();
+  if (flagIs("SendGameData_faild", "true")) setGameData();
+  if (flagIs("InviteCode_failed", "true")) InviteCode();
+}
+
+}  // namespace vandrel::game::net

@@ -1,0 +1,76 @@
+#pragma once
+// The game server's client: one component on child 0 of "gamemanager". Each operation builds one
+// request (requests.hpp) and has one answer handler, which parses the answer into its own
+// document and, when a member is missing or of the wrong form, runs its failure branch. Nothing
+// waits for an answer; failed background operations are retried by the check every 5 s.
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "game/net/answer.hpp"
+#include "game/net/requests.hpp"
+#include "game/play/play_links.hpp"
+
+namespace vandrel::game {
+class gamemanager;
+}
+
+namespace vandrel::game::net {
+
+class NetHandler : public engine::Component, public GameDataLink {
+ public:
+  static constexpr double kFirstCheck = 0.1;     // seconds of game time
+  static constexpr double kCheckInterval = 5.0;  // seconds of game time
+
+  engine::Handle<gamemanager> gm;
+  nlohmann::json response;   // the document of the last handled answer
+  nlohmann::json game_data;  // the progress document of the last account fetch
+  std::map<std::string, std::string> header;
+  bool GooglePlay = false;
+  bool chanceWheelSeen = false;
+
+  void onStart() override;  // the first frame
+
+  // Guest registration (POST auth/register).
+  void gust();
+  // The account fetch (GET user): the player's name, id and display name.
+  void UserName();
+  // The invite-code fetch (GET user).
+  void InviteCode();
+  // The progress upload (POST user/synchronize).
+  void setGameData() override;
+  // The progress download (GET user): the server's document replaces the local state, and the
+  // game starts again at the start-up scene. Uploads wait until its answer is handled.
+  void getGameData();
+  bool downloadPending() const { return downloadPending_; }
+  // The failed-operation check.
+  void CheckDataFaild();
+
+  void rebuildHeader();
+  // Whether the server can be reached: a forced answer (setting, runner) wins; the embedded
+  // server is in this process and needs no network; otherwise the platform's probe.
+  bool online() const;
+
+  // Sends a request by its own rules (reachability, headers, failure flag); the handler runs
+  // on the main thread when the answer comes, and not at all when this component is gone.
+  using Handler = void (NetHandler::*)(const platform::HttpResponse&);
+  void send(const Request& request, Handler handler = nullptr);
+
+ private:
+  void onGust(const platform::HttpResponse& r);
+  void onUserName(const platform::HttpResponse& r);
+  void onInviteCode(const platform::HttpResponse& r);
+  void onSetGameData(const platform::HttpResponse& r);
+  void onGetGameData(const platform::HttpResponse& r);
+  void setFlag(std::string_view key, bool value);
+  bool flagIs(std::string_view key, std::string_view value) const;
+  // Parses into `response`; fails as the handlers' failure branches expect.
+  Result<Answer> take(const platform::HttpResponse& r);
+  bool downloadPending_ = false;
+};
+
+}  // namespace vandrel::game::net
