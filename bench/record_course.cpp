@@ -1,12 +1,14 @@
 // record_course: the endless record course's cost does not grow with the run. A free run on the
 // tournament scene is fast-forwarded section by section (each goal scored at once, then the
 // simulated seconds until the course has moved on), and at sections 10, 1,000 and 10,000 it
-// puts the same two sections in place and measures a played stretch: 600 frames of the bot dribbling up the section, the frame
-// cost (the fastest of fifteen stretches), the heap in use, the resident and peak memory, and the
-// objects and components alive. It exits with status 1 when the frame cost or the peak memory at
-// the last mark is more than 5 % above section 10's. Printed side by side, with each figure's change from section 10.
+// puts the same two sections in place and measures a played stretch: 600 frames of the bot dribbling up the
+// section, the frame cost (the fastest of 31 stretches), the heap in use, the resident and peak memory, and
+// the objects and components alive. It exits with status 1 when the frame cost or the peak memory at the last
+// mark is more than 5 % above section 10's. Printed side by side, with each figure's change from section 10.
 //
-//   record_course [--sections N]   (Release build: build/release/bench/record_course)
+//   record_course [--sections N] [--screenshot FILE.png]   (Release: build/release/bench/record_course)
+//
+// --screenshot draws the course after the last mark, a few seconds into a section the run drew.
 
 #include <malloc.h>
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/offscreen_frame.hpp"
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -35,7 +38,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kStretchFrames = 600;
-constexpr int kRepeats = 15;  // the fastest stretch counts: the machine is shared
+constexpr int kRepeats = 31;  // the fastest stretch counts: the machine is shared
 
 struct Figures {
   int section = 0;
@@ -48,7 +51,8 @@ double statusMiB(const char* field) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::char_traits<char>::length(field)) / 1024.0;
+    if (line.rfind(field, 0) == 0)
+      return std::atof(line.c_str() + std::char_traits<char>::length(field)) / 1024.0;
   return 0.0;
 }
 
@@ -67,8 +71,8 @@ class Run {
     ball_ = world_.find("Soccer Ball")->get<game::RecFootballHandler>();
     course_ = world_.find("MapGenerator")->get<game::RecordMapGenerator>();
     world_.find("UICanvas")->get<game::RecMainMenuHandler>()->StartWithBallBtn(3);
-    bot_ = std::make_unique<app::Autoplay>(app::Autoplay::Hands{[this] { tap(); }, [](const std::string&) { return false; }},
-                                           quiet_);
+    bot_ = std::make_unique<app::Autoplay>(
+        app::Autoplay::Hands{[this] { tap(); }, [](const std::string&) { return false; }}, quiet_);
     for (int i = 0; i < 60; ++i) frame();
   }
   ~Run() {
@@ -82,6 +86,13 @@ class Run {
     for (int i = 0; i < static_cast<int>(4.2 / kFrame); ++i) world_.tick(kFrame);
   }
   int section() const { return course_->MapNumber; }
+  // A picture of the course as the run has drawn it, a few seconds into the current section.
+  void screenshot(const std::string& path) {
+    ball_->RecBall = 1000;
+    for (int i = 0; i < 240; ++i) frame();
+    if (auto shot = app::writeOffscreenScreenshot(world_, path); !shot.ok())
+      std::fprintf(stderr, "no screenshot: %s\n", shot.error().c_str());
+  }
 
   Figures measure() {
     Figures f;
@@ -153,8 +164,11 @@ class Run {
 
 int main(int argc, char** argv) {
   int last = 10000;
-  for (int i = 1; i + 1 < argc; ++i)
+  std::string picture;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--sections") last = std::max(10, std::atoi(argv[++i]));
+    if (std::string(argv[i]) == "--screenshot") picture = argv[++i];
+  }
   platform::Log::setMinLevel(platform::LogLevel::Warning);
   std::vector<int> marks{10};
   for (int mark : {100, 1000, 3000})
@@ -171,6 +185,13 @@ int main(int argc, char** argv) {
     figures.push_back(run.measure());
     std::fprintf(stderr, "section %d reached after %.1f s\n", mark,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+
+  // After the figures (drawing loads the renderer): two more sections as the run draws them.
+  if (!picture.empty()) {
+    run.scoreSection();
+    run.scoreSection();
+    run.screenshot(picture);
   }
 
   const Figures& base = figures.front();
@@ -191,18 +212,25 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   };
-  row("frame cost", [](const Figures& f) { return f.frameMicros; }, "us");
-  row("heap in use", [](const Figures& f) { return f.heapMiB; }, "MiB");
-  row("resident", [](const Figures& f) { return f.residentMiB; }, "MiB");
-  row("peak resident", [](const Figures& f) { return f.peakMiB; }, "MiB");
-  row("objects", [](const Figures& f) { return static_cast<double>(f.objects); }, "");
-  row("components", [](const Figures& f) { return static_cast<double>(f.components); }, "");
+  row(
+      "frame cost", [](const Figures& f) { return f.frameMicros; }, "us");
+  row(
+      "heap in use", [](const Figures& f) { return f.heapMiB; }, "MiB");
+  row(
+      "resident", [](const Figures& f) { return f.residentMiB; }, "MiB");
+  row(
+      "peak resident", [](const Figures& f) { return f.peakMiB; }, "MiB");
+  row(
+      "objects", [](const Figures& f) { return static_cast<double>(f.objects); }, "");
+  row(
+      "components", [](const Figures& f) { return static_cast<double>(f.components); }, "");
   const Figures& deep = figures.back();
   // The heap in use is shown too: it steps once to the capacities (world tables, physics arrays)
   // of the densest pair of sections met so far and then stays, whatever the section count.
-  bool flat = change(deep.frameMicros, base.frameMicros) <= 5.0 && change(deep.peakMiB, base.peakMiB) <= 5.0 &&
-              deep.objects == base.objects;
-  std::printf("\nat section %d: %s (frame cost and peak memory within 5 %% of section %d, the same objects)\n",
-              deep.section, flat ? "flat" : "NOT flat", base.section);
+  bool flat = change(deep.frameMicros, base.frameMicros) <= 5.0 &&
+              change(deep.peakMiB, base.peakMiB) <= 5.0 && deep.objects == base.objects;
+  std::printf(
+      "\nat section %d: %s (frame cost and peak memory within 5 %% of section %d, the same objects)\n",
+      deep.section, flat ? "flat" : "NOT flat", base.section);
   return flat ? 0 : 1;
 }

@@ -21,8 +21,8 @@
 
 #include "app/map_trial.hpp"
 #include "app/record_trial.hpp"
-#include "game/play/level_data.hpp"
 #include "base/log.hpp"
+#include "game/play/level_data.hpp"
 #include "scenes/build_list.hpp"
 
 using namespace vandrel;
@@ -85,7 +85,8 @@ int playRecordSections(int tries, bool perSection) {
     std::fprintf(stderr, "%s\n", course.error().c_str());
     return 2;
   }
-  std::printf("| list | sections | attempts | goals | pass rate | sections passed |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| list | sections | attempts | goals | pass rate | sections passed |\n|---|---|---|---|---|---|\n");
   int passed = 0, checked = 0;
   std::string unbeaten;
   for (const auto& [list, sections] : course.value().lists) {
@@ -105,12 +106,14 @@ int playRecordSections(int tries, bool perSection) {
         ++passed, ++listPassed;
       else
         unbeaten += " " + list + "/" + std::to_string(i);
-      detail += "  " + std::to_string(i) + ":" + std::to_string(passes) + "/" + std::to_string(sectionAttempts);
+      detail +=
+          "  " + std::to_string(i) + ":" + std::to_string(passes) + "/" + std::to_string(sectionAttempts);
     }
     if (sections.empty()) continue;
     std::printf("| %s | %zu | %d | %d | %.0f%% | %d/%zu |\n", list.c_str(), sections.size(), attempts, goals,
                 100.0 * goals / std::max(1, attempts), listPassed, sections.size());
-    if (perSection) std::fprintf(stderr, "%s (goals/attempts per section):%s\n", list.c_str(), detail.c_str());
+    if (perSection)
+      std::fprintf(stderr, "%s (goals/attempts per section):%s\n", list.c_str(), detail.c_str());
   }
   std::printf("\n%d tries per section, at most %d attempts per try; pass rate = goals / attempts\n", tries,
               app::kTrialMaxAttempts + 1);

@@ -36,8 +36,9 @@ constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line t
 // that give balls (the ten-ball video, the start-again video), and the bonus level's second try.
 // In record mode the entry with free balls starts a run.
 constexpr std::array<const char*, 9> kObviousButtons{
-    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",   "TutorialCloseBtn",
-    "ZeroBallVideoBtn", "StartVideoBtn",    "BonusSecondTryVideoBtn", "FreeBallsBtn"};
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",
+    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn", "BonusSecondTryVideoBtn",
+    "FreeBallsBtn"};
 constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
 
 // What the bot reads of the ball's controller, the main one or the record one.
@@ -254,7 +255,8 @@ bool Autoplay::recordFrame(engine::World& world, game::RecFootballHandler& ball,
   }
   recordSection_ = section;
   if (world.find("ZeroBallsPanel")) {
-    std::fprintf(out_, "autoplay: record run over after %d sections, score %d\n", section, ball.roundedRecord());
+    std::fprintf(out_, "autoplay: record run over after %d sections, score %d\n", section,
+                 ball.roundedRecord());
     std::fflush(out_);
     return false;
   }

@@ -1,8 +1,8 @@
 #pragma once
-// The --autoplay bot: it plays the main mode (and record mode) the way a patient player would. It taps the kick
-// area by a timing policy (switch diagonals in time, keep off the edges, wait with a kick that
-// would run into a defender, take the final kick when it points into the goal), presses the
-// obvious buttons of the panels it meets, and prints every level passed with the balls left.
+// The --autoplay bot: it plays the main mode and record mode the way a patient player would. It
+// taps the kick area by a timing policy (switch diagonals in time, keep off the edges, wait with a
+// kick that would run into a defender, take the final kick when it points into the goal), presses
+// the obvious buttons of the panels it meets, and prints every level (or record section) passed.
 
 #include <cstdio>
 #include <functional>

@@ -84,8 +84,8 @@ TEST_F(RecordRunner, TheBotPlaysAFreeRunToItsResultAndTheBestScoreOnlyGrows) {
   EXPECT_EQ(designEvents(first, "Tournament:EnterMode:FreeBalls"), 1);
 
   // A second run on the same store starts with the best shown and, scoring little, keeps it.
-  auto second = run(std::string("--do \"") + kRecord + "press FreeBallsBtn; wait 2; press MenuBtn; wait 0.5\"",
-                    "", false);
+  auto second = run(
+      std::string("--do \"") + kRecord + "press FreeBallsBtn; wait 2; press MenuBtn; wait 0.5\"", "", false);
   EXPECT_EQ(second["prefs"]["RecBestScore"], best);
   EXPECT_TRUE(visible(second, "MainMenuPanel"));
   EXPECT_EQ(second["timeScale"], 0.0);

@@ -104,8 +104,16 @@ TEST_F(RecordMode, SectionsComeFromTheListOfTheGoalsScored) {
     int goals;
     const char* list;
   };
-  for (Case c : {Case{1, "easy"}, {6, "easy"}, {7, "medium"}, {16, "medium"}, {17, "hard"}, {26, "hard"},
-                 {27, "very_hard"}, {31, "very_hard"}, {32, "final_loop"}, {10000, "final_loop"}})
+  for (Case c : {Case{1, "easy"},
+                 {6, "easy"},
+                 {7, "medium"},
+                 {16, "medium"},
+                 {17, "hard"},
+                 {26, "hard"},
+                 {27, "very_hard"},
+                 {31, "very_hard"},
+                 {32, "final_loop"},
+                 {10000, "final_loop"}})
     EXPECT_STREQ(RecordMapGenerator::listName(c.goals), c.list) << c.goals;
   // The final loop holds every medium, hard and very hard section.
   const auto& g = course();
@@ -154,7 +162,8 @@ TEST_F(RecordMode, TheBestScoreIsStoredRoundedHalfToEvenOnlyOnlineAndOnlyWhenHig
     bool online;
     int stored, expected;
   };
-  for (Case c : {Case{12.5f, true, 0, 12}, {13.5f, true, 0, 14}, {13.5f, false, 0, 0}, {50.0f, true, 90, 90}}) {
+  for (Case c :
+       {Case{12.5f, true, 0, 12}, {13.5f, true, 0, 14}, {13.5f, false, 0, 0}, {50.0f, true, 90, 90}}) {
     play.prefs().setInt("RecBestScore", c.stored);
     play.services().reachability->force(c.online);
     ball().Record = c.score;

@@ -393,8 +393,10 @@ void kickAndBall(const json& doc, const std::string& origin, KickValues& kick, B
     const json& b = doc.at("ball");
     std::string at = origin + ".ball";
     ball = {numberOr(b, "mass", ball.mass, at, 0, 1000), numberOr(b, "drag", ball.drag, at, 0, 100),
-            numberOr(b, "radius", ball.radius, at, 0, 10), numberOr(b, "bounciness", ball.bounciness, at, 0, 1)};
-    if (ball.mass <= 0 || ball.radius <= 0 || ball.drag < 0) reject(at, "mass and radius positive, drag 0 or more");
+            numberOr(b, "radius", ball.radius, at, 0, 10),
+            numberOr(b, "bounciness", ball.bounciness, at, 0, 1)};
+    if (ball.mass <= 0 || ball.radius <= 0 || ball.drag < 0)
+      reject(at, "mass and radius positive, drag 0 or more");
   }
 }
 

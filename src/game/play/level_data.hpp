@@ -244,7 +244,8 @@ struct RecordCourseData {
   // (sections only the final loop draws, beside every medium, hard and very hard one).
   std::vector<std::pair<std::string, std::vector<MapData>>> lists;
 };
-inline constexpr const char* kRecordLists[] = {"starter", "easy", "medium", "hard", "very_hard", "final_loop"};
+inline constexpr const char* kRecordLists[] = {"starter", "easy",      "medium",
+                                               "hard",    "very_hard", "final_loop"};
 // The fewest sections each list needs to be drawn from without running out (the final loop may be
 // empty: the medium, hard and very hard lists fill it).
 inline constexpr int kRecordListMinimum[] = {4, 6, 10, 10, 5, 0};

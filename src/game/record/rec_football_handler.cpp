@@ -240,7 +240,8 @@ void RecFootballHandler::goal() {
   if (RecordMapGenerator* g = generator()) g->GoalMapHandler();
   destroyTrail();
   spawn(GoalParticle, "GoalParticle", transform().position());
-  if (engine::Object* pos = WinParticlePos.get()) spawn(WinParticle, "WinParticle", pos->transform().position());
+  if (engine::Object* pos = WinParticlePos.get())
+    spawn(WinParticle, "WinParticle", pos->transform().position());
   invoke(0.1, [this] { kickStyleCheck(); });
 }
 
@@ -292,7 +293,8 @@ void RecFootballHandler::RePosition() {
   CurrentBall.with([this](engine::Object& skin) { world().destroy(skin); });
   CurrentBall.reset();
   if (!Ball.empty() && Ball.front())
-    CurrentBall = &world().instantiate(Ball.front(), "CurrentBall", MapStartpos, glm::quat(1, 0, 0, 0), &object());
+    CurrentBall =
+        &world().instantiate(Ball.front(), "CurrentBall", MapStartpos, glm::quat(1, 0, 0, 0), &object());
   setCameraFollowSpeed(0.05f);
   right = false;
   invoke(kReadyDelay, [this] { Ready(); });
@@ -303,7 +305,8 @@ void RecFootballHandler::Ready() {
   destroyTrail();
   if (engine::Object* t = spawn(Trail, "Trail", transform().position(), &object())) CurrentTrail = t;
   setCameraFollowSpeed(0.1f);
-  for (ObjectRef* ui : {&GoalUI, &ShootMedalUI, &ShootUI}) ui->with([](engine::Object& o) { o.setActive(false); });
+  for (ObjectRef* ui : {&GoalUI, &ShootMedalUI, &ShootUI})
+    ui->with([](engine::Object& o) { o.setActive(false); });
   ReposTimer = MedalTimer;
   if (!GoalDone) {
     --RecBall;

@@ -75,7 +75,8 @@ void RecAiHandler::onFixedUpdate() {
 
 void RecRandomColors::onStart() {
   if (RanColor.empty()) return;
-  const glm::vec4 colour = RanColor[static_cast<std::size_t>(world().random().range(0, int(RanColor.size())))];
+  const glm::vec4 colour =
+      RanColor[static_cast<std::size_t>(world().random().range(0, int(RanColor.size())))];
   for (auto& o : Objects)
     o.with([&](engine::Object& target) {
       if (auto* mesh = target.get<engine::MeshRenderer>()) mesh->setMaterialColour(colour);

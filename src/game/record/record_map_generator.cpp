@@ -105,8 +105,18 @@ void RecordMapGenerator::moveCourseBackIfFar() {
   if (MapNumber - shiftedSections_ < kRebaseSections) return;
   const int sections = MapNumber - shiftedSections_;
   const glm::vec3 back(0.0f, 0.0f, -static_cast<float>(sections) * Offset);
-  for (ObjectRef* part : {&CurrentStaticMap, &SecondStaticMap, &ThirdStaticMap, &CurrentMap, &NextMap})
+  for (ObjectRef* part : {&CurrentStaticMap, &SecondStaticMap, &ThirdStaticMap})
     part->with([&](engine::Object& o) { o.transform().setPosition(o.transform().position() + back); });
+  // The sections' pieces keep world positions of their own (seats, paths, limits), so the two
+  // sections are made afresh at their new place; each attempt starts them over anyway.
+  for (ObjectRef* part : {&CurrentMap, &NextMap}) {
+    engine::Object* old = part->get();
+    if (!old) continue;
+    const std::string name = old->name();  // a section is named after its template
+    const glm::vec3 at = old->transform().position() + back;
+    world().destroy(*old);
+    *part = world().instantiate(name, at);
+  }
   if (RecFootballHandler* ball = ballOf(SoccerBall)) {
     ball->MapStartpos += back;
     engine::Object& o = ball->object();
@@ -114,7 +124,8 @@ void RecordMapGenerator::moveCourseBackIfFar() {
       b->setPosition(o.transform().position() + back);
     else
       o.transform().setPosition(o.transform().position() + back);
-    ball->camera.with([&](engine::Object& cam) { cam.transform().setPosition(cam.transform().position() + back); });
+    ball->camera.with(
+        [&](engine::Object& cam) { cam.transform().setPosition(cam.transform().position() + back); });
   }
   shiftedSections_ += sections;
   shifted_ += static_cast<double>(sections) * static_cast<double>(Offset);

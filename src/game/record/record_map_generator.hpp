@@ -7,8 +7,9 @@
 // the 32nd goal on the final loop, which holds every medium, hard and very hard section.
 //
 // Far from the origin floats lose precision, so every kRebaseSections sections the whole course
-// (strips, sections, ball and camera) moves back by a whole number of sections between two
-// attempts; `shiftedDistance()` keeps what was taken off, and the score adds it back.
+// moves back by a whole number of sections between two attempts: the strips, the ball and the
+// camera move, the two sections are made again at their new place (their pieces keep world
+// positions); `shiftedDistance()` keeps what was taken off, and the score adds it back.
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <string>
 
+#include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/world_text.hpp"
-#include "engine/physics/collider.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/record/record_dressing.hpp"
 #include "game/record/record_map_generator.hpp"
@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kStripTemplate = "RecStrip";
 constexpr glm::vec3 kBallStart{0.0f, 0.3f, 0.0f};
-// Just behind the goal net of the section that starts at the strip (goal line 48, net 3.5 deep).
-constexpr float kBillboardZ = 51.8f;
+// Over the right-hand stand (which runs from 9.5 m out), a little before the goal line at 48 m.
+constexpr glm::vec3 kBillboardAt{9.2f, 5.4f, 46.0f};
 const glm::quat kLying = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
 
 std::string capitalised(const std::string& list) {
@@ -45,7 +45,8 @@ std::string capitalised(const std::string& list) {
 
 // The flags a strip may carry beside its start, one drawn per strip (RandomLevelGen).
 void registerFlags(engine::World& world) {
-  const glm::vec4 colours[] = {{0.95f, 0.78f, 0.20f, 1.0f}, {0.90f, 0.25f, 0.25f, 1.0f}, {0.30f, 0.60f, 0.95f, 1.0f}};
+  const glm::vec4 colours[] = {
+      {0.95f, 0.78f, 0.20f, 1.0f}, {0.90f, 0.25f, 0.25f, 1.0f}, {0.30f, 0.60f, 0.95f, 1.0f}};
   for (int i = 0; i < 3; ++i)
     world.registerTemplate("RecFlag" + std::to_string(i), [colour = colours[i]](Object& root) {
       for (float side : {-1.0f, 1.0f}) {
@@ -89,20 +90,22 @@ void buildStrip(Object& root) {
   follow.from = strip.StartNumberText;
   follow.to = shadow.get<engine::WorldText>();
 
-  // The billboard stands over this section's goal net, like a scoreboard: the player sees the
-  // leaders above the goal while dribbling toward it, and the camera has passed under it before
-  // the next section starts. Its front faces the camera (-z); legs stand outside the posts.
+  // The billboard stands over the right-hand stand near this section's goal, turned toward the
+  // field: seen from the start and while dribbling up, out of the view by the time the camera
+  // has followed a shot to the goal, so it never covers the goal.
   Object& board = root.addChild("Billboard");
-  board.transform().setLocalPosition({0.0f, 6.0f, kBillboardZ});
-  pieceMesh(board, "BillboardFace", engine::MeshShape::Box, {0.0f, 0.0f, 0.0f}, {11.0f, 2.6f, 0.2f},
+  board.transform().setLocalPosition(kBillboardAt);
+  board.transform().setLocalRotation(glm::angleAxis(glm::radians(-20.0f), glm::vec3(0, 1, 0)));
+  pieceMesh(board, "BillboardFace", engine::MeshShape::Box, {0.0f, 0.0f, 0.0f}, {6.4f, 2.6f, 0.2f},
             {0.06f, 0.10f, 0.16f, 1.0f}, false);
-  pieceMesh(board, "BillboardTrim", engine::MeshShape::Box, {0.0f, 1.35f, 0.0f}, {11.2f, 0.12f, 0.24f},
+  pieceMesh(board, "BillboardTrim", engine::MeshShape::Box, {0.0f, 1.35f, 0.0f}, {6.6f, 0.12f, 0.24f},
             {0.97f, 0.71f, 0.11f, 1.0f}, false);
   for (float side : {-1.0f, 1.0f})
-    pieceMesh(board, "BillboardLeg", engine::MeshShape::Box, {side * 6.5f, -3.0f, 0.0f}, {0.2f, 6.0f, 0.2f},
+    pieceMesh(board, "BillboardLeg", engine::MeshShape::Box, {side * 2.8f, -3.2f, 0.0f}, {0.2f, 3.8f, 0.2f},
               {0.35f, 0.38f, 0.42f, 1.0f}, false);
   const glm::quat facingCamera(1.0f, 0.0f, 0.0f, 0.0f);
-  auto boardText = [&](const std::string& name, const std::string& text, float y, float height, glm::vec4 colour) {
+  auto boardText = [&](const std::string& name, const std::string& text, float y, float height,
+                       glm::vec4 colour) {
     Object& line = board.addChild(name);
     line.transform().setLocalPosition({0.0f, y, -0.12f});
     line.transform().setLocalRotation(facingCamera);
@@ -114,7 +117,8 @@ void buildStrip(Object& root) {
   };
   boardText("BillboardTitle", "برترین‌های مسابقه", 0.85f, 0.6f, {0.97f, 0.71f, 0.11f, 1.0f});
   auto& leaders = board.add<game::recbillbord>();
-  const glm::vec4 places[] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.70f, 0.50f, 1.0f}};
+  const glm::vec4 places[] = {
+      {1.0f, 1.0f, 1.0f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.70f, 0.50f, 1.0f}};
   engine::Handle<engine::WorldText>* ranks[] = {&leaders.rank1, &leaders.rank2, &leaders.rank3};
   for (int i = 0; i < 3; ++i)
     *ranks[i] = boardText("Rank" + std::to_string(i + 1), "", 0.15f - 0.55f * float(i), 0.45f, places[i]);
@@ -162,7 +166,8 @@ void buildSection(engine::World& world, Object& root, const game::MapData& data)
     Object* child = root.child(i);
     if (!child->compareTag("Defence")) continue;
     auto* mover = child->get<game::play::ObstacleManager>();
-    if (child->get<engine::MeshRenderer>() && (!mover || mover->ColorRange.empty())) colours.Objects.push_back(child);
+    if (child->get<engine::MeshRenderer>() && (!mover || mover->ColorRange.empty()))
+      colours.Objects.push_back(child);
     if (!mover) continue;
     if (mover->ActiveMove) {
       speeds.Moving.push_back(child);

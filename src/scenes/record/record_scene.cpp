@@ -77,7 +77,8 @@ game::RecFootballHandler& buildRecordBall(engine::World& world, const game::Reco
   return h;
 }
 
-void buildGenerator(engine::World& world, const game::RecordCourseData& data, game::RecFootballHandler& ball) {
+void buildGenerator(engine::World& world, const game::RecordCourseData& data,
+                    game::RecFootballHandler& ball) {
   Object& o = world.create("MapGenerator");
   auto& g = o.add<game::RecordMapGenerator>();
   g.SoccerBall = &ball.object();

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/menu_effects.hpp"
+#include "game/net/net_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/record/rec_football_handler.hpp"
 #include "game/record/record_links.hpp"
@@ -125,8 +126,9 @@ void RecMainMenuHandler::onUpdate() {
     }
   }
   if (!cup() && endtime) {
-    engine::TimeSpan left = *endtime - engine::localFromUnix(world().services().clock->nowUnixSeconds())
-                                           .value_or(engine::LocalDateTime{0});
+    engine::TimeSpan left =
+        *endtime -
+        engine::localFromUnix(world().services().clock->nowUnixSeconds()).value_or(engine::LocalDateTime{0});
     if (engine::deadlinePassed(left)) show(tournomentend, true);
   }
   if (shown(ShopPanel))
@@ -372,6 +374,11 @@ void RecMainMenuHandler::OpenProfile() {
 }
 
 void RecMainMenuHandler::OpenShopPanel() {
+  // The Google Play build sells nothing outside Iran.
+  engine::Object* manager = world().find("gamemanager");
+  engine::Object* client = manager && manager->childCount() ? manager->child(0) : nullptr;
+  auto* handler = client ? client->get<net::NetHandler>() : nullptr;
+  if (handler && handler->GooglePlay && Prefs(world()).get(keys::country) != "Iran") return;
   EscCurrentObj = ShopPanel;
   show(StartAgainPanel, false);
   show(MenuBtn, false);

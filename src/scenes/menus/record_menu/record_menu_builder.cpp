@@ -52,7 +52,8 @@ void note(Object& parent, const std::string& name, const std::string& text, floa
 }
 
 void buildPlayBar(Object& canvas, Menu& menu, game::RecFootballHandler& ball) {
-  Object& bar = kit::box(canvas, "ingamepanel", {0.5f, 1.0f}, {720.0f, kBarHeight}, {0.0f, 0.0f}, colours::kHudBar);
+  Object& bar =
+      kit::box(canvas, "ingamepanel", {0.5f, 1.0f}, {720.0f, kBarHeight}, {0.0f, 0.0f}, colours::kHudBar);
   passTapsThrough(bar);
   kit::label(bar, "RecordInGameTitle", "امتیاز", 28.0f, {0.5f, 1.0f}, {240.0f, 40.0f}, {0.0f, -22.0f},
              colours::kNote);
@@ -62,9 +63,11 @@ void buildPlayBar(Object& canvas, Menu& menu, game::RecFootballHandler& ball) {
   Object& balls = kit::box(bar, "ShowTorBall", {1.0f, 0.5f}, {200.0f, 84.0f}, {-24.0f, 0.0f}, colours::kCard);
   passTapsThrough(balls);
   balls.get<ui::Image>()->cornerRadius = 42.0f;
-  Object& icon = kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 56.0f, {-14.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  Object& icon =
+      kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 56.0f, {-14.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 22.0f, {0.0f, 0.0f}, {0.15f, 0.15f, 0.15f, 1.0f});
-  menu.BallsCounter = &kit::label(balls, "BallsCounter", "۰", 48.0f, {0.0f, 0.5f}, {110.0f, 70.0f}, {40.0f, 0.0f});
+  menu.BallsCounter =
+      &kit::label(balls, "BallsCounter", "۰", 48.0f, {0.0f, 0.5f}, {110.0f, 70.0f}, {40.0f, 0.0f});
   menu.ShowTorBall = &balls;
   menu.ingamepanel = &bar;
 
@@ -73,8 +76,8 @@ void buildPlayBar(Object& canvas, Menu& menu, game::RecFootballHandler& ball) {
   pause.object().get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
   menu.MenuBtn = &pause.object();
 
-  Object& warning = kit::box(canvas, "lostInternetwarning", {0.5f, 1.0f}, {720.0f, 60.0f}, {0.0f, -kBarHeight},
-                             colours::kRed);
+  Object& warning = kit::box(canvas, "lostInternetwarning", {0.5f, 1.0f}, {720.0f, 60.0f},
+                             {0.0f, -kBarHeight}, colours::kRed);
   passTapsThrough(warning);
   kit::label(warning, "lostInternetwarningText", "اتصال اینترنت قطع شده است", 32.0f, {0.5f, 0.5f},
              {700.0f, 60.0f});
@@ -83,16 +86,19 @@ void buildPlayBar(Object& canvas, Menu& menu, game::RecFootballHandler& ball) {
 }
 
 void buildCaptions(Object& canvas, game::RecFootballHandler& ball) {
-  ball.ShootUI = &kit::captionCard(canvas, "ShootUI", "شوت کن!", at(110.0f), {340.0f, 120.0f}, 68.0f, colours::kText);
+  ball.ShootUI =
+      &kit::captionCard(canvas, "ShootUI", "شوت کن!", at(110.0f), {340.0f, 120.0f}, 68.0f, colours::kText);
   ball.GoalUI = &kit::captionCard(canvas, "GoalUI", "گل!", at(700.0f), {360.0f, 160.0f}, 100.0f);
   // The kick-style banner: its title first and the kick's name as its second child.
-  Object& medal = kit::box(canvas, "ShootMedalUI", at(540.0f), {520.0f, 130.0f}, {0.0f, 0.0f}, colours::kCard);
+  Object& medal =
+      kit::box(canvas, "ShootMedalUI", at(540.0f), {520.0f, 130.0f}, {0.0f, 0.0f}, colours::kCard);
   medal.get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
   medal.get<ui::Image>()->cornerRadius = 28.0f;
   passTapsThrough(medal);
-  kit::label(medal, "ShootMedalUITitle", "ضربه‌ی دیدنی", 30.0f, {0.5f, 1.0f}, {500.0f, 44.0f}, {0.0f, -8.0f},
-             colours::kNote);
-  kit::label(medal, "ShootMedalUIText", "", 48.0f, {0.5f, 0.0f}, {500.0f, 70.0f}, {0.0f, 10.0f}, colours::kGold);
+  kit::label(medal, "ShootMedalUITitle", "ضربه‌ی دیدنی", 30.0f, {0.5f, 1.0f}, {500.0f, 44.0f},
+             {0.0f, -8.0f}, colours::kNote);
+  kit::label(medal, "ShootMedalUIText", "", 48.0f, {0.5f, 0.0f}, {500.0f, 70.0f}, {0.0f, 10.0f},
+             colours::kGold);
   medal.setActive(false);
   ball.ShootMedalUI = &medal;
 }
@@ -103,15 +109,16 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) 
   layer.add<ui::Image>().colour = colours::kDim;
   menu.StartAgainPanel = &layer;
 
-  Object& start = kit::box(layer, "startpanel", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
+  Object& start =
+      kit::box(layer, "startpanel", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
   start.get<ui::Image>()->cornerRadius = 28.0f;
   kit::label(start, "startpanelTitle", "حالت رکورد", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   note(start, "startpanelNote", "تا جایی که می‌توانی جلو برو", 140.0f);
-  kit::label(start, "BestScoreTitle", "بهترین رکورد تو", 32.0f, {0.5f, 1.0f}, {400.0f, 50.0f}, {0.0f, -210.0f},
-             colours::kNote);
-  menu.MainMenuBestScore = &kit::label(start, "MainMenuBestScore", "۰", 64.0f, {0.5f, 1.0f}, {400.0f, 80.0f},
-                                       {0.0f, -262.0f});
+  kit::label(start, "BestScoreTitle", "بهترین رکورد تو", 32.0f, {0.5f, 1.0f}, {400.0f, 50.0f},
+             {0.0f, -210.0f}, colours::kNote);
+  menu.MainMenuBestScore =
+      &kit::label(start, "MainMenuBestScore", "۰", 64.0f, {0.5f, 1.0f}, {400.0f, 80.0f}, {0.0f, -262.0f});
   const glm::vec2 wide{520.0f, 104.0f};
   auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", {0.5f, 1.0f}, wide, {0.0f, -380.0f});
   own.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kOwnBalls); });
@@ -134,7 +141,8 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) 
   menu.startpanel = &start;
 
   // The leaderboard view takes the entry's place inside the same layer.
-  Object& board = kit::box(layer, "leaderbord", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
+  Object& board =
+      kit::box(layer, "leaderbord", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
   board.get<ui::Image>()->cornerRadius = 28.0f;
   kit::label(board, "leaderbordTitle", "جدول امتیازها", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
@@ -160,9 +168,12 @@ void buildCards(Object& canvas, Menu& menu) {
   Object& help = cardWithBack(canvas, menu, "HelpPanel", "راهنما", {640.0f, 760.0f}, "HelpBackBtn", "فهمیدم",
                               &Menu::BackToStartPanel);
   // One short line each, so that none wraps into the next.
-  const char* lines[] = {"هر ضربه توپ را جلو می‌برد،",     "یک بار به چپ و یک بار به راست.",
-                         "از مدافع‌ها و مانع‌ها بگذر",      "و گل بزن تا به زمین بعدی بروی.",
-                         "هر تلاش بی‌گل یک توپ یدکی می‌برد.", "امتیاز، مسافتی است که جلو رفته‌ای."};
+  const char* lines[] = {"هر ضربه توپ را جلو می‌برد،",
+                         "یک بار به چپ و یک بار به راست.",
+                         "از مدافع‌ها و مانع‌ها بگذر",
+                         "و گل بزن تا به زمین بعدی بروی.",
+                         "هر تلاش بی‌گل یک توپ یدکی می‌برد.",
+                         "امتیاز، مسافتی است که جلو رفته‌ای."};
   for (int i = 0; i < 6; ++i)
     kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f, {0.5f, 1.0f}, {580.0f, 56.0f},
                {0.0f, -160.0f - 70.0f * float(i)});
@@ -170,9 +181,10 @@ void buildCards(Object& canvas, Menu& menu) {
 
   Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", mid, "NoBallBackBtn", "بازگشت",
                                 &Menu::BackToStartPanel);
-  note(*noBall.child(0), "NoBallNote", "برای این راه ۱۰ توپ لازم است. توپ‌های تو:", 170.0f);
-  menu.BallCunterNoBallPanel = &kit::label(*noBall.child(0), "BallCunterNoBallPanel", "۰", 72.0f, {0.5f, 1.0f},
-                                           {300.0f, 90.0f}, {0.0f, -250.0f}, colours::kGold);
+  note(*noBall.child(0), "NoBallNote",
+       "برای این راه ۱۰ توپ لازم است. توپ‌های تو:", 170.0f);
+  menu.BallCunterNoBallPanel = &kit::label(*noBall.child(0), "BallCunterNoBallPanel", "۰", 72.0f,
+                                           {0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -250.0f}, colours::kGold);
   action(*noBall.child(0), menu, "NoBallShopBtn", "فروشگاه", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f},
          &Menu::OpenShopPanel);
   menu.NoBallPanel = &noBall;
@@ -182,10 +194,11 @@ void buildCards(Object& canvas, Menu& menu) {
   note(*profile.child(0), "ProfileNote", "پروفایل با حساب سرور می‌آید", 200.0f);
   menu.ProfilePanel = &profile;
 
-  Object& shop = cardWithBack(canvas, menu, "ShopPanel", "فروشگاه", mid, "ShopCloseBtn", "بستن", &Menu::CloseShopPanel);
+  Object& shop =
+      cardWithBack(canvas, menu, "ShopPanel", "فروشگاه", mid, "ShopCloseBtn", "بستن", &Menu::CloseShopPanel);
   note(*shop.child(0), "ShopNote", "توپ‌های تو", 170.0f);
-  menu.ShopPanelBalls = &kit::label(*shop.child(0), "ShopPanelBalls", "۰", 72.0f, {0.5f, 1.0f}, {300.0f, 90.0f},
-                                    {0.0f, -250.0f}, colours::kGold);
+  menu.ShopPanelBalls = &kit::label(*shop.child(0), "ShopPanelBalls", "۰", 72.0f, {0.5f, 1.0f},
+                                    {300.0f, 90.0f}, {0.0f, -250.0f}, colours::kGold);
   note(*shop.child(0), "ShopSoon", "خرید توپ به‌زودی", 380.0f);
   menu.ShopPanel = &shop;
 }
@@ -194,11 +207,12 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   Object& pause = kit::card(canvas, "MainMenuPanel", "مکث", {600.0f, 720.0f});
   Object& box = *pause.child(0);
   note(box, "currentRecordTitle", "امتیاز تا اینجا", 170.0f);
-  menu.currentRecord = &kit::label(box, "currentRecord", "۰", 72.0f, {0.5f, 1.0f}, {400.0f, 90.0f}, {0.0f, -230.0f},
-                                   colours::kGold);
-  action(box, menu, "ResumeBtn", "ادامه", {0.5f, 0.0f}, {420.0f, 96.0f}, {0.0f, 300.0f}, &Menu::CloseMainMenuPanel);
-  action(box, menu, "PauseRestartBtn", "از اول", {0.5f, 0.0f}, {420.0f, 90.0f}, {0.0f, 185.0f}, &Menu::StartAgainBtn,
-         colours::kButtonQuiet, colours::kText);
+  menu.currentRecord = &kit::label(box, "currentRecord", "۰", 72.0f, {0.5f, 1.0f}, {400.0f, 90.0f},
+                                   {0.0f, -230.0f}, colours::kGold);
+  action(box, menu, "ResumeBtn", "ادامه", {0.5f, 0.0f}, {420.0f, 96.0f}, {0.0f, 300.0f},
+         &Menu::CloseMainMenuPanel);
+  action(box, menu, "PauseRestartBtn", "از اول", {0.5f, 0.0f}, {420.0f, 90.0f}, {0.0f, 185.0f},
+         &Menu::StartAgainBtn, colours::kButtonQuiet, colours::kText);
   action(box, menu, "PauseExitBtn", "خروج", {0.5f, 0.0f}, {420.0f, 90.0f}, {0.0f, 75.0f}, &Menu::mainmenu,
          colours::kButtonQuiet, colours::kText);
   menu.MainMenuPanel = &pause;
@@ -206,16 +220,18 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   Object& result = kit::card(canvas, "ZeroBallsPanel", "پایان دور", {600.0f, 820.0f});
   Object& r = *result.child(0);
   note(r, "RecordTitle", "امتیاز این دور", 160.0f);
-  menu.Record = &kit::label(r, "Record", "۰", 80.0f, {0.5f, 1.0f}, {420.0f, 100.0f}, {0.0f, -220.0f}, colours::kGold);
+  menu.Record =
+      &kit::label(r, "Record", "۰", 80.0f, {0.5f, 1.0f}, {420.0f, 100.0f}, {0.0f, -220.0f}, colours::kGold);
   note(r, "BestRecordTitle", "بهترین رکورد", 340.0f);
   menu.BestRecord = &kit::label(r, "BestRecord", "۰", 56.0f, {0.5f, 1.0f}, {420.0f, 80.0f}, {0.0f, -395.0f});
-  action(r, menu, "RestartBtn", "دوباره", {0.5f, 0.0f}, {420.0f, 96.0f}, {0.0f, 185.0f}, &Menu::StartAgainBtn);
+  action(r, menu, "RestartBtn", "دوباره", {0.5f, 0.0f}, {420.0f, 96.0f}, {0.0f, 185.0f},
+         &Menu::StartAgainBtn);
   action(r, menu, "ResultExitBtn", "خروج", {0.5f, 0.0f}, {420.0f, 90.0f}, {0.0f, 75.0f}, &Menu::mainmenu,
          colours::kButtonQuiet, colours::kText);
   menu.ZeroBallsPanel = &result;
 
-  Object& ended = cardWithBack(canvas, menu, "tournomentend", "مسابقه تمام شد", {600.0f, 560.0f}, "TournamentEndBtn",
-                               "بازگشت", &Menu::mainmenu);
+  Object& ended = cardWithBack(canvas, menu, "tournomentend", "مسابقه تمام شد", {600.0f, 560.0f},
+                               "TournamentEndBtn", "بازگشت", &Menu::mainmenu);
   note(*ended.child(0), "tournomentendNote", "منتظر مسابقه‌ی بعدی باش", 180.0f);
   menu.tournomentend = &ended;
 
@@ -241,7 +257,8 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   menu.QuarnelAd = &house;
 
   Object& loading = kit::modalPanel(canvas, "VideoLoadingPanel", {520.0f, 220.0f}, colours::kCard);
-  kit::label(*loading.child(0), "VideoLoadingText", "ویدیو در راه است…", 40.0f, {0.5f, 0.5f}, {480.0f, 80.0f});
+  kit::label(*loading.child(0), "VideoLoadingText", "ویدیو در راه است…", 40.0f, {0.5f, 0.5f},
+             {480.0f, 80.0f});
   loading.setActive(false);
   menu.VideoLoadingPanel = &loading;
 
