@@ -205,6 +205,7 @@ TEST(RecordCup, EscapeDoesNothingInTheCupAndItsRunHasTenBalls) {
   play.loadScene("RecordCup");
   auto& menu = *play.world().find("UICanvas")->get<game::RecMainMenuHandler>();
   EXPECT_TRUE(play.world().find("CupPanel"));
+  EXPECT_FALSE(play.world().find("StartAgainPanel"));
   menu.StartCupRun();
   menu.EscCurrentObj = menu.MainMenuPanel;
   play.world().input().queueBack(true);

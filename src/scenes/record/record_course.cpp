@@ -58,7 +58,7 @@ void registerFlags(engine::World& world) {
     });
 }
 
-void buildStrip(Object& root) {
+void buildStrip(Object& root, bool cup) {
   Object& start = root.addChild("BallStartPos");
   start.transform().setLocalPosition(kBallStart);
   auto& strip = root.add<game::RecStaticHandler>();
@@ -115,7 +115,8 @@ void buildStrip(Object& root) {
     t.colour = colour;
     return &line.add<engine::WorldText>(t);
   };
-  boardText("BillboardTitle", "برترین‌های مسابقه", 0.85f, 0.6f, {0.97f, 0.71f, 0.11f, 1.0f});
+  boardText("BillboardTitle", cup ? "برترین‌های جام" : "برترین‌های مسابقه",
+            0.85f, 0.6f, {0.97f, 0.71f, 0.11f, 1.0f});
   auto& leaders = board.add<game::recbillbord>();
   const glm::vec4 places[] = {
       {1.0f, 1.0f, 1.0f, 1.0f}, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.70f, 0.50f, 1.0f}};
@@ -191,7 +192,8 @@ std::string recordSectionTemplate(const std::string& list, std::size_t i) {
 void registerRecordTemplates(engine::World& world, const game::RecordCourseData& course) {
   registerMapTemplates(world, seasonLook(1));
   registerFlags(world);
-  world.registerTemplate(kStripTemplate, buildStrip);
+  const bool cup = world.activeSceneName() == "RecordCup";
+  world.registerTemplate(kStripTemplate, [cup](Object& root) { buildStrip(root, cup); });
   for (const auto& [list, sections] : course.lists)
     for (std::size_t i = 0; i < sections.size(); ++i)
       world.registerTemplate(recordSectionTemplate(list, i),

@@ -98,6 +98,8 @@ void RecMainMenuHandler::onStart() {
       show(ingamepanel, false);
     });
   } else {
+    // The cup opens on its own panel.
+    show(StartAgainPanel, false);
     show(CupPanel, true);
     show(ShootTouch, false);
     invoke(kHidePlayControlsAfter, [this] {
