@@ -179,12 +179,12 @@ void buildCards(Object& canvas, Menu& menu) {
                {0.0f, -160.0f - 70.0f * float(i)});
   menu.HelpPanel = &help;
 
-  Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", mid, "NoBallBackBtn", "بازگشت",
-                                &Menu::BackToStartPanel);
-  note(*noBall.child(0), "NoBallNote",
-       "برای این راه ۱۰ توپ لازم است. توپ‌های تو:", 170.0f);
+  Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", {600.0f, 720.0f},
+                                "NoBallBackBtn", "بازگشت", &Menu::BackToStartPanel);
+  note(*noBall.child(0), "NoBallNote", "برای این راه ۱۰ توپ لازم است.", 170.0f);
+  note(*noBall.child(0), "NoBallCountTitle", "توپ‌های تو", 228.0f);
   menu.BallCunterNoBallPanel = &kit::label(*noBall.child(0), "BallCunterNoBallPanel", "۰", 72.0f,
-                                           {0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -250.0f}, colours::kGold);
+                                           {0.5f, 1.0f}, {300.0f, 90.0f}, {0.0f, -280.0f}, colours::kGold);
   action(*noBall.child(0), menu, "NoBallShopBtn", "فروشگاه", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f},
          &Menu::OpenShopPanel);
   menu.NoBallPanel = &noBall;
