@@ -37,7 +37,8 @@ class StandInPanels : public engine::Component {
   void OpenProfileComingsoonPanel() { open(ProfileComingSoonPanel); }
   void OpenShopPanel() { open(ShopPanel); }
   void OpenChallengePanel() { open(ChallengePanel); }
-  void OpenFreeBallPanel() { open(FreeBallPanel, PanelStack::Sound::Quiet); }
+  // Asks the server's clock; its answer opens the panel.
+  void OpenFreeBallPanel();
   void OpenCupMenu() { open(CupPanel, PanelStack::Sound::Quiet); }
   void OpenTotalAvatar();
   // Both need the server: without the internet the connection card says so instead.
