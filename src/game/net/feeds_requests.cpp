@@ -55,7 +55,8 @@ void NetHandler::CurrentTime(int type) {
       return;
     }
     if (!success(a.value())) return;
-    auto t = integerAt(n.response, {"data", 0, "timestamp"}, 64);
+    auto stamp = member(n.response, {"data", 0, "timestamp"});
+    auto t = stamp.ok() ? secondsForm(*stamp.value()) : Result<std::int64_t>(fail(stamp.error()));
     if (!t.ok()) {
       if (canvasExists(w)) showMessage(w, Message::ConnectionProblem);
       return;

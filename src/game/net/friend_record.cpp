@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/numbers.hpp"
 #include "game/net/answer.hpp"
 #include "protocol/progress_document.hpp"
 
@@ -35,6 +36,13 @@ Result<std::int32_t> small(const nlohmann::json& document, std::initializer_list
 }
 
 }  // namespace
+
+Result<std::int64_t> secondsForm(const nlohmann::json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_string())
+    if (auto n = engine::parseInteger(value.get<std::string>())) return static_cast<std::int64_t>(*n);
+  return fail("not a whole number");
+}
 
 Result<bool> booleanForm(const nlohmann::json& value) {
   if (value.is_boolean()) return value.get<bool>();
@@ -84,8 +92,10 @@ Result<ChallengeFeed> challengeFrom(const nlohmann::json& c) {
   auto order = integerAt(c, {"order"}, 32);
   if (!order.ok()) return fail(order.error());
   feed.order = order.value();
-  auto finish = integerAt(c, {"finish_at"}, 64);
-  if (!finish.ok()) return fail(finish.error());
+  auto finishAt = member(c, {"finish_at"});
+  if (!finishAt.ok()) return fail(finishAt.error());
+  auto finish = secondsForm(*finishAt.value());
+  if (!finish.ok()) return fail("finish_at: " + finish.error());
   feed.finish_at = finish.value();
   auto max = small(c, {"max_score"}, 32);
   if (!max.ok()) return fail(max.error());

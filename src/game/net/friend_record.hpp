@@ -21,6 +21,9 @@ struct friend_record {
   std::string Avatar = "Default";
 };
 
+// A 64-bit whole number (Unix seconds), from a JSON integer or a text holding one.
+Result<std::int64_t> secondsForm(const nlohmann::json& value);
+
 // Fails naming the member when one is required and missing, or does not convert (16 bits for
 // the level and the balls).
 Result<friend_record> friendFrom(const nlohmann::json& element);

@@ -148,24 +148,27 @@ void FreeBallPanel::socialReward(std::string_view claimKey, std::string_view url
                                  const ObjectRef& notClaimed) {
   platform::Services& services = world().services();
   services.device->openUri(services.settings->text(urlSetting));
-  platform::PrefsStore& store = Prefs(world()).store();
-  const bool taken = store.getInt(claimKey) != 0;
-  // The claim is stored before anything pays, so a second tap in the delay finds it taken.
-  if (!taken) store.setInt(claimKey, 1);
   setShown(claimed, true);
   setShown(notClaimed, false);
-  if (taken) return;
+  platform::PrefsStore& store = Prefs(world()).store();
+  if (store.getInt(claimKey) != 0) return;
+  // The claim and the balls are stored together, the claim first: a second tap finds it taken,
+  // and a stop between the two cannot pay twice or lose the reward.
   const int offset = static_cast<int>(services.settings->integer("integrity.offset"));
+  store.transaction([&] {
+    store.setInt(claimKey, 1);
+    addBalls(store, kSocialBalls, offset);
+  });
+  if (net::NetHandler* n = net::serverClient(world())) n->setGameData();
   engine::Handle<FreeBallPanel> self(this);
-  invokeRealtime(kClaimDelay, [self, offset] {
+  // The reward shows once the player is back from the page.
+  invokeRealtime(kClaimDelay, [self] {
     self.with([&](FreeBallPanel& p) {
-      addBalls(*p.world().services().prefs, kSocialBalls, offset);
       if (Hud* h = p.hud.get()) {
         h->VideoBallRewardText.with([](engine::ui::TextLabel& l) { l.text = engine::persianDigits("5"); });
         if (engine::Object* popup = h->VideoBallRewardUi.get()) popup->setActive(true);
         h->BallsCounterSet();
       }
-      if (net::NetHandler* n = net::serverClient(p.world())) n->setGameData();
       p.invokeRealtime(1.0, [self] {
         self.with([](FreeBallPanel& q) {
           if (Hud* h = q.hud.get())

@@ -61,26 +61,26 @@ Object& dialog(Object& card, const std::string& name, const std::string& heading
 }
 
 void buildMePage(Object& page, game::profile& p) {
-  avatarMarks(page, "profile", 130.0f, {0.5f, 1.0f}, {0.0f, -10.0f}, p.Defult, p.ActiveAvatar);
-  p.userrname = &ui_kit::label(page, "userrname", "", 46.0f, {0.5f, 1.0f}, {560.0f, 64.0f}, {0.0f, -150.0f});
-  p.userid = &ui_kit::label(page, "userid", "", 30.0f, {0.5f, 1.0f}, {560.0f, 44.0f}, {0.0f, -214.0f},
+  avatarMarks(page, "profile", 110.0f, {0.5f, 1.0f}, {0.0f, -5.0f}, p.Defult, p.ActiveAvatar);
+  p.userrname = &ui_kit::label(page, "userrname", "", 46.0f, {0.5f, 1.0f}, {560.0f, 60.0f}, {0.0f, -120.0f});
+  p.userid = &ui_kit::label(page, "userid", "", 30.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -180.0f},
                             colours::kNote);
-  Object& codeBox = ui_kit::box(page, "InviteCodeBox", {0.5f, 1.0f}, {520.0f, 140.0f}, {0.0f, -270.0f}, kRow);
+  Object& codeBox = ui_kit::box(page, "InviteCodeBox", {0.5f, 1.0f}, {520.0f, 130.0f}, {0.0f, -228.0f}, kRow);
   codeBox.get<ui::Image>()->cornerRadius = 30.0f;
   ui_kit::label(codeBox, "InviteCodeHeading", "کد دعوت من", 30.0f, {0.5f, 1.0f}, {480.0f, 46.0f},
                 {0.0f, -10.0f}, colours::kNote);
   p.invate_code = &ui_kit::label(codeBox, "invate_code", "", 54.0f, {0.5f, 0.0f}, {480.0f, 76.0f},
                                  {0.0f, 10.0f}, colours::kGold);
   ui_kit::bind(ui_kit::button(page, "ShareCodeBtn", "فرستادن کد", {0.5f, 1.0f}, {250.0f, 88.0f},
-                              {130.0f, -435.0f}),
+                              {130.0f, -375.0f}),
                p, &game::profile::share);
-  ui_kit::bind(ui_kit::button(page, "edite_name", "تغییر نام", {0.5f, 1.0f}, {250.0f, 88.0f}, {-130.0f, -435.0f},
+  ui_kit::bind(ui_kit::button(page, "edite_name", "تغییر نام", {0.5f, 1.0f}, {250.0f, 88.0f}, {-130.0f, -375.0f},
                               colours::kButtonQuiet, colours::kText),
                p, &game::profile::openChangeName);
-  ui_kit::bind(ui_kit::button(page, "OwnProfileBtn", "پروفایل من از نگاه دیگران", {0.5f, 1.0f},
-                              {520.0f, 80.0f}, {0.0f, -540.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(page, "OwnProfileBtn", "پروفایل عمومی من", {0.5f, 1.0f},
+                              {520.0f, 80.0f}, {0.0f, -478.0f}, colours::kButtonQuiet, colours::kText),
                p, &game::profile::openOwnProfile);
-  p.nameAnswer = &ui_kit::label(page, "NameAnswer", "", 30.0f, {0.5f, 1.0f}, {520.0f, 40.0f}, {0.0f, -635.0f},
+  p.nameAnswer = &ui_kit::label(page, "NameAnswer", "", 30.0f, {0.5f, 1.0f}, {520.0f, 36.0f}, {0.0f, -562.0f},
                                 colours::kNote);
 }
 
@@ -142,9 +142,9 @@ void buildDialogs(Object& card, game::profile& p) {
   Object& reward = dialog(card, "NewFriendReward", "هدیه‌ی دوستی", {560.0f, 400.0f});
   p.NewFriendReward_ball_bumber_text =
       &ui_kit::label(*reward.child(0), "NewFriendReward_ball_bumber_text", "", 90.0f, {0.5f, 0.5f},
-                     {300.0f, 120.0f}, {0.0f, 40.0f}, colours::kGold);
+                     {300.0f, 120.0f}, {0.0f, 60.0f}, colours::kGold);
   ui_kit::label(*reward.child(0), "NewFriendRewardUnit", "توپ گرفتی", 36.0f, {0.5f, 0.5f}, {400.0f, 60.0f},
-                {0.0f, -40.0f});
+                {0.0f, -15.0f});
   ui_kit::bind(ui_kit::button(*reward.child(0), "NewFriendReward_ok", "عالی", {0.5f, 0.0f}, {220.0f, 88.0f},
                               {0.0f, 40.0f}),
                p, &game::profile::closeNewFriendReward);
@@ -236,9 +236,9 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   auto& v = layer.add<game::UserProfileView>();
   v.stack = menu.stack;
   if (game::profile* own = social.TotalProfilePanel.get()) v.under = &own->object();
-  avatarMarks(card, "view", 130.0f, {0.5f, 1.0f}, {0.0f, -130.0f}, v.DefaltAvatarimg, v.ActiveAvatarimg);
-  v.DisplaynameText = &ui_kit::label(card, "DisplaynameText", "", 48.0f, {0.5f, 1.0f}, {580.0f, 70.0f},
-                                     {0.0f, -275.0f});
+  avatarMarks(card, "view", 110.0f, {0.5f, 1.0f}, {0.0f, -150.0f}, v.DefaltAvatarimg, v.ActiveAvatarimg);
+  v.DisplaynameText = &ui_kit::label(card, "DisplaynameText", "", 48.0f, {0.5f, 1.0f}, {580.0f, 64.0f},
+                                     {0.0f, -265.0f});
   struct Stat {
     const char* name;
     const char* caption;
@@ -247,7 +247,7 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   using V = game::UserProfileView;
   const std::array<Stat, 15> stats{{
       {"BestLevelText", "بهترین مرحله", &V::BestLevelText},
-      {"BestRankText", "بهترین رتبه‌ی مسابقه", &V::BestRankText},
+      {"BestRankText", "بهترین رتبه", &V::BestRankText},
       {"MedalsCount", "همه‌ی مدال‌ها", &V::MedalsCount},
       {"ZelvoMedalText", "مدال زلوو", &V::ZelvoMedalText},
       {"BrantokMedaText", "مدال برانتوک", &V::BrantokMedaText},
@@ -265,15 +265,15 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   // Two columns of stat lines, right to left.
   for (std::size_t i = 0; i < stats.size(); ++i) {
     const float x = i % 2 == 0 ? 150.0f : -150.0f;
-    const float y = -360.0f - 66.0f * static_cast<float>(i / 2);
-    Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 58.0f}, {x, y},
+    const float y = -340.0f - 62.0f * static_cast<float>(i / 2);
+    Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 54.0f}, {x, y},
                                {0.13f, 0.20f, 0.31f, 1.0f});
     cell.get<ui::Image>()->cornerRadius = 18.0f;
     auto& caption = ui_kit::label(cell, std::string(stats[i].name) + "Caption", stats[i].caption, 26.0f,
-                                  {1.0f, 0.5f}, {200.0f, 50.0f}, {-110.0f, 0.0f}, colours::kNote);
+                                  {1.0f, 0.5f}, {196.0f, 50.0f}, {-14.0f, 0.0f}, colours::kNote);
     caption.alignment = ui::TextAlignment::MiddleRight;
     v.*(stats[i].field) =
-        &ui_kit::label(cell, stats[i].name, "۰", 32.0f, {0.0f, 0.5f}, {80.0f, 50.0f}, {45.0f, 0.0f}, colours::kGold);
+        &ui_kit::label(cell, stats[i].name, "۰", 32.0f, {0.0f, 0.5f}, {70.0f, 50.0f}, {10.0f, 0.0f}, colours::kGold);
   }
   ui_kit::bind(ui_kit::button(card, "ProfileViewCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
                               {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
