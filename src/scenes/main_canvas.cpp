@@ -6,7 +6,9 @@
 #include "engine/audio/sound_template.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/profile/profile_panel.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
@@ -14,6 +16,7 @@
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
 #include "scenes/menus/free_balls/free_balls_builder.hpp"
+#include "scenes/menus/friends/friends_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
 #include "scenes/menus/hud/hud_builder.hpp"
 #include "scenes/menus/news/news_builder.hpp"
@@ -49,6 +52,8 @@ void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social
   buildStandIn(panel, StandIn::Cup, menu);
   buildQuitPanel(panel, menu);
   buildProfilePanel(panel, menu, social);
+  game::FriendsMenuHandler& friends = buildFriendsPanel(panel, menu);
+  if (game::profile* own = social.TotalProfilePanel.get()) own->friendsByLevel = &friends;
   buildFreeBallPanel(panel, menu, social);
   buildStandIn(panel, StandIn::Tournament, menu);
   buildStandIn(panel, StandIn::Shop, menu);

@@ -10,6 +10,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/free_balls/free_ball_panel.hpp"
+#include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/net/friend_record.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
@@ -226,4 +227,11 @@ TEST(FreeBallClock, TheWholeDifferenceToTheServerCounts) {
   EXPECT_EQ(c.hours, "۲");
   EXPECT_EQ(c.minutes, "۴۰");
   EXPECT_EQ(c.seconds, "۵");
+}
+
+TEST(FriendsByLevel, EqualLevelsTakeTheNextFreeSlot) {
+  using game::FriendsMenuHandler;
+  EXPECT_EQ(FriendsMenuHandler::levelSlots({7, 7, 3}), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(FriendsMenuHandler::levelSlots({3, 9, 9, 12}), (std::vector<int>{3, 1, 2, 0}));
+  EXPECT_TRUE(FriendsMenuHandler::levelSlots({}).empty());
 }

@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/menus/profile/friend_row.hpp"
 #include "game/net/current_canvas.hpp"
@@ -178,6 +179,13 @@ void profile::add_friend() {
 
 void profile::openOwnProfile() {
   if (net::NetHandler* n = net::serverClient(world())) n->Profile(Prefs(world()).get(keys::id_in_server));
+}
+
+void profile::openFriendsByLevel() {
+  FriendsMenuHandler* f = friendsByLevel.get();
+  if (!f) return;
+  object().setActive(false);
+  f->OpenFriendsPanel();
 }
 
 void profile::openChangeName() {

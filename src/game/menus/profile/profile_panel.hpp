@@ -18,6 +18,7 @@
 namespace vandrel::game {
 
 class panel_manager;
+class FriendsMenuHandler;
 
 class profile : public Panel {
  public:
@@ -42,6 +43,7 @@ class profile : public Panel {
   ObjectRef friend_panel, remove_panel;
   ButtonRef ok, remove, cancel;
   Label nameAnswer;  // the name change's answer, under the name input
+  engine::Handle<FriendsMenuHandler> friendsByLevel;  // the simpler panel of the friends by level
 
   static constexpr std::string_view kNoCode = "no code";
 
@@ -59,6 +61,7 @@ class profile : public Panel {
   void add_friend();
   // The player's own public profile, as others see it.
   void openOwnProfile();
+  void openFriendsByLevel();
   void openChangeName();
   void closeChangeName();
   void closeInviteFailure();

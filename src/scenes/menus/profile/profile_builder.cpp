@@ -98,7 +98,7 @@ void buildFriendsPage(Object& page, game::profile& p) {
                               {30.0f, -20.0f}),
                p, &game::profile::add_friend);
   // The rows scroll inside this view; what lies outside it is clipped.
-  Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 460.0f}, {0.0f, -120.0f},
+  Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 370.0f}, {0.0f, -112.0f},
                              {0.05f, 0.09f, 0.15f, 1.0f});
   view.get<ui::Image>()->cornerRadius = 24.0f;
   auto& list = view.add<ui::ScrollList>();
@@ -111,6 +111,9 @@ void buildFriendsPage(Object& page, game::profile& p) {
   list.content = &content;
   p.friends_list = &list;
   p.friend_object = friendRowTemplate();
+  ui_kit::bind(ui_kit::button(page, "FriendsByLevelBtn", "رده‌بندی دوستان", {0.5f, 0.0f}, {340.0f, 72.0f},
+                              {0.0f, 4.0f}, colours::kButtonQuiet, colours::kText),
+               p, &game::profile::openFriendsByLevel);
   p.TextEmptyList = &ui_kit::label(view, "TextEmptyList", "هنوز دوستی نداری؛ کد دعوت دوستت را بنویس.", 32.0f,
                                    {0.5f, 0.5f}, {540.0f, 140.0f}, {0.0f, 0.0f}, colours::kNote)
                          .object();
@@ -216,7 +219,7 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
     tabs.TabBt.push_back(&mark);
     b.onClick.add(tabs, [&tabs, i] { tabs.show(i); });
     Object& page = frame.addChild("ProfilePage" + n);
-    page.add<ui::RectTransform>().place({0.5f, 1.0f}, {620.0f, 600.0f}, {0.0f, -255.0f});
+    page.add<ui::RectTransform>().place({0.5f, 1.0f}, {620.0f, 580.0f}, {0.0f, -255.0f});
     tabs.TabPanel.push_back(&page);
   }
   buildMePage(*tabs.TabPanel[0].get(), p);
