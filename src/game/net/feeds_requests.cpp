@@ -10,6 +10,7 @@
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/prefs.hpp"
+#include "platform/device_services.hpp"
 #include "platform/services.hpp"
 #include "protocol/envelope.hpp"
 
@@ -209,6 +210,12 @@ void NetHandler::onReadMetaData(const platform::HttpResponse& r) {
   auto image3 = textAt(*m.value(), {"adbannervandrel3d"});
   auto link = textAt(*m.value(), {"adbannervandrellink"});
   if (!image.ok() || !image3.ok() || !link.ok()) return;
+  // The banner's link comes from the server: a banner whose link may not open is not shown.
+  if (auto allowed = platform::checkViewUri(link.value(), world().services().settings->list("store.schemes"));
+      !allowed.ok()) {
+    platform::logWarning("net", "banner link refused: " + allowed.error());
+    return;
+  }
   adBanner = true;
   linkImageBanner = image.value();
   linkImageBanner3 = image3.value();

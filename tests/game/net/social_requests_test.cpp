@@ -184,9 +184,13 @@ TEST(Metadata, OnlyABooleanBannerFlagOfAStoredAnswerSetsTheBanner) {
     long status;
     const char* flag;
     bool banner;
+    const char* link = "https://e.test/new";
   } cases[] = {
-      {"on", 200, "true", true}, {"on as text", 200, "\"TRUE\"", true}, {"a number", 200, "1", false},
+      {"on", 200, "true", true},
+      {"on as text", 200, "\"TRUE\"", true},
+      {"a number", 200, "1", false},
       {"not stored", 404, "true", false},
+      {"a link that may not open", 200, "true", false, "javascript:alert(1)"},
   };
   for (const Case& c : cases) {
     engine::World w;
@@ -194,7 +198,7 @@ TEST(Metadata, OnlyABooleanBannerFlagOfAStoredAnswerSetsTheBanner) {
     const std::string body = std::string(R"({"code": 200, "data": [{"gameKey": "telvo"}, {"data": {"adbannervandrel": )") +
                              c.flag +
                              R"(, "adbannervandrelimage": "https://e.test/a.png", "adbannervandrel3d": "https://e.test/b.png",
-                             "adbannervandrellink": "https://e.test/new"}}]})";
+                             "adbannervandrellink": ")" + c.link + R"("}}]})";
     client.setScript([&](const HttpRequest& r) {
       if (r.url.find("meta/read?gameKey=telvo") == std::string::npos) return HttpResponse{0, {}, "refused"};
       EXPECT_EQ(r.headers.count("Authorization"), 0u);

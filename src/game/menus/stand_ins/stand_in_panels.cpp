@@ -50,6 +50,11 @@ void StandInPanels::OpenTournamentPanel() {
   open(TournamentPanel, PanelStack::Sound::Quiet);
 }
 
+void StandInPanels::OpenChallengePanel() {
+  open(ChallengePanel);
+  if (net::NetHandler* n = net::serverClient(world())) n->Challenge();
+}
+
 void StandInPanels::OpenFreeBallPanel() {
   // The panel opens on the server's clock: its answer opens it.
   if (ConnectionPanel* c = connection.get()) c->showLoading();

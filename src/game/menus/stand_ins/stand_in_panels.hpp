@@ -36,7 +36,8 @@ class StandInPanels : public engine::Component {
   void OpenSettingPanel() { open(SettingPanel); }
   void OpenProfileComingsoonPanel() { open(ProfileComingSoonPanel); }
   void OpenShopPanel() { open(ShopPanel); }
-  void OpenChallengePanel() { open(ChallengePanel); }
+  // The challenge feed is asked for as the panel opens; its answer stores the running challenge.
+  void OpenChallengePanel();
   // Asks the server's clock; its answer opens the panel.
   void OpenFreeBallPanel();
   void OpenCupMenu() { open(CupPanel, PanelStack::Sound::Quiet); }
