@@ -25,8 +25,8 @@ void seedPlayersToMeet(Repository& store, std::int64_t now) {
     if (!id) continue;
     auto account = store.account(*id, std::nullopt);
     if (!account || account->progressDocument) continue;  // seeded before, or played since
-    nlohmann::json doc = {{"BestLevel", r.bestLevel},     {"ZelvoMedal", r.zelvo},
-                          {"BrantokMedal", r.brantok},    {"TrickyKick", r.tricky},
+    nlohmann::json doc = {{"BestLevel", r.bestLevel},        {"ZelvoMedal", r.zelvo},
+                          {"BrantokMedal", r.brantok},       {"TrickyKick", r.tricky},
                           {"GoalerRageMedal", r.goalerRage}, {"AvatarName", r.avatar}};
     ProgressUpload upload;
     upload.document = doc.dump();

@@ -17,8 +17,8 @@ class SocialRunner : public vandrel::test::TempFolderTest {
  protected:
   // A run on the shared data folder; the menu opens once the start-up scene has handed over.
   vandrel::test::ProcessRun play(const std::string& script, const std::string& extra = "") {
-    return vandrel::test::runVandrel("--headless --data-dir " + path("data") + " --report " + path("report.json") +
-                                     " --do \"" + script + "\" " + extra);
+    return vandrel::test::runVandrel("--headless --data-dir " + path("data") + " --report " +
+                                     path("report.json") + " --do \"" + script + "\" " + extra);
   }
   nlohmann::json report() { return readJson(path("report.json")); }
   nlohmann::json prefs() { return report()["prefs"]; }
@@ -31,7 +31,8 @@ class SocialRunner : public vandrel::test::TempFolderTest {
   void setStored(const std::string& key, const std::string& value) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path("data/prefs.db").c_str(), &db), SQLITE_OK);
-    std::string sql = "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('" + key + "', 2, '" + value + "')";
+    std::string sql =
+        "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES ('" + key + "', 2, '" + value + "')";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
   }
@@ -44,20 +45,23 @@ class SocialRunner : public vandrel::test::TempFolderTest {
     return server.store().social().friends(std::stoll(prefs().value("id_in_server", "0")));
   }
   static constexpr const char* kMenu = "wait 3; press MenuBtn; wait 0.5";
-  static constexpr const char* kFriends = "wait 3; press MenuBtn; wait 0.5; press ProfileBtn; wait 1; press ProfileTab2";
+  static constexpr const char* kFriends =
+      "wait 3; press MenuBtn; wait 0.5; press ProfileBtn; wait 1; press ProfileTab2";
 };
 
 }  // namespace
 
 TEST_F(SocialRunner, ASeededFriendAddedByCodeShowsWithItsGiftWhichPaysOnceAndReachesTheServer) {
-  ASSERT_EQ(play(std::string(kFriends) + "; type friend_code seed0001; press AddFriendBtn; wait 1").status, 0);
+  ASSERT_EQ(play(std::string(kFriends) + "; type friend_code seed0001; press AddFriendBtn; wait 1").status,
+            0);
   EXPECT_EQ(text("current_Friend_name"), "Reza");
   EXPECT_EQ(text("current_Friend_Level"), "مرحله ۴۶");
   EXPECT_TRUE(visible("FriendGiftBtn"));
   EXPECT_EQ(text("FriendGiftBtnText"), "۱۰ توپ");
   const int before = balls();
 
-  auto taken = play(std::string(kFriends) + "; wait 0.5; press FriendGiftBtn; wait 1; press NewFriendReward_ok");
+  auto taken =
+      play(std::string(kFriends) + "; wait 0.5; press FriendGiftBtn; wait 1; press NewFriendReward_ok");
   ASSERT_EQ(taken.status, 0) << taken.output;
   EXPECT_EQ(balls(), before + 10);
   EXPECT_EQ(prefs()["gift_counter"], 1);
@@ -112,7 +116,8 @@ TEST_F(SocialRunner, TheFreeBallClocksFollowTheServerAndAClockSetOffCannotShorte
   ASSERT_EQ(play("wait 2").status, 0);
   // The last voice reward 21 h 20 min ago: 1 h 40 min to go, shown as 2 whole hours and 40 minutes.
   std::int64_t now = std::time(nullptr);
-  std::string last = vandrel::engine::formatDateTime(*vandrel::engine::localFromUnix(now - (21 * 3600 + 20 * 60)));
+  std::string last =
+      vandrel::engine::formatDateTime(*vandrel::engine::localFromUnix(now - (21 * 3600 + 20 * 60)));
   setStored("LastRewardTime", last);
   ASSERT_EQ(play(std::string(kMenu) + "; press FreeBallBtn; wait 1").status, 0);
   ASSERT_TRUE(visible("FreeBallPanel"));
@@ -124,7 +129,9 @@ TEST_F(SocialRunner, TheFreeBallClocksFollowTheServerAndAClockSetOffCannotShorte
   std::time_t ahead = static_cast<std::time_t>(now + 5 * 3600);
   char at[32];
   std::strftime(at, sizeof at, "%Y-%m-%d %H:%M:%S", std::localtime(&ahead));
-  ASSERT_EQ(play(std::string(kMenu) + "; press FreeBallBtn; wait 1", std::string("--now \"") + at + "\"").status, 0);
+  ASSERT_EQ(
+      play(std::string(kMenu) + "; press FreeBallBtn; wait 1", std::string("--now \"") + at + "\"").status,
+      0);
   EXPECT_FALSE(visible("FreeBallPanel"));
   EXPECT_FALSE(visible("Onmode"));
 }

@@ -254,7 +254,9 @@ TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTi
 TEST_F(MainCanvas, AGiftCodeTheServerCannotBeReachedForSaysSoAndLeavesNoLoadingPanel) {
   start();
   dynamic_cast<platform::ScriptedHttpClient&>(w.world().services().server->transport())
-      .setScript([](const platform::HttpRequest&) { return platform::HttpResponse{0, {}, "refused"}; });
+      .setScript([](const platform::HttpRequest&) {
+        return platform::HttpResponse{0, {}, "refused"};
+      });
   menu().OpenMainMenuPanelBtn();
   homePage().giftcode.get()->setText("GIFT42");
   menu().gift_req();
@@ -274,9 +276,11 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
     const char* layer;
     void (M::*open)();
   } cases[] = {
-      {"BallsPanel", &M::OpenBallsPanel},     {"ExitPanel", &M::ExitBtn},
+      {"BallsPanel", &M::OpenBallsPanel},
+      {"ExitPanel", &M::ExitBtn},
       {"MedalsPanel", &M::OpenMedalsPanel},
-      {"SettingPanel", &M::OpenSettingPanel}, {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+      {"SettingPanel", &M::OpenSettingPanel},
+      {"TotalProfilePanel", &M::OpenTotalProfilePanel},
   };
   for (const Case& c : cases) {
     start();

@@ -105,7 +105,8 @@ Result<ChallengeFeed> challengeFrom(const nlohmann::json& c) {
     if (!p.ok()) return fail(p.error());
     *into = p.value();
   }
-  for (auto [name, into] : {std::pair{"gold", &feed.gold}, {"silver", &feed.silver}, {"bronze", &feed.bronze}}) {
+  for (auto [name, into] :
+       {std::pair{"gold", &feed.gold}, {"silver", &feed.silver}, {"bronze", &feed.bronze}}) {
     auto b = small(c, {"rewards", name, "balls"});
     if (!b.ok()) return fail(b.error());
     auto t = small(c, {"rewards", name, "tricks"});

@@ -86,7 +86,8 @@ void NetHandler::onFriendList(const platform::HttpResponse& r) {
     }
     if (gamemanager* manager = gm.get()) {
       manager->friends_gifts.clear();
-      for (const auto& f : friends_list) manager->friends_gifts.push_back({f.user_id, f.balls, f.is_received});
+      for (const auto& f : friends_list)
+        manager->friends_gifts.push_back({f.user_id, f.balls, f.is_received});
     }
     setGameData();
   } else if (a.value().is(code::Maintenance)) {
@@ -113,7 +114,8 @@ void NetHandler::onAddFriend(const platform::HttpResponse& r) {
   if (answer.is("404") || answer.is("500")) {
     hideLoading(w);
     if (profile* p = profilePanel(w))
-      p->showInviteFailure(answer.is("404") ? panel_manager::kWrongInviteCode : panel_manager::kUsedInviteCode);
+      p->showInviteFailure(answer.is("404") ? panel_manager::kWrongInviteCode
+                                            : panel_manager::kUsedInviteCode);
     return;
   }
   if (!success(answer)) return;
@@ -148,39 +150,40 @@ void NetHandler::claimFriendGift(const std::string& user_id, int balls, std::fun
     return;
   }
   showLoading(w);
-  sendWith(requests::friendGiftClaim(), [user_id, balls, done = std::move(done)](
-                                            NetHandler& n, const platform::HttpResponse& r) {
-    engine::World& world = n.world();
-    auto a = readAnswer(r);
-    if (!a.ok()) return showMessage(world, Message::ConnectionProblem);
-    if (a.value().is(code::Maintenance)) return showMessage(world, Message::Maintenance);
-    if (!success(a.value())) return showMessage(world, Message::ConnectionProblem);
-    gamemanager* manager = n.gm.get();
-    // The gift pays once: a friend whose gift is already marked received pays nothing again.
-    bool open = false;
-    if (manager)
-      for (const auto& g : manager->friends_gifts) open = open || (g.user_id == user_id && !g.is_received);
-    if (!open) {
-      hideLoading(world);
-      if (done) done();
-      return;
-    }
-    Prefs prefs(world);
-    prefs.transaction([&] {
-      prefs.add(keys::gift_counter, 1);
-      addBalls(prefs.store(), balls, integrityOffset(world));
-    });
-    world.services().analytics->designEvent("FriendList:GiftCounter:" +
-                                            std::to_string(prefs.get(keys::gift_counter)));
-    for (auto& g : manager->friends_gifts)
-      if (g.user_id == user_id) g.is_received = true;
-    for (auto& f : n.friends_list)
-      if (f.user_id == user_id) f.is_received = true;
-    if (profile* p = profilePanel(world)) p->showNewFriendReward(balls);
-    n.setGameData();
-    if (done) done();
-    hideLoading(world);
-  });
+  sendWith(requests::friendGiftClaim(),
+           [user_id, balls, done = std::move(done)](NetHandler& n, const platform::HttpResponse& r) {
+             engine::World& world = n.world();
+             auto a = readAnswer(r);
+             if (!a.ok()) return showMessage(world, Message::ConnectionProblem);
+             if (a.value().is(code::Maintenance)) return showMessage(world, Message::Maintenance);
+             if (!success(a.value())) return showMessage(world, Message::ConnectionProblem);
+             gamemanager* manager = n.gm.get();
+             // The gift pays once: a friend whose gift is already marked received pays nothing again.
+             bool open = false;
+             if (manager)
+               for (const auto& g : manager->friends_gifts)
+                 open = open || (g.user_id == user_id && !g.is_received);
+             if (!open) {
+               hideLoading(world);
+               if (done) done();
+               return;
+             }
+             Prefs prefs(world);
+             prefs.transaction([&] {
+               prefs.add(keys::gift_counter, 1);
+               addBalls(prefs.store(), balls, integrityOffset(world));
+             });
+             world.services().analytics->designEvent("FriendList:GiftCounter:" +
+                                                     std::to_string(prefs.get(keys::gift_counter)));
+             for (auto& g : manager->friends_gifts)
+               if (g.user_id == user_id) g.is_received = true;
+             for (auto& f : n.friends_list)
+               if (f.user_id == user_id) f.is_received = true;
+             if (profile* p = profilePanel(world)) p->showNewFriendReward(balls);
+             n.setGameData();
+             if (done) done();
+             hideLoading(world);
+           });
 }
 
 // ---- gift codes
@@ -222,7 +225,8 @@ void NetHandler::onGiftRequest(const platform::HttpResponse& r) {
   });
   hideLoading(w);
   if (engine::Object* card = panels ? panels->Rewardcodesuccessful.get() : nullptr) {
-    if (auto* g = card->get<giftPanel>()) g->set_info(std::to_string(balls.value()), std::to_string(tricks.value()));
+    if (auto* g = card->get<giftPanel>())
+      g->set_info(std::to_string(balls.value()), std::to_string(tricks.value()));
     card->setActive(true);
   }
   if (w.activeSceneName() != "RecordMap01")

@@ -38,7 +38,8 @@ class SocialRequests : public ::testing::Test {
 
   void SetUp() override {
     http.setScript([this](const HttpRequest& r) {
-      std::string key = r.method + " " + (r.url.rfind(kBase, 0) == 0 ? r.url.substr(std::string(kBase).size()) : r.url);
+      std::string key =
+          r.method + " " + (r.url.rfind(kBase, 0) == 0 ? r.url.substr(std::string(kBase).size()) : r.url);
       auto it = answers.find(key);
       if (it == answers.end()) return HttpResponse{0, {}, "refused"};
       return HttpResponse{it->second.first, it->second.second, {}};
@@ -195,10 +196,12 @@ TEST(Metadata, OnlyABooleanBannerFlagOfAStoredAnswerSetsTheBanner) {
   for (const Case& c : cases) {
     engine::World w;
     auto& client = dynamic_cast<platform::ScriptedHttpClient&>(w.services().server->transport());
-    const std::string body = std::string(R"({"code": 200, "data": [{"gameKey": "telvo"}, {"data": {"adbannervandrel": )") +
-                             c.flag +
-                             R"(, "adbannervandrelimage": "https://e.test/a.png", "adbannervandrel3d": "https://e.test/b.png",
-                             "adbannervandrellink": ")" + c.link + R"("}}]})";
+    const std::string body =
+        std::string(R"({"code": 200, "data": [{"gameKey": "telvo"}, {"data": {"adbannervandrel": )") +
+        c.flag +
+        R"(, "adbannervandrelimage": "https://e.test/a.png", "adbannervandrel3d": "https://e.test/b.png",
+                             "adbannervandrellink": ")" +
+        c.link + R"("}}]})";
     client.setScript([&](const HttpRequest& r) {
       if (r.url.find("meta/read?gameKey=telvo") == std::string::npos) return HttpResponse{0, {}, "refused"};
       EXPECT_EQ(r.headers.count("Authorization"), 0u);
@@ -216,7 +219,8 @@ TEST(Metadata, OnlyABooleanBannerFlagOfAStoredAnswerSetsTheBanner) {
     }
     EXPECT_EQ(n.adBanner, c.banner) << c.name;
     EXPECT_EQ(n.linkBanner, c.banner ? "https://e.test/new" : "") << c.name;
-    EXPECT_EQ(w.services().prefs->hasKey("bannerDontshow"), !c.banner) << c.name << ": a new link shows again";
+    EXPECT_EQ(w.services().prefs->hasKey("bannerDontshow"), !c.banner)
+        << c.name << ": a new link shows again";
   }
 }
 

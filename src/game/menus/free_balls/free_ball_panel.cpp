@@ -68,7 +68,8 @@ void FreeBallPanel::showClaims() {
 }
 
 void FreeBallPanel::onBack() {
-  if (chanceWheelPanel.get() && chanceWheelPanel.get()->activeSelf()) return setShown(chanceWheelPanel, false);
+  if (chanceWheelPanel.get() && chanceWheelPanel.get()->activeSelf())
+    return setShown(chanceWheelPanel, false);
   Close();
 }
 
@@ -90,7 +91,8 @@ void FreeBallPanel::CurrentTimeStampToCurretDateTime(std::int64_t unixTimeStamp)
   if (!last.empty()) {
     // A stored time that does not parse counts as none: the offer is open.
     LastReward = engine::parseDateTime(last);
-    NextReward = LastReward ? std::optional(*LastReward + engine::TimeSpan{kVoiceHours * 3600.0}) : std::nullopt;
+    NextReward =
+        LastReward ? std::optional(*LastReward + engine::TimeSpan{kVoiceHours * 3600.0}) : std::nullopt;
     if (!agrees) return Close();
   } else {
     AllowToOpenVoiceScene = agrees;
@@ -144,8 +146,8 @@ void FreeBallPanel::VoiceModeBtn() {
   // only shows whether it is open.
 }
 
-void FreeBallPanel::socialReward(std::string_view claimKey, std::string_view urlSetting, const ObjectRef& claimed,
-                                 const ObjectRef& notClaimed) {
+void FreeBallPanel::socialReward(std::string_view claimKey, std::string_view urlSetting,
+                                 const ObjectRef& claimed, const ObjectRef& notClaimed) {
   platform::Services& services = world().services();
   services.device->openUri(services.settings->text(urlSetting));
   setShown(claimed, true);

@@ -29,7 +29,8 @@ std::vector<int> FriendsMenuHandler::levelSlots(const std::vector<int>& levels) 
   std::vector<int> slots;
   std::vector<bool> taken(levels.size(), false);
   for (int level : levels) {
-    auto s = static_cast<std::size_t>(std::count_if(levels.begin(), levels.end(), [&](int l) { return l > level; }));
+    auto s = static_cast<std::size_t>(
+        std::count_if(levels.begin(), levels.end(), [&](int l) { return l > level; }));
     while (s < taken.size() && taken[s]) ++s;
     if (s < taken.size()) taken[s] = true;
     slots.push_back(static_cast<int>(s));

@@ -31,7 +31,8 @@ void UIFriendElementPrefab::onStart() {
     });
   if (engine::ui::Button* p = profileBtn.get()) p->onClick.add(*this, [this] { ShowProfileInfo(); });
   // The shared buttons: listeners owned by this row, and removed with it.
-  if (engine::ui::Button* b = ok.get()) okId_ = b->onClick.add(*this, [this] { setShown(friend_panel, false); });
+  if (engine::ui::Button* b = ok.get())
+    okId_ = b->onClick.add(*this, [this] { setShown(friend_panel, false); });
   if (engine::ui::Button* b = remove.get())
     removeId_ = b->onClick.add(*this, [this] {
       setShown(remove_panel, false);

@@ -36,7 +36,8 @@ std::string profile::nameFilter(std::string_view typed) {
 }
 
 std::string profile::shareText(std::string_view installLink, std::string_view code) {
-  std::string t = "⚽️ اگه زود کلافه و عصبی نمیشی بازی Vandrel رو نصب کن: ";
+  std::string t =
+      "⚽️ اگه زود کلافه و عصبی نمیشی بازی Vandrel رو نصب کن: ";
   t += "\n";
   t += installLink;
   t += "\n\n";
@@ -142,7 +143,8 @@ void profile::share() {
   if (n == 1 || n == 5 || n == 10 || n == 20 || n == 50)
     world().services().analytics->designEvent("ShareInviteId:ShareCounter:" + std::to_string(n));
   std::string code = invate_code.get() ? invate_code.get()->text : std::string();
-  world().services().device->share("SUBJECT", shareText(world().services().settings->text("share.install_link"), code));
+  world().services().device->share("SUBJECT",
+                                   shareText(world().services().settings->text("share.install_link"), code));
 }
 
 void profile::change_player_name() {

@@ -35,14 +35,14 @@ class profile : public Panel {
   engine::Handle<panel_manager> faildMessages;  // the invite-failure panel's panel_manager
   Label invate_code;
   engine::Handle<engine::ui::ScrollList> friends_list;  // its content is friends_list_panrent
-  engine::Template friend_object;                        // one friend row
+  engine::Template friend_object;                       // one friend row
   engine::Handle<engine::ui::TextInput> friend_code;
   ObjectRef TextEmptyList;
   ObjectRef NewFriendReward;
   Label NewFriendReward_ball_bumber_text;
   ObjectRef friend_panel, remove_panel;
   ButtonRef ok, remove, cancel;
-  Label nameAnswer;  // the name change's answer, under the name input
+  Label nameAnswer;                                   // the name change's answer, under the name input
   engine::Handle<FriendsMenuHandler> friendsByLevel;  // the simpler panel of the friends by level
 
   static constexpr std::string_view kNoCode = "no code";

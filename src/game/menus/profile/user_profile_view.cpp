@@ -26,7 +26,8 @@ void UserProfileView::SetInfo() {
   if (engine::ui::TextLabel* l = DisplaynameText.get()) l->text = Displayname;
   put(BestLevelText, BestLevel);
   put(BestRankText, BestRank);
-  const long long medals = number(ZelvoMedal) + number(BrantokMedal) + number(TrickyKick) + number(GoalerRageMedal);
+  const long long medals =
+      number(ZelvoMedal) + number(BrantokMedal) + number(TrickyKick) + number(GoalerRageMedal);
   put(MedalsCount, std::to_string(medals));
   put(ZelvoMedalText, ZelvoMedal);
   put(BrantokMedaText, BrantokMedal);

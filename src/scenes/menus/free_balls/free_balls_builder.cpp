@@ -22,14 +22,15 @@ Object& offerRow(Object& card, const std::string& name, const std::string& headi
   Object& row = ui_kit::box(card, name, {0.5f, 1.0f}, {580.0f, 124.0f}, {0.0f, y}, kOffer);
   row.get<ui::Image>()->cornerRadius = 28.0f;
   // Texts on the right, the offer's control on the left (anchored positions are edges here).
-  auto& title = ui_kit::label(row, name + "Heading", heading, 32.0f, {1.0f, 0.5f}, {330.0f, 54.0f},
-                              {-24.0f, 22.0f});
+  auto& title =
+      ui_kit::label(row, name + "Heading", heading, 32.0f, {1.0f, 0.5f}, {330.0f, 54.0f}, {-24.0f, 22.0f});
   title.alignment = ui::TextAlignment::MiddleRight;
   return row;
 }
 
 ui::TextLabel& note(Object& row, const std::string& name, const std::string& text) {
-  auto& l = ui_kit::label(row, name, text, 26.0f, {1.0f, 0.5f}, {330.0f, 44.0f}, {-24.0f, -26.0f}, colours::kNote);
+  auto& l =
+      ui_kit::label(row, name, text, 26.0f, {1.0f, 0.5f}, {330.0f, 44.0f}, {-24.0f, -26.0f}, colours::kNote);
   l.alignment = ui::TextAlignment::MiddleRight;
   return l;
 }
@@ -51,10 +52,11 @@ void clock(Object& parent, const std::string& prefix, engine::Handle<ui::TextLab
 
 // The claimed and not-claimed marks of a one-time reward, at the row's left.
 void claimMarks(Object& row, const std::string& prefix, engine::Handle<Object>& claimed,
-                engine::Handle<Object>& open, game::FreeBallPanel& panel, void (game::FreeBallPanel::*action)()) {
-  auto& go = ui_kit::bind(ui_kit::button(row, "NotClaimed" + prefix, "۵ توپ بگیر", {0.0f, 0.5f}, {190.0f, 84.0f},
-                                         {24.0f, 0.0f}),
-                          panel, action);
+                engine::Handle<Object>& open, game::FreeBallPanel& panel,
+                void (game::FreeBallPanel::*action)()) {
+  auto& go = ui_kit::bind(
+      ui_kit::button(row, "NotClaimed" + prefix, "۵ توپ بگیر", {0.0f, 0.5f}, {190.0f, 84.0f}, {24.0f, 0.0f}),
+      panel, action);
   open = &go.object();
   auto& done = ui_kit::bind(ui_kit::button(row, "Claimed" + prefix, "گرفتی", {0.0f, 0.5f}, {190.0f, 84.0f},
                                            {24.0f, 0.0f}, kDone, colours::kText),
@@ -77,35 +79,38 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
 
   Object& insta = offerRow(card, "InstagramOffer", "صفحه‌ی ما را دنبال کن", -165.0f);
   note(insta, "InstagramNote", "یک بار، ۵ توپ");
-  claimMarks(insta, "Instagram", p.ClaimedInstagram, p.NotClaimedInstagram, p, &game::FreeBallPanel::OpenInstagram);
+  claimMarks(insta, "Instagram", p.ClaimedInstagram, p.NotClaimedInstagram, p,
+             &game::FreeBallPanel::OpenInstagram);
 
   Object& channel = offerRow(card, "TlegramOffer", "به کانال ما بپیوند", -301.0f);
   note(channel, "TlegramNote", "یک بار، ۵ توپ");
-  claimMarks(channel, "Tlegram", p.ClaimedTlegram, p.NotClaimedTlegram, p, &game::FreeBallPanel::OpenTelegram);
+  claimMarks(channel, "Tlegram", p.ClaimedTlegram, p.NotClaimedTlegram, p,
+             &game::FreeBallPanel::OpenTelegram);
 
   Object& voice = offerRow(card, "VoiceOffer", "حالت صدا", -437.0f);
   note(voice, "VoiceNote", "هر ۲۳ ساعت یک بار");
-  Object& voiceOff = ui_kit::box(voice, "OffMode", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f}, colours::kPanel);
+  Object& voiceOff =
+      ui_kit::box(voice, "OffMode", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f}, colours::kPanel);
   voiceOff.get<ui::Image>()->cornerRadius = 22.0f;
   clock(voiceOff, "T", p.Thour, p.Tmin, p.Tsec);
   voiceOff.setActive(false);
   p.OffMode = &voiceOff;
-  auto& voiceOn = ui_kit::bind(ui_kit::button(voice, "Onmode", "باز است", {0.0f, 0.5f}, {190.0f, 84.0f},
-                                              {24.0f, 0.0f}),
-                               p, &game::FreeBallPanel::VoiceModeBtn);
+  auto& voiceOn =
+      ui_kit::bind(ui_kit::button(voice, "Onmode", "باز است", {0.0f, 0.5f}, {190.0f, 84.0f}, {24.0f, 0.0f}),
+                   p, &game::FreeBallPanel::VoiceModeBtn);
   p.Onmode = &voiceOn.object();
 
   Object& wheel = offerRow(card, "WheelOffer", "گردونه‌ی شانس", -573.0f);
   note(wheel, "WheelNote", "هر ۳ ساعت یک بار");
-  Object& wheelOff = ui_kit::box(wheel, "ChaceWheelOff", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f},
-                                 colours::kPanel);
+  Object& wheelOff =
+      ui_kit::box(wheel, "ChaceWheelOff", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f}, colours::kPanel);
   wheelOff.get<ui::Image>()->cornerRadius = 22.0f;
   clock(wheelOff, "CWT", p.CWThour, p.CWTmin, p.CWTsec);
   wheelOff.setActive(false);
   p.ChaceWheelOff = &wheelOff;
-  auto& wheelOn = ui_kit::bind(ui_kit::button(wheel, "ChaceWheelOn", "بچرخان", {0.0f, 0.5f}, {190.0f, 84.0f},
-                                              {24.0f, 0.0f}),
-                               p, &game::FreeBallPanel::ChanceWheelBtn);
+  auto& wheelOn = ui_kit::bind(
+      ui_kit::button(wheel, "ChaceWheelOn", "بچرخان", {0.0f, 0.5f}, {190.0f, 84.0f}, {24.0f, 0.0f}), p,
+      &game::FreeBallPanel::ChanceWheelBtn);
   p.ChaceWheelOn = &wheelOn.object();
 
   Object& link = offerRow(card, "LoginGiftOffer", "هدیه‌ی ورود به حساب", -709.0f);
@@ -114,10 +119,11 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                                p, &game::FreeBallPanel::openProfilePanel);
   p.NoLogin = &noLogin.object();
   p.gmailGiftBtn = &noLogin;
-  Object& gift = ui_kit::box(link, "LoginGift", {0.0f, 0.5f}, {200.0f, 100.0f}, {24.0f, 0.0f}, colours::kPanel);
+  Object& gift =
+      ui_kit::box(link, "LoginGift", {0.0f, 0.5f}, {200.0f, 100.0f}, {24.0f, 0.0f}, colours::kPanel);
   gift.get<ui::Image>()->cornerRadius = 22.0f;
-  ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f}, {0.0f, -6.0f},
-                colours::kNote);
+  ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f},
+                {0.0f, -6.0f}, colours::kNote);
   p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 34.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
                               colours::kGold);
   gift.setActive(false);
@@ -128,8 +134,8 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   p.GiftClimed = &used.object();
   note(link, "LoginGiftNoteText", "یک کد هدیه برای حساب تو");
 
-  ui_kit::bind(ui_kit::button(card, "FreeBallCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 80.0f}, {0.0f, 30.0f},
-                              colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(card, "FreeBallCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 80.0f},
+                              {0.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");

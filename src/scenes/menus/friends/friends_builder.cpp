@@ -29,7 +29,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
     image.cornerRadius = 20.0f;
     row.add<ui::Button>();
     auto& h = row.add<game::PlayerFriendPrefabHandler>();
-    auto& name = ui_kit::label(row, "DisplayNameText", "", 32.0f, {1.0f, 0.5f}, {360.0f, 60.0f}, {-24.0f, 0.0f});
+    auto& name =
+        ui_kit::label(row, "DisplayNameText", "", 32.0f, {1.0f, 0.5f}, {360.0f, 60.0f}, {-24.0f, 0.0f});
     name.alignment = ui::TextAlignment::MiddleRight;
     h.DisplayNameText = &name;
     h.LevelText = &ui_kit::label(row, "LevelText", "", 32.0f, {0.0f, 0.5f}, {120.0f, 60.0f}, {24.0f, 0.0f},
@@ -41,7 +42,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
 
   Object& friendCard = card.addChild("FriendProfilePanel");
   friendCard.add<ui::RectTransform>().stretch();
-  f.FriendName = &ui_kit::label(friendCard, "FriendName", "", 48.0f, {0.5f, 0.5f}, {560.0f, 80.0f}, {0.0f, 80.0f});
+  f.FriendName =
+      &ui_kit::label(friendCard, "FriendName", "", 48.0f, {0.5f, 0.5f}, {560.0f, 80.0f}, {0.0f, 80.0f});
   f.FrienLevel = &ui_kit::label(friendCard, "FrienLevel", "", 60.0f, {0.5f, 0.5f}, {300.0f, 90.0f},
                                 {0.0f, -20.0f}, colours::kGold);
   ui_kit::bind(ui_kit::button(friendCard, "CloseFriendProfileBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
@@ -52,13 +54,13 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
 
   Object& reward = card.addChild("NewFriendPanel");
   reward.add<ui::RectTransform>().stretch();
-  ui_kit::label(reward, "NewFriendNote", "یک دوست تازه! جایزه‌ات:", 40.0f, {0.5f, 0.5f}, {560.0f, 70.0f},
-                {0.0f, 100.0f});
+  ui_kit::label(reward, "NewFriendNote", "یک دوست تازه! جایزه‌ات:", 40.0f, {0.5f, 0.5f},
+                {560.0f, 70.0f}, {0.0f, 100.0f});
   f.RewardBallText = &ui_kit::label(reward, "RewardBallText", "", 90.0f, {0.5f, 0.5f}, {300.0f, 120.0f},
                                     {0.0f, 0.0f}, colours::kGold);
-  ui_kit::bind(ui_kit::button(reward, "CloseNewFriendPanelBtn", "بگیر", {0.5f, 0.0f}, {300.0f, 92.0f},
-                              {0.0f, 40.0f}),
-               f, &game::FriendsMenuHandler::CloseNewFriendPanel);
+  ui_kit::bind(
+      ui_kit::button(reward, "CloseNewFriendPanelBtn", "بگیر", {0.5f, 0.0f}, {300.0f, 92.0f}, {0.0f, 40.0f}),
+      f, &game::FriendsMenuHandler::CloseNewFriendPanel);
   reward.setActive(false);
   f.NewFriendPanel = &reward;
   menu.stack.get()->addLayer(f);

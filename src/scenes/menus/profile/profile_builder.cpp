@@ -45,8 +45,8 @@ ui::TextInput& inputBox(Object& parent, const std::string& name, const std::stri
   Object& field = ui_kit::box(parent, name, anchor, size, at, kField);
   field.get<ui::Image>()->cornerRadius = 24.0f;
   auto& input = field.add<ui::TextInput>();
-  auto& hintLabel = ui_kit::label(field, name + "Hint", hint, 30.0f, {0.5f, 0.5f}, size - glm::vec2(20.0f, 8.0f),
-                                  {0.0f, 0.0f}, kHint);
+  auto& hintLabel = ui_kit::label(field, name + "Hint", hint, 30.0f, {0.5f, 0.5f},
+                                  size - glm::vec2(20.0f, 8.0f), {0.0f, 0.0f}, kHint);
   (void)hintLabel;
   return input;
 }
@@ -71,32 +71,35 @@ void buildMePage(Object& page, game::profile& p) {
                 {0.0f, -10.0f}, colours::kNote);
   p.invate_code = &ui_kit::label(codeBox, "invate_code", "", 54.0f, {0.5f, 0.0f}, {480.0f, 76.0f},
                                  {0.0f, 10.0f}, colours::kGold);
-  ui_kit::bind(ui_kit::button(page, "ShareCodeBtn", "فرستادن کد", {0.5f, 1.0f}, {250.0f, 88.0f},
-                              {130.0f, -375.0f}),
-               p, &game::profile::share);
-  ui_kit::bind(ui_kit::button(page, "edite_name", "تغییر نام", {0.5f, 1.0f}, {250.0f, 88.0f}, {-130.0f, -375.0f},
-                              colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(
+      ui_kit::button(page, "ShareCodeBtn", "فرستادن کد", {0.5f, 1.0f}, {250.0f, 88.0f}, {130.0f, -375.0f}), p,
+      &game::profile::share);
+  ui_kit::bind(ui_kit::button(page, "edite_name", "تغییر نام", {0.5f, 1.0f}, {250.0f, 88.0f},
+                              {-130.0f, -375.0f}, colours::kButtonQuiet, colours::kText),
                p, &game::profile::openChangeName);
-  ui_kit::bind(ui_kit::button(page, "OwnProfileBtn", "پروفایل عمومی من", {0.5f, 1.0f},
-                              {520.0f, 80.0f}, {0.0f, -478.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(page, "OwnProfileBtn", "پروفایل عمومی من", {0.5f, 1.0f}, {520.0f, 80.0f},
+                              {0.0f, -478.0f}, colours::kButtonQuiet, colours::kText),
                p, &game::profile::openOwnProfile);
   p.nameAnswer = &ui_kit::label(page, "NameAnswer", "", 30.0f, {0.5f, 1.0f}, {520.0f, 36.0f}, {0.0f, -562.0f},
                                 colours::kNote);
 }
 
 void buildAccountPage(Object& page) {
-  ui_kit::label(page, "SignInNote", "با ورود به حساب، پیشرفت و دوستانت روی هر گوشی با تو می‌مانند.", 34.0f,
-                {0.5f, 1.0f}, {540.0f, 200.0f}, {0.0f, -60.0f}, colours::kNote);
-  ui_kit::label(page, "GiftNote", "ورود به حساب یک کد هدیه هم دارد.", 34.0f, {0.5f, 1.0f},
-                {540.0f, 100.0f}, {0.0f, -280.0f}, colours::kGold);
+  ui_kit::label(page, "SignInNote",
+                "با ورود به حساب، پیشرفت و دوستانت روی هر گوشی با تو "
+                "می‌مانند.",
+                34.0f, {0.5f, 1.0f}, {540.0f, 200.0f}, {0.0f, -60.0f}, colours::kNote);
+  ui_kit::label(page, "GiftNote", "ورود به حساب یک کد هدیه هم دارد.", 34.0f, {0.5f, 1.0f}, {540.0f, 100.0f},
+                {0.0f, -280.0f}, colours::kGold);
 }
 
 void buildFriendsPage(Object& page, game::profile& p) {
-  p.friend_code = &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {340.0f, 84.0f}, {-30.0f, -20.0f});
+  p.friend_code =
+      &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {340.0f, 84.0f}, {-30.0f, -20.0f});
   p.friend_code.get()->characterLimit = 12;
-  ui_kit::bind(ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {210.0f, 84.0f},
-                              {30.0f, -20.0f}),
-               p, &game::profile::add_friend);
+  ui_kit::bind(
+      ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {210.0f, 84.0f}, {30.0f, -20.0f}), p,
+      &game::profile::add_friend);
   // The rows scroll inside this view; what lies outside it is clipped.
   Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 370.0f}, {0.0f, -112.0f},
                              {0.05f, 0.09f, 0.15f, 1.0f});
@@ -111,8 +114,8 @@ void buildFriendsPage(Object& page, game::profile& p) {
   list.content = &content;
   p.friends_list = &list;
   p.friend_object = friendRowTemplate();
-  ui_kit::bind(ui_kit::button(page, "FriendsByLevelBtn", "رده‌بندی دوستان", {0.5f, 0.0f}, {340.0f, 72.0f},
-                              {0.0f, 4.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(page, "FriendsByLevelBtn", "رده‌بندی دوستان", {0.5f, 0.0f},
+                              {340.0f, 72.0f}, {0.0f, 4.0f}, colours::kButtonQuiet, colours::kText),
                p, &game::profile::openFriendsByLevel);
   p.TextEmptyList = &ui_kit::label(view, "TextEmptyList", "هنوز دوستی نداری؛ کد دعوت دوستت را بنویس.", 32.0f,
                                    {0.5f, 0.5f}, {540.0f, 140.0f}, {0.0f, 0.0f}, colours::kNote)
@@ -122,8 +125,8 @@ void buildFriendsPage(Object& page, game::profile& p) {
 void buildDialogs(Object& card, game::profile& p) {
   Object& rename = dialog(card, "change_name_panel", "نام تازه", {580.0f, 420.0f});
   Object& renameBox = *rename.child(0);
-  p.insert_name = &inputBox(renameBox, "insert_name", "حروف و رقم انگلیسی", {0.5f, 0.5f}, {480.0f, 84.0f},
-                            {0.0f, 30.0f});
+  p.insert_name =
+      &inputBox(renameBox, "insert_name", "حروف و رقم انگلیسی", {0.5f, 0.5f}, {480.0f, 84.0f}, {0.0f, 30.0f});
   p.insert_name.get()->characterLimit = 20;
   ui_kit::bind(ui_kit::button(renameBox, "chane_name", "ثبت", {0.5f, 0.0f}, {200.0f, 88.0f}, {110.0f, 50.0f}),
                p, &game::profile::change_player_name);
@@ -134,12 +137,12 @@ void buildDialogs(Object& card, game::profile& p) {
 
   Object& failed = dialog(card, "friend_invate_faild_panel", "افزودن دوست", {580.0f, 380.0f});
   auto& messages = failed.add<game::panel_manager>();
-  messages.error = &ui_kit::label(*failed.child(0), "InviteFailText", "", 36.0f, {0.5f, 0.5f}, {520.0f, 120.0f},
-                                  {0.0f, 20.0f});
+  messages.error = &ui_kit::label(*failed.child(0), "InviteFailText", "", 36.0f, {0.5f, 0.5f},
+                                  {520.0f, 120.0f}, {0.0f, 20.0f});
   p.faildMessages = &messages;
-  ui_kit::bind(ui_kit::button(*failed.child(0), "InviteFailOk", "باشه", {0.5f, 0.0f}, {220.0f, 88.0f},
-                              {0.0f, 50.0f}),
-               p, &game::profile::closeInviteFailure);
+  ui_kit::bind(
+      ui_kit::button(*failed.child(0), "InviteFailOk", "باشه", {0.5f, 0.0f}, {220.0f, 88.0f}, {0.0f, 50.0f}),
+      p, &game::profile::closeInviteFailure);
   p.friend_invate_faild_panel = &failed;
 
   Object& reward = dialog(card, "NewFriendReward", "هدیه‌ی دوستی", {560.0f, 400.0f});
@@ -154,8 +157,8 @@ void buildDialogs(Object& card, game::profile& p) {
   p.NewFriendReward = &reward;
 
   Object& removing = dialog(card, "remove_panel", "حذف دوست؟", {560.0f, 340.0f});
-  ui_kit::label(*removing.child(0), "RemoveNote", "هدیه‌های گرفته‌شده می‌مانند.", 32.0f, {0.5f, 0.5f},
-                {500.0f, 60.0f}, {0.0f, 20.0f}, colours::kNote);
+  ui_kit::label(*removing.child(0), "RemoveNote", "هدیه‌های گرفته‌شده می‌مانند.",
+                32.0f, {0.5f, 0.5f}, {500.0f, 60.0f}, {0.0f, 20.0f}, colours::kNote);
   p.remove = &ui_kit::button(*removing.child(0), "RemoveFriendBtn", "حذف", {0.5f, 0.0f}, {200.0f, 88.0f},
                              {110.0f, 40.0f}, colours::kRed, colours::kText);
   p.cancel = &ui_kit::button(*removing.child(0), "CancelRemoveBtn", "نه", {0.5f, 0.0f}, {200.0f, 88.0f},
@@ -163,7 +166,8 @@ void buildDialogs(Object& card, game::profile& p) {
   p.remove_panel = &removing;
 
   Object& detail = dialog(card, "friend_panel", "دوست", {520.0f, 300.0f});
-  p.ok = &ui_kit::button(*detail.child(0), "FriendPanelOk", "باشه", {0.5f, 0.0f}, {200.0f, 88.0f}, {0.0f, 40.0f});
+  p.ok = &ui_kit::button(*detail.child(0), "FriendPanelOk", "باشه", {0.5f, 0.0f}, {200.0f, 88.0f},
+                         {0.0f, 40.0f});
   p.friend_panel = &detail;
 }
 
@@ -179,8 +183,8 @@ engine::Template friendRowTemplate() {
     auto& element = row.add<game::UIFriendElementPrefab>();
     // Right to left: the avatar, the name over the level, then the gift, profile and remove buttons.
     avatarMarks(row, "row", 72.0f, {1.0f, 0.5f}, {-16.0f, 0.0f}, element.defultAvatr, element.ActiveAvatar);
-    auto& name = ui_kit::label(row, "current_Friend_name", "", 32.0f, {1.0f, 0.5f}, {150.0f, 46.0f},
-                               {-100.0f, 20.0f});
+    auto& name =
+        ui_kit::label(row, "current_Friend_name", "", 32.0f, {1.0f, 0.5f}, {150.0f, 46.0f}, {-100.0f, 20.0f});
     name.alignment = ui::TextAlignment::MiddleRight;
     element.current_Friend_name = &name;
     auto& level = ui_kit::label(row, "current_Friend_Level", "", 26.0f, {1.0f, 0.5f}, {150.0f, 40.0f},
@@ -240,8 +244,8 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   v.stack = menu.stack;
   if (game::profile* own = social.TotalProfilePanel.get()) v.under = &own->object();
   avatarMarks(card, "view", 110.0f, {0.5f, 1.0f}, {0.0f, -150.0f}, v.DefaltAvatarimg, v.ActiveAvatarimg);
-  v.DisplaynameText = &ui_kit::label(card, "DisplaynameText", "", 48.0f, {0.5f, 1.0f}, {580.0f, 64.0f},
-                                     {0.0f, -265.0f});
+  v.DisplaynameText =
+      &ui_kit::label(card, "DisplaynameText", "", 48.0f, {0.5f, 1.0f}, {580.0f, 64.0f}, {0.0f, -265.0f});
   struct Stat {
     const char* name;
     const char* caption;
@@ -269,14 +273,14 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   for (std::size_t i = 0; i < stats.size(); ++i) {
     const float x = i % 2 == 0 ? 150.0f : -150.0f;
     const float y = -340.0f - 62.0f * static_cast<float>(i / 2);
-    Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 54.0f}, {x, y},
-                               {0.13f, 0.20f, 0.31f, 1.0f});
+    Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 54.0f},
+                               {x, y}, {0.13f, 0.20f, 0.31f, 1.0f});
     cell.get<ui::Image>()->cornerRadius = 18.0f;
     auto& caption = ui_kit::label(cell, std::string(stats[i].name) + "Caption", stats[i].caption, 26.0f,
                                   {1.0f, 0.5f}, {196.0f, 50.0f}, {-14.0f, 0.0f}, colours::kNote);
     caption.alignment = ui::TextAlignment::MiddleRight;
-    v.*(stats[i].field) =
-        &ui_kit::label(cell, stats[i].name, "۰", 32.0f, {0.0f, 0.5f}, {70.0f, 50.0f}, {10.0f, 0.0f}, colours::kGold);
+    v.*(stats[i].field) = &ui_kit::label(cell, stats[i].name, "۰", 32.0f, {0.0f, 0.5f}, {70.0f, 50.0f},
+                                         {10.0f, 0.0f}, colours::kGold);
   }
   ui_kit::bind(ui_kit::button(card, "ProfileViewCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
                               {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
