@@ -10,6 +10,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/free_balls/free_ball_panel.hpp"
+#include "game/menus/free_balls/insta_menu_button.hpp"
 #include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/net/friend_record.hpp"
 #include "game/net/net_handler.hpp"
@@ -242,4 +243,29 @@ TEST(FriendsByLevel, EqualLevelsTakeTheNextFreeSlot) {
   EXPECT_EQ(FriendsMenuHandler::levelSlots({7, 7, 3}), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(FriendsMenuHandler::levelSlots({3, 9, 9, 12}), (std::vector<int>{3, 1, 2, 0}));
   EXPECT_TRUE(FriendsMenuHandler::levelSlots({}).empty());
+}
+
+TEST(InstaMenuButton, ShowsFromLevel51WithItsMarkWhileTheRewardIsOpen) {
+  struct Case {
+    int best, instaPanel, claimed;
+    bool shown, mark;
+  } cases[] = {
+      {50, 0, 0, false, false}, {51, 0, 0, true, true}, {51, 0, 1, true, false}, {3, 1, 0, true, true}};
+  for (const Case& c : cases) {
+    engine::World w;
+    auto& prefs = *w.services().prefs;
+    game::writeBestLevel(prefs, c.best, 0);
+    prefs.setInt("InstaPanel", c.instaPanel);
+    prefs.setInt("InstaClaim", c.claimed);
+    auto& home = w.create("MainMenuDefault");
+    home.setActive(false);
+    auto& button = home.addChild("InstaMenuBtn");
+    auto& mark = button.addChild("InstaMenuBtnReward");
+    auto& handler = home.add<game::InstaMenuBtnHandler>();
+    handler.Btn = &button;
+    handler.Reward = &mark;
+    home.setActive(true);
+    EXPECT_EQ(button.activeSelf(), c.shown) << c.best;
+    EXPECT_EQ(mark.activeSelf(), c.mark) << c.best;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/image.hpp"
 #include "game/menus/free_balls/free_ball_panel.hpp"
+#include "game/menus/free_balls/insta_menu_button.hpp"
 #include "game/menus/profile/profile_panel.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -141,6 +142,18 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
   menu.stack.get()->addLayer(p);
   menu.standIns.get()->FreeBallPanel = &layer;
+
+  // The home page's own way to the social page, beside the game's title.
+  if (engine::Object* home = menu.stack.get()->home.get()) {
+    auto& menuButton = home->add<game::InstaMenuBtnHandler>();
+    menuButton.freeBalls = &p;
+    auto& b =
+        ui_kit::bind(ui_kit::button(*home, "InstaMenuBtn", "صفحه‌ی ما", {0.0f, 0.5f},
+                                    {190.0f, 70.0f}, {24.0f, 390.0f}, colours::kButtonQuiet, colours::kText),
+                     menuButton, &game::InstaMenuBtnHandler::GoToInstaBtn);
+    menuButton.Btn = &b.object();
+    menuButton.Reward = &ui_kit::newItemMark(b.object(), "InstaMenuBtnReward");
+  }
   social.freeBalls = &p;
 }
 
