@@ -6,6 +6,7 @@
 
 #include "base/numbers.hpp"
 #include "server/admin/competition_commands.hpp"
+#include "server/admin/seed_players.hpp"
 #include "server/admin/social_commands.hpp"
 #include "server/auth/tokens.hpp"
 #include "server/progress/document_rules.hpp"
@@ -199,7 +200,7 @@ const std::vector<AdminArea>& adminAreas() {
 
 const std::vector<Seeder>& seeders() {
   // The players' area seeds nothing: a fresh server has no accounts of its own.
-  static const std::vector<Seeder> list = {seedSocial, seedCompetition};
+  static const std::vector<Seeder> list = {seedSocial, seedCompetition, seedPlayersToMeet};
   return list;
 }
 

@@ -35,6 +35,13 @@ Result<std::vector<ScriptCommand>> parseScript(const std::vector<std::string>& l
       if (rest.empty()) return fail("bad script command \"" + line + "\": scene needs a scene name");
       c.kind = ScriptCommand::Kind::Scene;
       c.name = rest;
+    } else if (verb == "type") {
+      auto gap = rest.find(' ');
+      if (rest.empty() || gap == std::string::npos)
+        return fail("bad script command \"" + line + "\": type needs an object name and a text");
+      c.kind = ScriptCommand::Kind::Type;
+      c.name = rest.substr(0, gap);
+      c.typed = rest.substr(gap + 1);
     } else if (verb == "reachability" && (rest == "on" || rest == "off")) {
       c.kind = ScriptCommand::Kind::Reachability;
       c.on = rest == "on";

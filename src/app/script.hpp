@@ -4,6 +4,7 @@
 //   wait S              let S seconds pass (frames of 1/60 s headless, real seconds in a window)
 //   tap                 touch the kick area (the screen centre until a canvas names one)
 //   press NAME          click the visible button on the object named NAME
+//   type NAME TEXT      put TEXT into the visible text input on the object named NAME (as typed)
 //   back                the Back key
 //   reachability on|off switch the internet on or off
 
@@ -20,10 +21,11 @@ namespace vandrel::app {
 inline constexpr double kLongestRunSeconds = 365.0 * 24.0 * 3600.0;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Back, Reachability, Scene };
+  enum class Kind { Wait, Tap, Press, Type, Back, Reachability, Scene };
   Kind kind = Kind::Wait;
   double seconds = 0.0;  // wait
-  std::string name;      // press, scene
+  std::string name;      // press, type, scene
+  std::string typed;     // type
   bool on = true;        // reachability
   std::string text;      // the command as written, for messages
 };

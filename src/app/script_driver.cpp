@@ -6,6 +6,7 @@
 #include "app/autoplay.hpp"
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/text_input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
@@ -106,6 +107,18 @@ ScriptDriver::Step ScriptDriver::scriptStep() {
       if (!world_.loadScene(c.name)) return fail(c);
       ++next_;
       return Step::Frame;
+    case ScriptCommand::Kind::Type: {
+      engine::Object* o = world_.find(c.name);
+      auto* field = o ? o->get<engine::ui::TextInput>() : nullptr;
+      if (!field || !field->isActiveAndEnabled()) {
+        refuse(c.text, "no visible text input named " + c.name);
+        return fail(c);
+      }
+      field->setText(std::string());
+      field->type(c.typed);
+      ++next_;
+      return Step::Frame;
+    }
     case ScriptCommand::Kind::Reachability:
       world_.services().reachability->force(c.on);
       platform::logInfo("runner", c.on ? "reachability on" : "reachability off");

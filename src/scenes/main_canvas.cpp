@@ -6,18 +6,23 @@
 #include "engine/audio/sound_template.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/profile/profile_panel.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
 #include "scenes/ad_router.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
+#include "scenes/menus/free_balls/free_balls_builder.hpp"
+#include "scenes/menus/friends/friends_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
 #include "scenes/menus/hud/hud_builder.hpp"
 #include "scenes/menus/news/news_builder.hpp"
 #include "scenes/menus/notices/notices_builder.hpp"
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
+#include "scenes/menus/profile/profile_builder.hpp"
 #include "scenes/menus/quit/quit_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
@@ -32,7 +37,7 @@ namespace ui = engine::ui;
 namespace {
 
 // The menu "MainMenuPanel" over the frozen pitch: the home page, then its layers in draw order.
-void buildMenu(Object& canvas, MainMenuHandler& menu) {
+void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social) {
   Object& panel = canvas.addChild("MainMenuPanel");
   panel.add<ui::RectTransform>().stretch();
   panel.add<ui::Image>().colour = {0.02f, 0.05f, 0.09f, 0.72f};  // the frozen pitch shows behind, dimmed
@@ -44,14 +49,17 @@ void buildMenu(Object& canvas, MainMenuHandler& menu) {
   buildStandIn(panel, StandIn::Setting, menu);
   buildStandIn(panel, StandIn::ProfileComingSoon, menu);
   buildStandIn(panel, StandIn::TotalAvatar, menu);
-  buildStandIn(panel, StandIn::FreeBall, menu);
   buildStandIn(panel, StandIn::Cup, menu);
   buildQuitPanel(panel, menu);
-  buildStandIn(panel, StandIn::TotalProfile, menu);
+  buildProfilePanel(panel, menu, social);
+  game::FriendsMenuHandler& friends = buildFriendsPanel(panel, menu);
+  if (game::profile* own = social.TotalProfilePanel.get()) own->friendsByLevel = &friends;
+  buildFreeBallPanel(panel, menu, social);
   buildStandIn(panel, StandIn::Tournament, menu);
   buildStandIn(panel, StandIn::Shop, menu);
   buildStandIn(panel, StandIn::SpecialBalls, menu);
   buildStandIn(panel, StandIn::Challenge, menu);
+  buildProfileView(panel, menu, social);
   menu.notices.get()->ChallengeLocked =
       &buildNotice(panel, "ChallengeLocked", "چالش‌ها", "چالش‌ها هنوز قفل است");
   panel.setActive(false);
@@ -97,6 +105,8 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   menu.standIns = &standIns;
   menu.stops = &root->add<game::PlayStops>();
   menu.notices = &root->add<game::Notices>();
+  auto& social = root->add<game::SocialPanels>();
+  social.stack = &stack;
 
   // Draw order: the HUD (its kick area first, under everything), the ball's captions, the play
   // stops and notices, the menu, the popups, then the news and connection panels over all.
@@ -109,7 +119,9 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   challenge.setActive(false);
   menu.ChallengeCanvas = &challenge;
   buildNotices(*root, *menu.notices.get());
-  buildMenu(*root, menu);
+  social.Rewardcodesuccessful = menu.notices.get()->Rewardcodesuccessful;
+  social.RewardcodeFail = menu.notices.get()->RewardcodeFail;
+  buildMenu(*root, menu, social);
   buildHudPopups(*root, hud);
   buildNewsPanel(*root, menu);
   buildConnectionPanels(*root, connection);

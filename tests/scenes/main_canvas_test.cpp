@@ -9,6 +9,8 @@
 #include "engine/ui/text_label.hpp"
 #include "game/menus/connection/panel_manager.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "platform/net/scripted_http_client.hpp"
+#include "platform/services.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -249,12 +251,18 @@ TEST_F(MainCanvas, TheRewardPopupLeavesAfterOneRealSecondAlsoWhileTheMenuHoldsTi
   EXPECT_EQ(counter(), "۸");
 }
 
-TEST_F(MainCanvas, AServerRequestWithoutTheServerClientSaysSoAndLeavesNoLoadingPanel) {
+TEST_F(MainCanvas, AGiftCodeTheServerCannotBeReachedForSaysSoAndLeavesNoLoadingPanel) {
   start();
+  dynamic_cast<platform::ScriptedHttpClient&>(w.world().services().server->transport())
+      .setScript([](const platform::HttpRequest&) {
+        return platform::HttpResponse{0, {}, "refused"};
+      });
   menu().OpenMainMenuPanelBtn();
   homePage().giftcode.get()->setText("GIFT42");
   menu().gift_req();
   EXPECT_EQ(homePage().giftcode.get()->text(), "");
+  w.world().services().pump();  // the refusal comes back
+  w.frames(1);
   EXPECT_FALSE(shown(connection().VideoLoadingPanel));
   ASSERT_TRUE(shown(connection().NoInternetPanel));
   EXPECT_EQ(menu().messages()->error.get()->text, "خطا در برقراری ارتباط");
@@ -268,9 +276,11 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
     const char* layer;
     void (M::*open)();
   } cases[] = {
-      {"BallsPanel", &M::OpenBallsPanel},     {"ExitPanel", &M::ExitBtn},
-      {"MedalsPanel", &M::OpenMedalsPanel},   {"FreeBallPanel", &M::OpenFreeBallPanel},
-      {"SettingPanel", &M::OpenSettingPanel}, {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+      {"BallsPanel", &M::OpenBallsPanel},
+      {"ExitPanel", &M::ExitBtn},
+      {"MedalsPanel", &M::OpenMedalsPanel},
+      {"SettingPanel", &M::OpenSettingPanel},
+      {"TotalProfilePanel", &M::OpenTotalProfilePanel},
   };
   for (const Case& c : cases) {
     start();

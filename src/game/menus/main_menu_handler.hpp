@@ -144,7 +144,7 @@ class MainMenuHandler : public engine::Component {
   void showNoInternetMessage() { forward(connection, &ConnectionPanel::showNoInternetMessage); }
   void answerWithoutServerClient() { forward(connection, &ConnectionPanel::answerWithoutServerClient); }
   // The own public profile comes from the server client on "gamemanager" and fills the profile card.
-  void OpenProfile() { answerWithoutServerClient(); }
+  void OpenProfile();
   panel_manager* messages() const { return connection.get() ? connection.get()->messages() : nullptr; }
   void OpenSettingPanel() { forward(standIns, &StandInPanels::OpenSettingPanel); }
   void OpenProfileComingsoonPanel() { forward(standIns, &StandInPanels::OpenProfileComingsoonPanel); }

@@ -31,9 +31,10 @@ void NetHandler::onStart() {
     send(requests::CupStatus());
     send(requests::CupButtonStatus());
     UserName();
-    if (online() && prefs.get(keys::BestLevel) > 0) send(requests::GetNews());
+    GetNews();
     send(requests::CupText());
   }
+  ReadMetaData();
   invokeRepeating(kFirstCheck, kCheckInterval, [this] { CheckDataFaild(); });
 }
 
@@ -130,7 +131,7 @@ void NetHandler::onGust(const platform::HttpResponse& r) {
   rebuildHeader();
   setGameData();
   InviteCode();
-  send(requests::FriendList());
+  send(requests::FriendList(), &NetHandler::onFriendList);  // no loading panel at the start
   UserName();
   if (canvasExists(world())) hideLoading(world());
 }

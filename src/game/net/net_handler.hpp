@@ -4,14 +4,18 @@
 // document and, when a member is missing or of the wrong form, runs its failure branch. Nothing
 // waits for an answer; failed background operations are retried by the check every 5 s.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "game/net/answer.hpp"
+#include "game/net/friend_record.hpp"
 #include "game/net/requests.hpp"
 #include "game/play/play_links.hpp"
 
@@ -32,6 +36,13 @@ class NetHandler : public engine::Component, public GameDataLink {
   std::map<std::string, std::string> header;
   bool GooglePlay = false;
   bool chanceWheelSeen = false;
+  // The friends of the last friend-list answer, in the server's order (friends_requests.cpp).
+  std::vector<friend_record> friends_list;
+  // The running challenge as the last challenge answer gave it, for the challenge panel.
+  ChallengeFeed challenge;
+  // The banner of the metadata read (at most once per launch); false and empty until then.
+  bool adBanner = false;
+  std::string linkImageBanner, linkImageBanner3, linkBanner;
 
   void onStart() override;  // the first frame
 
@@ -50,6 +61,27 @@ class NetHandler : public engine::Component, public GameDataLink {
   // The failed-operation check.
   void CheckDataFaild();
 
+  // ---- friends, gifts and profiles (friends_requests.cpp)
+  void FriendList();
+  void AddFriend(const std::string& invatecode);
+  void RemoveFriend(const std::string& user_id);
+  // A friend row's gift: an account check, then the balls once. `done` runs on success only,
+  // with the row still alive (the row hides its gift button).
+  void claimFriendGift(const std::string& user_id, int balls, std::function<void()> done);
+  void Gift_request(const std::string& gift_code);
+  void Profile(const std::string& userid);
+  // The profile panel's name change: the display-name request, its answer shown simply.
+  void UpdateDisplayName(const std::string& name);
+
+  // ---- the server's clock, news, challenges, link gift and metadata (feeds_requests.cpp)
+  void CurrentTime(int type);
+  void GetNews();
+  void Challenge();
+  void GiftGmail();
+  void ReadMetaData();
+  // The server's clock of the last time answer, in Unix seconds (0 before one came).
+  std::int64_t serverTime = 0;
+
   void rebuildHeader();
   // Whether the server can be reached: a forced answer (setting, runner) wins; the embedded
   // server is in this process and needs no network; otherwise the platform's probe.
@@ -66,11 +98,26 @@ class NetHandler : public engine::Component, public GameDataLink {
   void onInviteCode(const platform::HttpResponse& r);
   void onSetGameData(const platform::HttpResponse& r);
   void onGetGameData(const platform::HttpResponse& r);
+  void onFriendList(const platform::HttpResponse& r);
+  void onAddFriend(const platform::HttpResponse& r);
+  void onRemoveFriend(const platform::HttpResponse& r);
+  void onGiftRequest(const platform::HttpResponse& r);
+  void onProfile(const platform::HttpResponse& r);
+  void onCurrentTime(const platform::HttpResponse& r);
+  void onGetNews(const platform::HttpResponse& r);
+  void onChallenge(const platform::HttpResponse& r);
+  void onGiftGmail(const platform::HttpResponse& r);
+  void onReadMetaData(const platform::HttpResponse& r);
+  // Sends with a completion of its own (one request's own context); it runs only while this
+  // component lives.
+  void sendWith(const Request& request, std::function<void(NetHandler&, const platform::HttpResponse&)> done);
   void setFlag(std::string_view key, bool value);
   bool flagIs(std::string_view key, std::string_view value) const;
   // Parses into `response`; fails as the handlers' failure branches expect.
   Result<Answer> take(const platform::HttpResponse& r);
   bool downloadPending_ = false;
+  std::string pendingGiftCode_;  // the code of the gift-code request under way
+  bool metadataRead_ = false;
 };
 
 }  // namespace vandrel::game::net

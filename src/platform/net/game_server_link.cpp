@@ -58,6 +58,15 @@ void GameServerLink::send(std::string_view method, std::string path,
   dispatch(*requests_.back());
 }
 
+std::string GameServerLink::urlOf(const std::string& baseUrl, const std::string& path) {
+  if (path.rfind("https://", 0) == 0 || path.rfind("http://", 0) == 0) return path;
+  if (path.empty() || path[0] != '/') return baseUrl + path;
+  // An absolute path is on the server's host: the base address up to its first path "/".
+  std::size_t scheme = baseUrl.find("://");
+  std::size_t slash = baseUrl.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  return (slash == std::string::npos ? baseUrl : baseUrl.substr(0, slash)) + path;
+}
+
 void GameServerLink::dispatch(Request& r) {
   if (r.dispatched || !address_) return;
   r.dispatched = true;
@@ -65,8 +74,9 @@ void GameServerLink::dispatch(Request& r) {
     r.answer = HttpResponse{0, {}, "no game server: " + address_->error()};
     return;
   }
-  r.http.url = address_->value().baseUrl + r.path;
-  r.http.caFile = address_->value().caFile;
+  r.http.url = urlOf(address_->value().baseUrl, r.path);
+  // A request to another host trusts the platform's authorities, not the game server's own.
+  if (r.path.rfind("https://", 0) != 0) r.http.caFile = address_->value().caFile;
   if (options_.logBodies)
     logInfo("net", describeRequestForLog(r.http.method, r.http.url, r.http.headers, r.http.body));
   else

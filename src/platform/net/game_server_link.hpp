@@ -45,6 +45,10 @@ class GameServerLink {
   // The clock the simulated latency counts on (the frame clock, in seconds).
   void setClock(std::function<double()> now) { now_ = std::move(now); }
 
+  // The address of a path: relative to the base address; a path starting with "/" on the base
+  // address's host; a whole "https://" address as it is.
+  static std::string urlOf(const std::string& baseUrl, const std::string& path);
+
   // Sends method + base address + path. Headers and body as given; the completion runs from pump().
   void send(std::string_view method, std::string path, std::map<std::string, std::string> headers,
             std::string body, HttpCompletion done);

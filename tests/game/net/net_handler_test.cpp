@@ -54,9 +54,17 @@ class NetHandlerTest : public ::testing::Test {
       world.services().pump();
     }
   }
+  // The requests to the game server (the metadata read goes to a host of its own).
+  static std::vector<HttpRequest> toServer(const std::vector<HttpRequest>& all) {
+    std::vector<HttpRequest> out;
+    for (const HttpRequest& r : all)
+      if (r.url.rfind(kBase, 0) == 0) out.push_back(r);
+    return out;
+  }
+  std::vector<HttpRequest> serverRequests() const { return toServer(http.sent()); }
   std::vector<std::string> sent() const {
     std::vector<std::string> out;
-    for (const HttpRequest& r : http.sent())
+    for (const HttpRequest& r : serverRequests())
       out.push_back(r.method + " " + r.url.substr(std::string(kBase).size()));
     return out;
   }
@@ -79,8 +87,8 @@ TEST_F(NetHandlerTest, AFreshInstallRegistersThenUploadsAndFetchesItsAccount) {
   http.hold(true);
   frames(1);
   EXPECT_EQ(sent(), std::vector<std::string>{"POST auth/register"});  // nothing else without an account
-  EXPECT_TRUE(http.sent()[0].headers.empty());
-  EXPECT_TRUE(http.sent()[0].body.empty());
+  EXPECT_TRUE(serverRequests()[0].headers.empty());
+  EXPECT_TRUE(serverRequests()[0].body.empty());
   http.hold(false);
   frames(2);
   EXPECT_EQ(sent(), (std::vector<std::string>{"POST auth/register", "POST user/synchronize", "GET user",
@@ -94,7 +102,7 @@ TEST_F(NetHandlerTest, AFreshInstallRegistersThenUploadsAndFetchesItsAccount) {
   EXPECT_EQ(prefs.getText("display_name"), "player42");  // null display name: the user name
   EXPECT_EQ(prefs.getText("SendGameData_faild"), "false");
 
-  const HttpRequest& upload = http.sent()[1];
+  const HttpRequest upload = serverRequests()[1];
   EXPECT_EQ(upload.headers.at("Authorization"), "Bearer tok-1");
   EXPECT_EQ(upload.headers.at("Content-Type"), "application/json");
   auto body = nlohmann::json::parse(upload.body);
@@ -130,7 +138,7 @@ TEST_F(NetHandlerTest, RegistrationAnswersThatFailKeepTheFlagUp) {
     }
     EXPECT_EQ(w.services().prefs->getText("gust_faild"), "true") << name;
     EXPECT_EQ(w.services().prefs->getText("Token"), "") << name;
-    EXPECT_EQ(client.sent().size(), 1u) << name;
+    EXPECT_EQ(toServer(client.sent()).size(), 1u) << name;
   }
 }
 
@@ -149,7 +157,7 @@ TEST_F(NetHandlerTest, OfflineAtTheFirstFrameTheCheckRegistersOnceOnlineAndNothi
   offline(true);
   start();
   frames(60 * 6);  // the first check and one more run
-  EXPECT_TRUE(http.sent().empty());
+  EXPECT_TRUE(serverRequests().empty());
   EXPECT_EQ(prefs.getText("gust_faild"), "true");
 
   offline(false);
@@ -186,7 +194,7 @@ TEST_F(NetHandlerTest, WithATokenTheFirstFrameSendsTheStatusRequestsInOrder) {
                                               "GET user/phone/register/status", "GET user", "GET news",
                                               "GET leaderboard/scope/text"}));
   EXPECT_EQ(prefs.getText("tournomentIsopen"), "false");
-  for (const HttpRequest& r : http.sent()) EXPECT_EQ(r.headers.at("Authorization"), "Bearer tok");
+  for (const HttpRequest& r : serverRequests()) EXPECT_EQ(r.headers.at("Authorization"), "Bearer tok");
 }
 
 TEST_F(NetHandlerTest, OnlyStoredUploadsClearTheirFlag) {

@@ -5,6 +5,8 @@
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "game/net/net_handler.hpp"
+#include "game/net/server_client.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
@@ -49,10 +51,16 @@ void HomePage::showChestAndMedals() {
 
 void HomePage::gift_req() {
   ConnectionPanel* c = connection.get();
+  std::string code;
+  if (engine::ui::TextInput* input = giftcode.get()) {
+    code = input->text();
+    input->setText(std::string());
+  }
   if (c) c->showLoading();
-  if (engine::ui::TextInput* input = giftcode.get()) input->setText(std::string());
-  // The code goes to the server client on "gamemanager".
-  if (c) c->answerWithoutServerClient();
+  if (net::NetHandler* n = net::serverClient(world()))
+    n->Gift_request(code);
+  else if (c)
+    c->answerWithoutServerClient();
 }
 
 }  // namespace vandrel::game

@@ -2,6 +2,8 @@
 
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "game/net/net_handler.hpp"
+#include "game/net/server_client.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/services.hpp"
@@ -46,6 +48,20 @@ void StandInPanels::OpenTournamentPanel() {
   // Without an account the server is asked for a guest account first; the panel opens later.
   if (Prefs(world()).get(keys::Token).empty()) return;
   open(TournamentPanel, PanelStack::Sound::Quiet);
+}
+
+void StandInPanels::OpenChallengePanel() {
+  open(ChallengePanel);
+  if (net::NetHandler* n = net::serverClient(world())) n->Challenge();
+}
+
+void StandInPanels::OpenFreeBallPanel() {
+  // The panel opens on the server's clock: its answer opens it.
+  if (ConnectionPanel* c = connection.get()) c->showLoading();
+  if (net::NetHandler* n = net::serverClient(world()))
+    n->CurrentTime(0);
+  else if (ConnectionPanel* c = connection.get())
+    c->answerWithoutServerClient();
 }
 
 engine::Object* StandInPanels::chanceWheel() const {

@@ -36,8 +36,10 @@ class StandInPanels : public engine::Component {
   void OpenSettingPanel() { open(SettingPanel); }
   void OpenProfileComingsoonPanel() { open(ProfileComingSoonPanel); }
   void OpenShopPanel() { open(ShopPanel); }
-  void OpenChallengePanel() { open(ChallengePanel); }
-  void OpenFreeBallPanel() { open(FreeBallPanel, PanelStack::Sound::Quiet); }
+  // The challenge feed is asked for as the panel opens; its answer stores the running challenge.
+  void OpenChallengePanel();
+  // Asks the server's clock; its answer opens the panel.
+  void OpenFreeBallPanel();
   void OpenCupMenu() { open(CupPanel, PanelStack::Sound::Quiet); }
   void OpenTotalAvatar();
   // Both need the server: without the internet the connection card says so instead.

@@ -29,7 +29,7 @@ void buildNotices(Object& canvas, game::Notices& notices) {
                                      {260.0f, 60.0f}, {120.0f, 20.0f}, ui_kit::colours::kGold);
   notices.Rewardcodesuccessful = &success;
   notices.RewardcodeFail = &buildNotice(canvas, "RewardcodeFail", "کد هدیه", "این کد درست نیست");
-  notices.Profile = &buildNotice(canvas, "Profile", "پروفایل بازیکن", "");
+  // "Profile" is the profile view, built with the profile panel.
   notices.QuarnelAd = &buildNotice(canvas, "QuarnelAd", "پیشنهاد ویژه", "");
 }
 

@@ -35,12 +35,8 @@ Card cardOf(StandIn which) {
     case StandIn::TotalAvatar:
       return {"TotalAvatar", "آواتارها", "چهره‌ی خودت را انتخاب کن", &S::TotalAvatar,
               false};
-    case StandIn::FreeBall:
-      return {"FreeBallPanel", "توپ رایگان", "توپ رایگان بگیر", &S::FreeBallPanel, false};
     case StandIn::Cup:
       return {"CupPanel", "جام", "جام بازیکنان تأییدشده", &S::CupPanel, false};
-    case StandIn::TotalProfile:
-      return {"TotalProfilePanel", "پروفایل من", "دوستان و ورود به حساب", &S::TotalProfilePanel, false};
     case StandIn::Tournament:
       return {"TournamentPanel", "مسابقه‌ی هفتگی",
               "جدول امتیازها و جایزه‌ها", &S::TournamentPanel, false};
@@ -77,8 +73,6 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
       canvas->shopClosed();
     });
   }
-  // The free-ball card holds the chance wheel, which the Back key and the exit button close first.
-  if (which == StandIn::FreeBall) ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
   menu.stack.get()->addLayer(closer, c.closesWithMenu);
   menu.standIns.get()->*c.field = &layer;
 }

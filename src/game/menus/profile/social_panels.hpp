@@ -1,0 +1,37 @@
+#pragma once
+// The panels that the server client's social answers fill, as a canvas ("UICanvas", the main one
+// or the record one) carries them: found at the moment of the answer, so an answer that arrives
+// after a scene change finds the new canvas's panels, or none.
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/object.hpp"
+#include "game/menus/panel_stack.hpp"
+
+namespace vandrel::engine {
+class World;
+}
+
+namespace vandrel::game {
+
+class profile;
+class UserProfileView;
+class FreeBallPanel;
+
+class SocialPanels : public engine::Component {
+ public:
+  engine::Handle<PanelStack> stack;  // none on a canvas without a menu stack
+  engine::Handle<profile> TotalProfilePanel;
+  engine::Handle<UserProfileView> Profile;
+  // The gift-code answers: notice cards, shown over everything.
+  engine::Handle<engine::Object> Rewardcodesuccessful, RewardcodeFail;
+  engine::Handle<FreeBallPanel> freeBalls;
+
+  // Shows a layer through the stack when there is one.
+  void open(engine::Object& layer);
+};
+
+// The social panels of the canvas that shows, or nullptr.
+SocialPanels* socialPanels(engine::World& world);
+
+}  // namespace vandrel::game

@@ -1,0 +1,43 @@
+#pragma once
+// Another player's public profile, on the main canvas's "Profile" (and a record canvas's
+// "ProfilePanel"): the profile answer fills the texts and calls SetInfo().
+
+#include <string>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/object.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/menus/panel_stack.hpp"
+
+namespace vandrel::game {
+
+// The values of the profile answer, as the texts the server sent.
+struct ProfileFields {
+  std::string Uusername, Displayname, BestLevel = "0", BestRank = "0", ActiveAvatar = "Default";
+  std::string ZelvoMedal = "0", BrantokMedal = "0", TrickyKick = "0", GoalerRageMedal = "0";
+  std::string ChallengeCurrentScore = "0", NumberOfFriends = "0";
+  std::string ChallengeGold = "0", ChallengeSilver = "0", ChallengeBronze = "0";
+  std::string TourGold = "0", TourSilver = "0", TourBronze = "0";
+};
+
+class UserProfileView : public Panel, public ProfileFields {
+ public:
+  using ObjectRef = engine::Handle<engine::Object>;
+  using Label = engine::Handle<engine::ui::TextLabel>;
+
+  ObjectRef ActiveAvatarimg, DefaltAvatarimg;
+  Label DisplaynameText, BestLevelText, BestRankText, MedalsCount, ZelvoMedalText, BrantokMedaText,
+      TrickyKickText, GoalerRageMedalText, ChallengeCurrentScoreText, NumberOfFriendsText, ChallengeGoldText,
+      ChallengeSilverText, ChallengeBronzeText, TourGoldText, TourSilverText, TourBronzeText;
+  // The menu stack, and the panel the view was opened over (the profile panel), if any.
+  engine::Handle<PanelStack> stack;
+  ObjectRef under;
+
+  void onBack() override { BackBTN(); }
+  void SetInfo();
+  void BackBTN();
+  // Back to zero, before an answer fills the fields.
+  void clear();
+};
+
+}  // namespace vandrel::game
