@@ -19,6 +19,7 @@
 #include "scenes/menus/notices/notices_builder.hpp"
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
 #include "scenes/menus/quit/quit_builder.hpp"
+#include "scenes/menus/sign_in/sign_in_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
 #include "scenes/ui_kit.hpp"
@@ -48,6 +49,7 @@ void buildMenu(Object& canvas, MainMenuHandler& menu) {
   buildStandIn(panel, StandIn::Cup, menu);
   buildQuitPanel(panel, menu);
   buildStandIn(panel, StandIn::TotalProfile, menu);
+  buildSignInParts(panel, menu);
   buildStandIn(panel, StandIn::Tournament, menu);
   buildStandIn(panel, StandIn::Shop, menu);
   buildStandIn(panel, StandIn::SpecialBalls, menu);
@@ -77,6 +79,7 @@ engine::Template tapSound() {
 Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
                         const std::function<void(Object& canvas)>& addCaptions) {
   ensureAdRouter(world);  // scenes loaded without the start-up scene (tests) have it too
+  ensureSigninDialog(world);
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();

@@ -14,6 +14,15 @@ struct GameServerLink::Request {
   std::optional<HttpResponse> answer;
 };
 
+std::string GameServerLink::urlFor(const std::string& baseUrl, const std::string& path) {
+  if (path.empty() || path.front() != '/') return baseUrl + path;
+  // A path from the root: the services beside the API (the local identity provider).
+  std::size_t scheme = baseUrl.find("://");
+  std::size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+  std::size_t end = baseUrl.find('/', host);
+  return baseUrl.substr(0, end) + path;
+}
+
 GameServerLink::GameServerLink(std::unique_ptr<HttpClient> transport, ServerLinkOptions options)
     : transport_(std::move(transport)), options_(options) {}
 
@@ -65,7 +74,7 @@ void GameServerLink::dispatch(Request& r) {
     r.answer = HttpResponse{0, {}, "no game server: " + address_->error()};
     return;
   }
-  r.http.url = address_->value().baseUrl + r.path;
+  r.http.url = urlFor(address_->value().baseUrl, r.path);
   r.http.caFile = address_->value().caFile;
   if (options_.logBodies)
     logInfo("net", describeRequestForLog(r.http.method, r.http.url, r.http.headers, r.http.body));

@@ -45,7 +45,9 @@ class GameServerLink {
   // The clock the simulated latency counts on (the frame clock, in seconds).
   void setClock(std::function<double()> now) { now_ = std::move(now); }
 
-  // Sends method + base address + path. Headers and body as given; the completion runs from pump().
+  // Sends method + base address + path; a path that starts with "/" is taken from the base
+  // address's origin instead (the services beside the API). Headers and body as given; the completion runs
+  // from pump().
   void send(std::string_view method, std::string path, std::map<std::string, std::string> headers,
             std::string body, HttpCompletion done);
   void pump();
@@ -55,6 +57,7 @@ class GameServerLink {
   std::size_t pending() const { return requests_.size(); }
   HttpClient& transport() { return *transport_; }
   const ServerLinkOptions& options() const { return options_; }
+  static std::string urlFor(const std::string& baseUrl, const std::string& path);
 
  private:
   struct Request;
