@@ -53,28 +53,32 @@ void buildDialog(Object& root, game::SigninDialogView& view) {
 }
 
 void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& profile) {
-  Object& layer = kit::card(menuPanel, "override_panel", "کدام پیشرفت بماند؟", {620.0f, 760.0f});
+  // Positions are of the edge nearest the anchor.
+  Object& layer = kit::card(menuPanel, "override_panel", "کدام پیشرفت بماند؟", {620.0f, 820.0f});
   Object& box = *layer.child(0);
   auto& choice = layer.add<game::ProgressChoicePanel>();
   choice.returnTo = &profile;
   kit::label(box, "override_note", "این حساب روی سرور پیشرفت دیگری دارد", 30.0f, {0.5f, 1.0f},
              {580.0f, 60.0f}, {0.0f, -150.0f}, colours::kNote);
-  auto side = [&](const char* name, const char* caption, float y) -> ui::TextLabel& {
-    Object& row =
-        kit::box(box, std::string(name) + "Row", {0.5f, 1.0f}, {540.0f, 110.0f}, {0.0f, y}, colours::kPanel);
+  // A row: the caption on the right, the level in its own box on the left.
+  auto side = [&](const std::string& name, const char* caption, float top) -> ui::TextLabel& {
+    Object& row = kit::box(box, name + "Row", {0.5f, 1.0f}, {540.0f, 110.0f}, {0.0f, top}, colours::kPanel);
     row.get<ui::Image>()->cornerRadius = 20.0f;
-    kit::label(row, std::string(name) + "Caption", caption, 34.0f, {1.0f, 0.5f}, {330.0f, 90.0f},
-               {-185.0f, 0.0f});
-    return kit::label(row, name, "", 48.0f, {0.0f, 0.5f}, {160.0f, 90.0f}, {100.0f, 0.0f}, colours::kGold);
+    kit::label(row, name + "Caption", caption, 34.0f, {1.0f, 0.5f}, {330.0f, 90.0f}, {-30.0f, 0.0f});
+    Object& pill = kit::box(row, name + "Box", {0.0f, 0.5f}, {150.0f, 80.0f}, {20.0f, 0.0f}, colours::kCard);
+    pill.get<ui::Image>()->cornerRadius = 16.0f;
+    return kit::label(pill, name, "", 56.0f, {0.5f, 0.5f}, {150.0f, 80.0f}, {0.0f, 0.0f}, colours::kGold);
   };
-  choice.server_best_level = &side("server_best_level", "مرحله روی سرور", -250.0f);
-  choice.phone_best_level = &side("phone_best_level", "مرحله روی گوشی", -380.0f);
+  choice.server_best_level = &side("server_best_level", "مرحله روی سرور", -240.0f);
+  choice.phone_best_level = &side("phone_best_level", "مرحله روی گوشی", -370.0f);
   auto& server =
-      kit::button(box, "ButtonUseServer", "پیشرفت سرور", {0.5f, 0.0f}, {260.0f, 96.0f}, {140.0f, 200.0f});
+      kit::button(box, "ButtonUseServer", "پیشرفت سرور", {0.5f, 0.0f}, {260.0f, 96.0f}, {140.0f, 190.0f});
   auto& phone =
-      kit::button(box, "ButtonUsePhone", "پیشرفت گوشی", {0.5f, 0.0f}, {260.0f, 96.0f}, {-140.0f, 200.0f});
-  auto& back = kit::button(box, "ButtonReturn", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 80.0f},
+      kit::button(box, "ButtonUsePhone", "پیشرفت گوشی", {0.5f, 0.0f}, {260.0f, 96.0f}, {-140.0f, 190.0f});
+  auto& back = kit::button(box, "ButtonReturn", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 60.0f},
                            colours::kButtonQuiet, colours::kText);
+  // The two captions are long for their buttons: a size that leaves a margin on both sides.
+  for (ui::Button* b : {&server, &phone}) b->object().child(0)->get<ui::TextLabel>()->fontSize = 34.0f;
   kit::bind(server, choice, &game::ProgressChoicePanel::UseServer);
   kit::bind(phone, choice, &game::ProgressChoicePanel::UsePhone);
   kit::bind(back, choice, &game::ProgressChoicePanel::Return);
