@@ -88,6 +88,21 @@ TEST_F(SignInRunner, ACancelledOrFailedSignInChangesNothingAndTakesTheLoadingPan
   }
 }
 
+TEST_F(SignInRunner, TheAddressDialogSignsInWithTheAddressTheDialogHolds) {
+  const std::string prompt = "VANDREL_SETTING_SIGNIN_LOCAL_OUTCOME=prompt";
+  auto asked = play(std::string(kProfile) + "press ButtonSignin; wait 0.5", prompt);
+  const auto& v = asked["visible"];
+  EXPECT_NE(std::find(v.begin(), v.end(), "SigninDialog"), v.end());
+  EXPECT_EQ(output.find("auth/login"), std::string::npos);
+
+  auto p =
+      play(std::string(kProfile) + "press ButtonSignin; wait 0.5; press SigninDialogOkBtn; wait 1", prompt);
+  EXPECT_EQ(p["prefs"]["sign_in_status"], "true");
+  const auto& shown = p["visible"];
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "SigninDialog"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "SignInDone"), shown.end());
+}
+
 TEST_F(SignInRunner, SigningInToAnExistingAccountBringsItsProgressAndNeverUploadsTheGuestsOverIt) {
   // A linked account whose server progress is ahead of this phone: best level 7.
   auto linked = play(std::string(kProfile) + "press ButtonSignin; wait 2")["prefs"];
