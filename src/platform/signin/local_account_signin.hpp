@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's sign-in: the player gives an e-mail address (in the window, the game's dialog;
 // in headless runs, the settings signin.local.email and signin.local.outcome) and the game
-// server's local identity provider (POST /identity/token beside the API) issues the ID token.
+// server's local identity provider (POST /identity/token beside the API) signs the ID token.
 // The address of the last completed sign-in is remembered in a file of the data folder, so a
 // silent sign-in answers for it; signing out or disconnecting forgets it.
 

@@ -213,3 +213,21 @@ TEST_F(AccountFlowsTest, ACancelledSignInSendsNothingAndAHalfLinkedStartSignsOut
   EXPECT_EQ(prefs.getText("sign_in_status"), "false");
   EXPECT_EQ(prefs.getText("Register_process_not_complate"), "false");
 }
+
+TEST_F(AccountFlowsTest, ANameChangeFetchesTheAccountOnAnyAnswerButMaintenance) {
+  struct Case {
+    const char* answer;
+    bool refetched;
+  };
+  for (Case c : {Case{R"({"code": 200, "data": []})", true}, Case{R"({"code": 400, "data": []})", true},
+                 Case{R"({"code": 503, "data": []})", false}, Case{"<html>", false}}) {
+    SCOPED_TRACE(c.answer);
+    answers["POST user/profile"] = c.answer;
+    http.clearSent();
+    game::net::UpdateProfileBtn(*net, "Ali 2");
+    frames(2);
+    ASSERT_FALSE(http.sent().empty());
+    EXPECT_EQ(nlohmann::json::parse(http.sent()[0].body), (nlohmann::json{{"display_name", "Ali 2"}}));
+    EXPECT_EQ(wasSent("GET user"), c.refetched);
+  }
+}
