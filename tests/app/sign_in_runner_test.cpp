@@ -95,6 +95,14 @@ TEST_F(SignInRunner, TheAddressDialogSignsInWithTheAddressTheDialogHolds) {
   EXPECT_NE(std::find(v.begin(), v.end(), "SigninDialog"), v.end());
   EXPECT_EQ(output.find("auth/login"), std::string::npos);
 
+  // Back cancels the dialog alone: the profile card behind it stays.
+  auto back = play(std::string(kProfile) + "press ButtonSignin; wait 0.5; back; wait 0.5", prompt);
+  const auto& after = back["visible"];
+  EXPECT_EQ(std::find(after.begin(), after.end(), "SigninDialog"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "TotalProfilePanel"), after.end());
+  EXPECT_EQ(std::find(after.begin(), after.end(), "VideoLoadingPanel"), after.end());
+  EXPECT_NE(back["prefs"]["sign_in_status"], "true");
+
   auto p =
       play(std::string(kProfile) + "press ButtonSignin; wait 0.5; press SigninDialogOkBtn; wait 1", prompt);
   EXPECT_EQ(p["prefs"]["sign_in_status"], "true");

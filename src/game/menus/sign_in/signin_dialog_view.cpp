@@ -36,7 +36,9 @@ void SigninDialogView::onUpdate() {
   }
   shown_ = asking;
   setShown(screen.get(), asking);
-  if (asking && world().input().backPressed()) Cancel();
+  // The dialog is over everything: the Back key is its own, not also the panels' behind it. Its
+  // update runs before the canvases' (it was made before the first of them).
+  if (asking && world().input().takeBackPress()) Cancel();
 }
 
 void SigninDialogView::Confirm() {
