@@ -53,7 +53,8 @@ void SigninScript::SignInClicked() {
   // The loading panel first: every way out of the attempt below takes it away again.
   net::showLoading(w);
   net::NetHandler* net = net::netHandler(w);
-  if (!net || !net->online()) return net::showMessage(w, net::Message::NoInternet);
+  if (!net) return net::showMessage(w, net::Message::ConnectionProblem);
+  if (!net->online()) return net::showMessage(w, net::Message::NoInternet);
   const std::string token = Prefs(w).get(keys::Token);
   if (token.empty()) {
     // No account to link yet: guest registration has not answered.
