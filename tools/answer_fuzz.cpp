@@ -1,5 +1,6 @@
 // Feeds mutated server answers to every handler family of the server client (registration, the
-// account fetch, the invite-code fetch, the upload, the download) and checks that none crashes:
+// account fetch, the invite-code fetch, the upload, the download, the sign-in exchange, the name
+// change and the progress choice) and checks that none crashes:
 // run it under the sanitizer build. Answers start from well-formed ones and are mutated by
 // structure (a member removed, a value of another type or at a limit, the code changed) and by
 // bytes (truncated, bytes flipped or inserted).
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
+#include "game/net/account_flows.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/net/progress_snapshot.hpp"
 #include "game/state/gamemanager.hpp"
@@ -32,7 +35,7 @@ namespace {
 struct Family {
   const char* name;
   json seed;
-  void (game::net::NetHandler::*operation)();
+  std::function<void()> operation;
   long count = 0;
 };
 
@@ -158,12 +161,20 @@ int main(int argc, char** argv) {
          {"username", "p5"},
          {"email", nullptr},
          {"profile", {{"display_name", "Ali"}, {"invite_code", "ABC234"}, {"data", document}}}}}}};
+  auto call = [&net](void (game::net::NetHandler::*op)()) { return [&net, op] { (net.*op)(); }; };
   std::vector<Family> families = {
-      {"registration", {{"code", 201}, {"data", {{{"token", "t0"}}}}}, &game::net::NetHandler::gust},
-      {"account fetch", user, &game::net::NetHandler::UserName},
-      {"invite code", user, &game::net::NetHandler::InviteCode},
-      {"upload", {{"code", 200}, {"data", json::array()}}, &game::net::NetHandler::setGameData},
-      {"download", user, &game::net::NetHandler::getGameData},
+      {"registration", {{"code", 201}, {"data", {{{"token", "t0"}}}}}, call(&game::net::NetHandler::gust)},
+      {"account fetch", user, call(&game::net::NetHandler::UserName)},
+      {"invite code", user, call(&game::net::NetHandler::InviteCode)},
+      {"upload", {{"code", 200}, {"data", json::array()}}, call(&game::net::NetHandler::setGameData)},
+      {"download", user, call(&game::net::NetHandler::getGameData)},
+      {"sign-in",
+       {{"code", 200}, {"data", {{{"token", "t1"}, {"is_first_time", false}}}}},
+       [&net] { game::net::Register(net, "id-token"); }},
+      {"name change",
+       {{"code", 200}, {"data", {{{"display_name", "Ali"}}}}},
+       [&net] { game::net::UpdateProfileBtn(net, "Ali"); }},
+      {"choice", user, [&net] { game::net::user_best_level(net); }},
   };
 
   const auto began = std::chrono::steady_clock::now();
@@ -178,7 +189,7 @@ int main(int argc, char** argv) {
     status = statuses[rng() % 6];
     transport = rng() % 50 == 0;
     world.services().prefs->setText("gust_faild", "false");
-    (net.*f.operation)();
+    f.operation();
     world.services().pump();
     // Answers that lead to more requests (a registration's follow-ups) are drained with
     // transport failures, so no chain grows without end.

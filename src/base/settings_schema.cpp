@@ -37,6 +37,10 @@ std::vector<SettingRule> buildRules() {
       {"support.chat_url", T::Url, quoted("https://support.example.com/vandrel"), ""},
       {"share.install_link", T::Url, quoted("https://vandrel.example.com/install"), ""},
       {"signin.web_client_id", T::Text, quoted("000000000000-local.signin.vandrel"), ""},
+      // The local sign-in of headless runs: the address it answers with, and how it ends
+      // ("prompt": the dialog asks, as in the window).
+      {"signin.local.email", T::Text, quoted("player@example.com"), ""},
+      {"signin.local.outcome", T::Choice, quoted("complete"), "complete|cancel|fault|prompt"},
       {"analytics.game_key", T::Text, quoted("local-game-key"), ""},
       {"analytics.secret_key", T::Secret, quoted(""), ""},
       {"analytics.remote_config", T::Text, quoted("remote_config.json"), ""},

@@ -9,6 +9,8 @@
 #include "platform/memory_prefs_store.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "platform/net/scripted_http_client.hpp"
+#include "platform/signin/fake_account_signin.hpp"
+#include "platform/signin/local_account_signin.hpp"
 
 namespace vandrel::platform {
 
@@ -18,6 +20,7 @@ void Services::pump() {
   if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
   if (launcher) launcher->reap();
   if (server) server->pump();
+  if (signin) signin->pump();
 }
 
 Services Services::fakes() {
@@ -35,6 +38,7 @@ Services Services::fakes() {
   s.ads = std::make_unique<FakeAdNetworks>();
   s.server = std::make_unique<GameServerLink>(std::make_unique<ScriptedHttpClient>(), ServerLinkOptions{});
   s.server->setAddress(ServerAddress{"https://game.test/api/v1/", ""});
+  s.signin = std::make_unique<FakeAccountSignin>();
   return s;
 }
 
@@ -111,6 +115,9 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
       std::make_unique<DesktopNotifications>(options.dataDir / "notifications.json", *s.device, *s.launcher);
   s.ads = std::make_unique<LocalAdNetworks>(LocalAdBehaviour::fromSettings(*s.settings));
   s.server = openServerLink(*s.settings, options.headless);
+  s.signin = std::make_unique<LocalAccountSignin>(
+      *s.server, LocalSigninBehaviour::fromSettings(*s.settings, options.headless),
+      options.dataDir / "signin.json");
   // The player hears it when progress is not being saved: at start, and whenever saving stops.
   DeviceServices* device = s.device.get();
   if (s.diskPrefs->saving() != SqlitePrefsStore::Saving::OnDisk) device->showToast(kProgressNotSavedToast);

@@ -17,6 +17,7 @@
 #include "platform/prefs_store.hpp"
 #include "platform/process_launcher.hpp"
 #include "platform/reachability.hpp"
+#include "platform/signin/account_signin.hpp"
 #include "platform/sqlite_prefs_store.hpp"
 #include "platform/wall_clock.hpp"
 
@@ -34,8 +35,9 @@ struct Services {
   std::unique_ptr<Reachability> reachability;
   std::unique_ptr<DeviceServices> device;
   std::unique_ptr<LocalNotifications> notifications;
-  std::unique_ptr<AdNetworks> ads;  // the rewarded-video networks
+  std::unique_ptr<AdNetworks> ads;         // the rewarded-video networks
   std::unique_ptr<GameServerLink> server;  // the game server's address, transport and time-outs
+  std::unique_ptr<AccountSignin> signin;   // the account sign-in (its ID tokens come through `server`)
 
   // Delivers what the platform answers later (permission dialogs, due notifications, ended
   // helper programs) and retries saving preferences that wait; the frame loop calls it once a frame.

@@ -24,6 +24,7 @@
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
 #include "scenes/menus/profile/profile_builder.hpp"
 #include "scenes/menus/quit/quit_builder.hpp"
+#include "scenes/menus/sign_in/sign_in_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
 #include "scenes/ui_kit.hpp"
@@ -55,6 +56,7 @@ void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social
   game::FriendsMenuHandler& friends = buildFriendsPanel(panel, menu);
   if (game::profile* own = social.TotalProfilePanel.get()) own->friendsByLevel = &friends;
   buildFreeBallPanel(panel, menu, social);
+  buildSignInParts(panel, menu);
   buildStandIn(panel, StandIn::Tournament, menu);
   buildStandIn(panel, StandIn::Shop, menu);
   buildStandIn(panel, StandIn::SpecialBalls, menu);
@@ -85,6 +87,7 @@ engine::Template tapSound() {
 Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
                         const std::function<void(Object& canvas)>& addCaptions) {
   ensureAdRouter(world);  // scenes loaded without the start-up scene (tests) have it too
+  ensureSigninDialog(world);
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();

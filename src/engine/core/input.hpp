@@ -3,6 +3,7 @@
 // the world applies them at the start of a frame and offers each pointer event to the UI first.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,6 +48,9 @@ class Input {
   std::size_t touchCount() const { return touches_.size(); }
 
   bool backPressed() const { return backPressed_; }  // went down this frame
+  // Takes this frame's press for the caller alone (a dialog over everything): later readers in
+  // the frame see none. Returns whether there was one.
+  bool takeBackPress() { return std::exchange(backPressed_, false); }
   bool backHeld() const { return backHeld_; }
 
   glm::vec2 screenSize() const { return screenSize_; }

@@ -59,6 +59,14 @@ bool NetHandler::flagIs(std::string_view key, std::string_view value) const {
 }
 
 void NetHandler::send(const Request& request, Handler handler) {
+  engine::Handle<NetHandler> self(this);
+  sendThen(request, [self, handler](const platform::HttpResponse& r) {
+    if (!handler) return;
+    self.with([&](NetHandler& n) { (n.*handler)(r); });
+  });
+}
+
+void NetHandler::sendThen(const Request& request, platform::HttpCompletion done) {
   if (request.offline != Offline::NoTest && !online()) {
     switch (request.offline) {
       case Offline::SetFlag:
@@ -93,12 +101,8 @@ void NetHandler::send(const Request& request, Handler handler) {
   }
   if (request.hasBody && request.headers != Headers::None) headers["Content-Type"] = "application/json";
   const bool post = request.endpoint.method == protocol::Method::Post;
-  engine::Handle<NetHandler> self(this);
   world().services().server->send(post ? "POST" : "GET", request.path, std::move(headers), request.body,
-                                  [self, handler](const platform::HttpResponse& r) {
-                                    if (!handler) return;
-                                    self.with([&](NetHandler& n) { (n.*handler)(r); });
-                                  });
+                                  std::move(done));
 }
 
 Result<Answer> NetHandler::take(const platform::HttpResponse& r) {
@@ -128,6 +132,9 @@ void NetHandler::onGust(const platform::HttpResponse& r) {
   }
   Prefs(world()).set(keys::Token, token.value());
   setFlag("gust_faild", false);
+  // A new account has nothing to download (a download owed to the account left behind would
+  // hold every upload back).
+  if (flagIs("TakeGameData_faild", "true")) setFlag("TakeGameData_faild", false);
   rebuildHeader();
   setGameData();
   InviteCode();
@@ -218,9 +225,9 @@ void NetHandler::setGameData() {
     setFlag("SendGameData_faild", true);
     return;
   }
-  if (downloadPending_) {
+  if (downloadPending_ || flagIs("TakeGameData_faild", "true")) {
     // The local state is about to be replaced: an upload now could overwrite the server's
-    // progress with it. The check sends it once the download is handled.
+    // progress with it. The check sends it once the download is applied.
     setFlag("SendGameData_faild", true);
     return;
   }
@@ -239,7 +246,13 @@ void NetHandler::onSetGameData(const platform::HttpResponse& r) {
   auto a = take(r);
   // Only "200" and "201" mean the server stored the document; a refusal is not a success.
   const bool stored = a.ok() && (a.value().is(code::Ok) || a.value().is(code::Created));
-  if (stored) {
+  // 409: the server holds its newer document back from this state (just after a sign-in to an
+  // existing account) and the download brings it; sending the same state again would not help.
+  const bool heldBack = a.ok() && a.value().is("409");
+  if (heldBack) {
+    platform::logInfo("net", "progress upload held back by the server: its own document is newer");
+    setFlag("SendGameData_faild", false);
+  } else if (stored) {
     setFlag("SendGameData_faild", false);
     Prefs prefs(world());
     prefs.set(keys::last_bestlevel, prefs.get(keys::BestLevel));
@@ -286,6 +299,8 @@ void NetHandler::onGetGameData(const platform::HttpResponse& r) {
     return failed(applied.error());
   Prefs prefs(world());
   setFlag("TakeGameData_faild", false);
+  // A sign-in to an existing account is complete once its progress is here.
+  setFlag("Register_process_not_complate", false);
   prefs.set(keys::invate_code, invite.value());
   progressDocument(*manager);  // the snapshot, from the state just applied
   if (canvasExists(world())) hideLoading(world());

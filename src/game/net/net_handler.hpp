@@ -91,6 +91,9 @@ class NetHandler : public engine::Component, public GameDataLink {
   // on the main thread when the answer comes, and not at all when this component is gone.
   using Handler = void (NetHandler::*)(const platform::HttpResponse&);
   void send(const Request& request, Handler handler = nullptr);
+  // The same rules, for answers handled outside this component (the account flows, the sign-in
+  // button); `done` runs only when the request was sent, and must check its own owner.
+  void sendThen(const Request& request, platform::HttpCompletion done);
 
  private:
   void onGust(const platform::HttpResponse& r);
