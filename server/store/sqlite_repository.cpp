@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <future>
+
 #include "server/store/sqlite_migrations.hpp"
 
 namespace vandrel::server {
@@ -122,44 +124,75 @@ void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
-// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
-// uploads that wait while a commit runs are written together in the next transaction, each in a
-// savepoint of its own (one that fails leaves the others), and answered after that commit.
-SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
-                                           const HistoryPolicy& policy) {
-  PendingUpload job{id, upload, policy, {}, {}, false};
-  std::unique_lock lock(batchMutex_);
-  pending_.push_back(&job);
-  while (!job.done && committing_) batchDone_.wait(lock);
-  if (!job.done) {
-    committing_ = true;
-    std::vector<PendingUpload*> batch;
-    batch.swap(pending_);
-    lock.unlock();
-    commitBatch(batch);
-    lock.lock();
-    for (auto* each : batch) each->done = true;
-    committing_ = false;
-    batchDone_.notify_all();
+SqliteRepository::~SqliteRepository() {
+  {
+    std::lock_guard lock(batchMutex_);
+    closing_ = true;
   }
-  if (job.error) throw StorageError(*job.error);
-  return job.outcome;
+  batchWaiting_.notify_all();
+  if (writerThread_.joinable()) writerThread_.join();
 }
 
-void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                           const HistoryPolicy& policy) {
+  std::promise<std::variant<SaveOutcome, std::string>> result;
+  auto future = result.get_future();
+  saveProgressLater(id, upload, policy, [&result](auto outcome) { result.set_value(std::move(outcome)); });
+  auto outcome = future.get();
+  if (auto* error = std::get_if<std::string>(&outcome)) throw StorageError(*error);
+  return std::get<SaveOutcome>(outcome);
+}
+
+// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
+// uploads that arrive while a commit runs are written together in the next transaction, each in a
+// savepoint of its own (one that fails leaves the others), and answered after that commit. The
+// uploader's thread does not wait, so a batch can hold far more uploads than there are io threads.
+void SqliteRepository::saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy,
+                                         SaveDone done) {
+  {
+    std::lock_guard lock(batchMutex_);
+    if (!writerThread_.joinable()) writerThread_ = std::thread([this] { writeBatches(); });
+    pending_.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+  }
+  batchWaiting_.notify_one();
+}
+
+void SqliteRepository::writeBatches() {
+  std::vector<PendingUpload> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(batchMutex_);
+      batchWaiting_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+      // Closing: what is queued is still written.
+      if (pending_.empty()) return;
+      batch.swap(pending_);
+    }
+    commitBatch(batch);
+    for (auto& job : batch) {
+      try {
+        job.done(std::move(job.result));
+      } catch (...) {
+        // A caller's failure to take its answer must not end the writer.
+      }
+    }
+    batch.clear();
+  }
+}
+
+void SqliteRepository::commitBatch(std::vector<PendingUpload>& batch) {
   try {
     // One connection writes every batch: its page cache stays valid, where a pooled one would
     // re-read what the other connections wrote since it was last used.
     if (!writer_) writer_ = connect();
     auto& db = writer_;
     Transaction transaction(*db);
-    for (auto* job : batch) {
+    for (auto& job : batch) {
       db->prepare("SAVEPOINT upload").run();
       try {
-        job->outcome = writeProgress(*db, job->id, job->upload, job->policy);
+        job.result = writeProgress(*db, job.id, job.upload, job.policy);
         db->prepare("RELEASE upload").run();
       } catch (const std::exception& e) {
-        job->error = e.what();
+        job.result = std::string(e.what());
         db->prepare("ROLLBACK TO upload").run();
         db->prepare("RELEASE upload").run();
       }
@@ -167,7 +200,7 @@ void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
     transaction.commit();
   } catch (const std::exception& e) {
     // Nothing of the batch was stored.
-    for (auto* job : batch) job->error = e.what();
+    for (auto& job : batch) job.result = std::string(e.what());
   }
 }
 

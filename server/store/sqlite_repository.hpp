@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -22,11 +23,13 @@ class SqliteRepository final : public Repository {
   static std::variant<std::unique_ptr<SqliteRepository>, std::string> open(const std::filesystem::path& file,
                                                                            int busyTimeoutMs = 5000);
 
+  ~SqliteRepository() override;
   AccountId createGuest(const NewGuest& guest) override;
   std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
+  void saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy, SaveDone done) override;
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
   std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
   std::optional<PlayerSummary> player(AccountId id) override;
@@ -43,13 +46,13 @@ class SqliteRepository final : public Repository {
 
   struct PendingUpload {
     AccountId id;
-    const ProgressUpload& upload;
-    const HistoryPolicy& policy;
-    SaveOutcome outcome;
-    std::optional<std::string> error;
-    bool done;
+    ProgressUpload upload;
+    HistoryPolicy policy;
+    SaveDone done;
+    std::variant<SaveOutcome, std::string> result;
   };
-  void commitBatch(const std::vector<PendingUpload*>& batch);
+  void writeBatches();
+  void commitBatch(std::vector<PendingUpload>& batch);
   SaveOutcome writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
                             const HistoryPolicy& policy);
 
@@ -74,12 +77,14 @@ class SqliteRepository final : public Repository {
   Checkpointer checkpointer_;  // outlives the connections that report to it
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
-  // Uploads waiting for the next batch, and whether a batch is being committed.
+  // Uploads waiting for the next batch, written by a thread of their own (started with the first
+  // upload) on a connection of its own.
   std::mutex batchMutex_;
-  std::condition_variable batchDone_;
-  bool committing_ = false;
-  std::vector<PendingUpload*> pending_;
-  std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
+  std::condition_variable batchWaiting_;
+  bool closing_ = false;
+  std::vector<PendingUpload> pending_;
+  std::unique_ptr<Database> writer_;
+  std::thread writerThread_;
 
   // Friends, gifts, news, challenges
   friend class SqliteSocialRepository;
