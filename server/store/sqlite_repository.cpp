@@ -151,12 +151,37 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
 // uploader's thread does not wait, so a batch can hold far more uploads than there are io threads.
 void SqliteRepository::saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy,
                                          SaveDone done) {
+  std::vector<PendingUpload> alone;
   {
     std::lock_guard lock(batchMutex_);
-    if (!writerThread_.joinable()) writerThread_ = std::thread([this] { writeBatches(); });
-    pending_.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+    if (committing_ || !pending_.empty()) {
+      if (!writerThread_.joinable()) writerThread_ = std::thread([this] { writeBatches(); });
+      pending_.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+      batchWaiting_.notify_one();
+      return;
+    }
+    committing_ = true;
+    alone.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
   }
-  batchWaiting_.notify_one();
+  // Nothing is being written: this upload is written at once on the caller's thread, sparing it
+  // the hand-over to the writer thread and back.
+  commitBatch(alone);
+  {
+    std::lock_guard lock(batchMutex_);
+    committing_ = false;
+    batchWaiting_.notify_one();
+  }
+  answer(alone);
+}
+
+void SqliteRepository::answer(std::vector<PendingUpload>& batch) {
+  for (auto& job : batch) {
+    try {
+      job.done(std::move(job.result));
+    } catch (...) {
+      // A caller's failure to take its answer must not end the writer.
+    }
+  }
 }
 
 void SqliteRepository::writeBatches() {
@@ -164,19 +189,20 @@ void SqliteRepository::writeBatches() {
   for (;;) {
     {
       std::unique_lock lock(batchMutex_);
-      batchWaiting_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+      batchWaiting_.wait(lock, [this] {
+        return (closing_ && pending_.empty() && !committing_) || (!pending_.empty() && !committing_);
+      });
       // Closing: what is queued is still written.
       if (pending_.empty()) return;
+      committing_ = true;
       batch.swap(pending_);
     }
     commitBatch(batch);
-    for (auto& job : batch) {
-      try {
-        job.done(std::move(job.result));
-      } catch (...) {
-        // A caller's failure to take its answer must not end the writer.
-      }
+    {
+      std::lock_guard lock(batchMutex_);
+      committing_ = false;
     }
+    answer(batch);
     batch.clear();
   }
 }

@@ -52,6 +52,7 @@ class SqliteRepository final : public Repository {
     std::variant<SaveOutcome, std::string> result;
   };
   void writeBatches();
+  static void answer(std::vector<PendingUpload>& batch);
   void commitBatch(std::vector<PendingUpload>& batch);
   SaveOutcome writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
                             const HistoryPolicy& policy);
@@ -77,11 +78,13 @@ class SqliteRepository final : public Repository {
   Checkpointer checkpointer_;  // outlives the connections that report to it
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
-  // Uploads waiting for the next batch, written by a thread of their own (started with the first
-  // upload) on a connection of its own.
+  // Uploads waiting for the next batch, written by a thread of their own (started when the first
+  // upload has to wait) on a connection of its own; one that finds nothing being written is
+  // written at once by its caller. `committing_`: the writer connection is in use.
   std::mutex batchMutex_;
   std::condition_variable batchWaiting_;
   bool closing_ = false;
+  bool committing_ = false;
   std::vector<PendingUpload> pending_;
   std::unique_ptr<Database> writer_;
   std::thread writerThread_;
