@@ -68,23 +68,27 @@ struct HttpsServer::Impl {
   RequestHandler handler;
   AsyncRequestHandler asyncHandler;  // when set, in place of `handler`
   ssl::context tls{ssl::context::tls_server};
-  // Requests read whole whose answer is not yet written: stop() waits for them. Declared before
-  // the io context, whose destruction ends the sessions that count here.
-  std::atomic<int> answering{0};
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
-  std::vector<std::thread> threads;
-  std::atomic<bool> stopped{false};
-
   // Every open connection, so that stop() can close the idle ones at once: a client would
   // otherwise send its next request into a connection nobody reads and wait for its time-out.
   // `stream` and `idle` belong to the session's strand; the list itself to `sessionsMutex`.
+  // Declared before the io context, whose destruction ends the sessions still listed.
   struct Session {
     beast::tcp_stream* stream = nullptr;  // null once the session ended
     bool idle = true;                     // in the handshake or waiting for a request
   };
   std::mutex sessionsMutex;
   std::list<std::shared_ptr<Session>> sessions;
+
+  // Requests read whole whose answer is not yet written: stop() waits for them. Declared before
+  // the io context, whose destruction ends the sessions that count here.
+  std::atomic<int> answering{0};
+  // Answers promised by the asynchronous handler and not yet given: their completions post to the
+  // io context, so stop() lets none of them outlive it.
+  std::atomic<int> promised{0};
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  std::vector<std::thread> threads;
+  std::atomic<bool> stopped{false};
 
   struct Registration {
     Impl& impl;
@@ -148,7 +152,8 @@ struct HttpsServer::Impl {
           };
           auto waiting =
               std::make_shared<Waiting>(Waiting{std::move(resumeHandler), asio::make_work_guard(io)});
-          asyncHandler(std::move(*request), [waiting, executor = *strand](HttpResponse response) {
+          ++promised;
+          asyncHandler(std::move(*request), [this, waiting, executor = *strand](HttpResponse response) {
             asio::post(executor, [waiting, response = std::move(response)]() mutable {
               // Taken out before it runs, as Asio does with every completion handler.
               Resume resume = std::move(*waiting->resume);
@@ -156,6 +161,7 @@ struct HttpsServer::Impl {
               waiting->work.reset();
               std::move(resume)(std::move(response));
             });
+            --promised;
           });
         },
         asio::use_awaitable);
@@ -317,6 +323,11 @@ void HttpsServer::stop() {
   // Answers being written finish and their connections close, as do the idle ones.
   auto deadline = std::chrono::steady_clock::now() + impl_->options.stopGrace;
   while ((impl_->answering > 0 || impl_->openSessions() > 0) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // A promised answer comes within the store's busy time-out; past this bound (a store that hangs)
+  // the io context stops regardless.
+  auto promisedDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (impl_->promised > 0 && std::chrono::steady_clock::now() < promisedDeadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   impl_->io.stop();
   for (auto& thread : impl_->threads)
