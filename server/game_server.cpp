@@ -78,8 +78,9 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](HttpRequest request, Responder respond) {
-    if (auto answer = p->side->dispatch(request)) return respond(std::move(*answer));
-    if (p->config.maintenance) return respond(toHttp(failure(503, "down for maintenance")));
+    if (auto answer = p->side->dispatch(request))
+      return respond([made = std::move(*answer)]() mutable { return std::move(made); });
+    if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });
     p->router.dispatch(std::move(request), std::move(respond));
   };
   auto https = HttpsServer::start(std::move(options), handler);

@@ -153,8 +153,14 @@ struct HttpsServer::Impl {
           auto waiting =
               std::make_shared<Waiting>(Waiting{std::move(resumeHandler), asio::make_work_guard(io)});
           ++promised;
-          asyncHandler(std::move(*request), [this, waiting, executor = *strand](HttpResponse response) {
-            asio::post(executor, [waiting, response = std::move(response)]() mutable {
+          asyncHandler(std::move(*request), [this, waiting, executor = *strand](MakeResponse make) {
+            asio::post(executor, [waiting, make = std::move(make)]() mutable {
+              HttpResponse response;
+              try {
+                response = make();
+              } catch (const std::exception&) {
+                response = HttpResponse{503, "temporarily unavailable", "text/plain"};
+              }
               // Taken out before it runs, as Asio does with every completion handler.
               Resume resume = std::move(*waiting->resume);
               waiting->resume.reset();

@@ -33,8 +33,10 @@ struct HttpResponse {
 
 using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 // An answer given later: called exactly once, from any thread, possibly after the handler has
-// returned. The connection waits for it without holding an io thread.
-using Responder = std::function<void(HttpResponse)>;
+// returned, with what makes the response; that runs on an io thread, so the thread that answers
+// (a store's writer) spends nothing on it. The connection waits without holding an io thread.
+using MakeResponse = std::function<HttpResponse()>;
+using Responder = std::function<void(MakeResponse)>;
 using AsyncRequestHandler = std::function<void(HttpRequest, Responder)>;
 
 struct HttpsServerOptions {

@@ -70,21 +70,31 @@ struct Router::Routed {
   std::string path;
   Responder respond;
 
-  void finish(const Reply& reply) {
-    auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
-            .count();
-    // Method, path, code and time only: never a header or a body (they hold tokens).
-    platform::logInfo("server", http.method + " " + path + " " + std::to_string(reply.code) + " " +
-                                    std::to_string(micros) + "us " + http.peer);
-    respond(toHttp(reply));
+  // The log line and the envelope's text are made where the answer is written, not on the
+  // thread that gives the reply.
+  static void finish(const std::shared_ptr<Routed>& self, Reply reply) {
+    auto finished = std::chrono::steady_clock::now();
+    auto respond = self->respond;
+    respond([self, finished, reply = std::move(reply)] {
+      auto micros = std::chrono::duration_cast<std::chrono::microseconds>(finished - self->started).count();
+      // Method, path, code and time only: never a header or a body (they hold tokens).
+      platform::logInfo("server", self->http.method + " " + self->path + " " + std::to_string(reply.code) +
+                                      " " + std::to_string(micros) + "us " + self->http.peer);
+      return toHttp(reply);
+    });
   }
 };
 
 HttpResponse Router::dispatch(const HttpRequest& request) const {
   std::promise<HttpResponse> answer;
   auto future = answer.get_future();
-  dispatch(request, [&answer](HttpResponse response) { answer.set_value(std::move(response)); });
+  dispatch(request, [&answer](MakeResponse make) {
+    try {
+      answer.set_value(make());
+    } catch (...) {
+      answer.set_exception(std::current_exception());
+    }
+  });
   return future.get();
 }
 
@@ -112,24 +122,24 @@ void Router::dispatch(HttpRequest request, Responder respond) const {
     }
   }
   if (!found)
-    return routed->finish(otherMethod ? failure(405, "method not allowed")
-                                      : failure(404, "no such endpoint"));
+    return Routed::finish(
+        routed, otherMethod ? failure(405, "method not allowed") : failure(404, "no such endpoint"));
 
   auto responded = std::make_shared<std::atomic<bool>>(false);
   try {
     if (found->asyncHandler) {
       found->asyncHandler(routed->route, [routed, responded](Reply reply) {
         responded->store(true);
-        routed->finish(reply);
+        Routed::finish(routed, std::move(reply));
       });
       return;
     }
     auto reply = found->handler(routed->route);
     responded->store(true);
-    routed->finish(reply);
+    Routed::finish(routed, std::move(reply));
   } catch (const std::exception& e) {
     platform::logError("server", routed->path + ": " + e.what());
-    if (!responded->load()) routed->finish(failure(503, "temporarily unavailable"));
+    if (!responded->load()) Routed::finish(routed, failure(503, "temporarily unavailable"));
   }
 }
 
