@@ -76,10 +76,11 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   };
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
-  auto handler = [p](const HttpRequest& request) {
-    if (auto answer = p->side->dispatch(request)) return *answer;
-    if (p->config.maintenance) return toHttp(failure(503, "down for maintenance"));
-    return p->router.dispatch(request);
+  auto handler = [p](HttpRequest request, Responder respond) {
+    if (auto answer = p->side->dispatch(request))
+      return respond([made = std::move(*answer)]() mutable { return std::move(made); });
+    if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });
+    p->router.dispatch(std::move(request), std::move(respond));
   };
   auto https = HttpsServer::start(std::move(options), handler);
   if (auto* message = std::get_if<std::string>(&https)) return *message;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <list>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -64,14 +66,64 @@ http::response<http::string_body> toBeast(const HttpResponse& in, unsigned versi
 struct HttpsServer::Impl {
   HttpsServerOptions options;
   RequestHandler handler;
+  AsyncRequestHandler asyncHandler;  // when set, in place of `handler`
   ssl::context tls{ssl::context::tls_server};
+  // Every open connection, so that stop() can close the idle ones at once: a client would
+  // otherwise send its next request into a connection nobody reads and wait for its time-out.
+  // `stream` and `idle` belong to the session's strand; the list itself to `sessionsMutex`.
+  // Declared before the io context, whose destruction ends the sessions still listed.
+  struct Session {
+    beast::tcp_stream* stream = nullptr;  // null once the session ended
+    bool idle = true;                     // in the handshake or waiting for a request
+  };
+  std::mutex sessionsMutex;
+  std::list<std::shared_ptr<Session>> sessions;
+
   // Requests read whole whose answer is not yet written: stop() waits for them. Declared before
   // the io context, whose destruction ends the sessions that count here.
   std::atomic<int> answering{0};
+  // Answers promised by the asynchronous handler and not yet given: their completions post to the
+  // io context, so stop() lets none of them outlive it.
+  std::atomic<int> promised{0};
   asio::io_context io;
   tcp::acceptor acceptor{io};
   std::vector<std::thread> threads;
   std::atomic<bool> stopped{false};
+
+  struct Registration {
+    Impl& impl;
+    std::list<std::shared_ptr<Session>>::iterator entry;
+    Registration(Impl& owner, beast::tcp_stream& stream) : impl(owner) {
+      auto session = std::make_shared<Session>();
+      session->stream = &stream;
+      std::lock_guard lock(impl.sessionsMutex);
+      entry = impl.sessions.insert(impl.sessions.end(), std::move(session));
+    }
+    ~Registration() {
+      std::lock_guard lock(impl.sessionsMutex);
+      (*entry)->stream = nullptr;
+      impl.sessions.erase(entry);
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    Session& operator*() { return **entry; }
+  };
+
+  // On each session's strand: an idle connection stops waiting and closes (TLS close_notify, then
+  // the socket); one being answered closes after its answer (it carries `Connection: close`).
+  void closeIdleSessions() {
+    std::lock_guard lock(sessionsMutex);
+    // A listed session is alive: it leaves the list under the same lock.
+    for (const auto& session : sessions)
+      asio::post(session->stream->get_executor(), [session] {
+        if (session->stream && session->idle) session->stream->cancel();
+      });
+  }
+
+  std::size_t openSessions() {
+    std::lock_guard lock(sessionsMutex);
+    return sessions.size();
+  }
 
   struct Answering {
     std::atomic<int>& count;
@@ -86,14 +138,54 @@ struct HttpsServer::Impl {
     return HttpResponse{status, std::string(reason), "text/plain"};
   }
 
+  // Hands the request to the asynchronous handler; the session's coroutine resumes on its strand
+  // once the answer is given. The work guard keeps the io threads running meanwhile. Only
+  // pointers go into the co_await expression: GCC 12 destroys temporaries of such an expression
+  // twice, so none of them may own anything.
+  asio::awaitable<HttpResponse> answerLater(HttpRequest* request, const asio::any_io_executor* strand) {
+    co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(HttpResponse)>(
+        [this, request, strand](auto resumeHandler) {
+          using Resume = decltype(resumeHandler);
+          struct Waiting {
+            std::optional<Resume> resume;
+            asio::executor_work_guard<asio::io_context::executor_type> work;
+          };
+          auto waiting =
+              std::make_shared<Waiting>(Waiting{std::move(resumeHandler), asio::make_work_guard(io)});
+          ++promised;
+          asyncHandler(std::move(*request), [this, waiting, executor = *strand](MakeResponse make) {
+            asio::post(executor, [waiting, make = std::move(make)]() mutable {
+              HttpResponse response;
+              try {
+                response = make();
+              } catch (const std::exception&) {
+                response = HttpResponse{503, "temporarily unavailable", "text/plain"};
+              }
+              // Taken out before it runs, as Asio does with every completion handler.
+              Resume resume = std::move(*waiting->resume);
+              waiting->resume.reset();
+              waiting->work.reset();
+              std::move(resume)(std::move(response));
+            });
+            --promised;
+          });
+        },
+        asio::use_awaitable);
+  }
+
   asio::awaitable<void> session(Stream stream, std::string peer) {
     auto& tcpStream = beast::get_lowest_layer(stream);
+    // The stream's executor is the session's strand.
+    asio::any_io_executor strand = tcpStream.get_executor();
+    Registration registration(*this, tcpStream);
+    auto& self = *registration;
+    if (stopped) co_return;
     tcpStream.expires_after(options.handshakeTimeout);
     auto [handshakeError] = co_await stream.async_handshake(ssl::stream_base::server, kTuple);
     if (handshakeError) co_return;
 
     beast::flat_buffer buffer;
-    for (;;) {
+    while (!stopped) {
       http::request_parser<http::string_body> parser;
       parser.header_limit(static_cast<std::uint32_t>(options.maxHeaderBytes));
       parser.body_limit(options.maxBodyBytes);
@@ -121,8 +213,14 @@ struct HttpsServer::Impl {
       }
 
       Answering inFlight(answering);
+      self.idle = false;
       auto request = parser.release();
-      HttpResponse response = handler(toRequest(request, peer));
+      HttpResponse response;
+      if (asyncHandler) {
+        HttpRequest handed = toRequest(request, peer);
+        response = co_await answerLater(&handed, &strand);
+      } else
+        response = handler(toRequest(request, peer));
       bool keepAlive = request.keep_alive() && !stopped;
       auto answer = toBeast(response, request.version(), keepAlive);
       if (request.method() == http::verb::head) {
@@ -135,8 +233,11 @@ struct HttpsServer::Impl {
       auto [writeError, written] = co_await http::async_write(stream, answer, kTuple);
       (void)written;
       if (writeError || !keepAlive) break;
+      self.idle = true;
     }
-    tcpStream.expires_after(std::chrono::seconds(2));
+    self.idle = false;
+    // While stopping, the peer's close_notify is not awaited long: ours has gone out first.
+    tcpStream.expires_after(stopped ? std::chrono::milliseconds(200) : std::chrono::milliseconds(2000));
     co_await stream.async_shutdown(kTuple);
   }
 
@@ -170,8 +271,20 @@ HttpsServer::~HttpsServer() {
 std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::start(HttpsServerOptions options,
                                                                            RequestHandler handler) {
   auto impl = std::make_unique<Impl>();
-  impl->options = std::move(options);
   impl->handler = std::move(handler);
+  return startWith(std::move(impl), std::move(options));
+}
+
+std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::start(HttpsServerOptions options,
+                                                                           AsyncRequestHandler handler) {
+  auto impl = std::make_unique<Impl>();
+  impl->asyncHandler = std::move(handler);
+  return startWith(std::move(impl), std::move(options));
+}
+
+std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::startWith(std::unique_ptr<Impl> impl,
+                                                                               HttpsServerOptions options) {
+  impl->options = std::move(options);
   const auto& o = impl->options;
 
   boost::system::error_code error;
@@ -212,8 +325,15 @@ void HttpsServer::stop() {
     boost::system::error_code ignored;
     impl->acceptor.close(ignored);
   });
+  impl_->closeIdleSessions();
+  // Answers being written finish and their connections close, as do the idle ones.
   auto deadline = std::chrono::steady_clock::now() + impl_->options.stopGrace;
-  while (impl_->answering > 0 && std::chrono::steady_clock::now() < deadline)
+  while ((impl_->answering > 0 || impl_->openSessions() > 0) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // A promised answer comes within the store's busy time-out; past this bound (a store that hangs)
+  // the io context stops regardless.
+  auto promisedDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (impl_->promised > 0 && std::chrono::steady_clock::now() < promisedDeadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   impl_->io.stop();
   for (auto& thread : impl_->threads)

@@ -32,6 +32,12 @@ struct HttpResponse {
 };
 
 using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
+// An answer given later: called exactly once, from any thread, possibly after the handler has
+// returned, with what makes the response; that runs on an io thread, so the thread that answers
+// (a store's writer) spends nothing on it. The connection waits without holding an io thread.
+using MakeResponse = std::function<HttpResponse()>;
+using Responder = std::function<void(MakeResponse)>;
+using AsyncRequestHandler = std::function<void(HttpRequest, Responder)>;
 
 struct HttpsServerOptions {
   std::string host = "127.0.0.1";
@@ -56,6 +62,8 @@ class HttpsServer {
   // Binds, listens and starts the io threads; the text says why it could not.
   static std::variant<std::unique_ptr<HttpsServer>, std::string> start(HttpsServerOptions options,
                                                                        RequestHandler handler);
+  static std::variant<std::unique_ptr<HttpsServer>, std::string> start(HttpsServerOptions options,
+                                                                       AsyncRequestHandler handler);
   ~HttpsServer();
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;
@@ -68,6 +76,8 @@ class HttpsServer {
  private:
   struct Impl;
   explicit HttpsServer(std::unique_ptr<Impl> impl);
+  static std::variant<std::unique_ptr<HttpsServer>, std::string> startWith(std::unique_ptr<Impl> impl,
+                                                                           HttpsServerOptions options);
   std::unique_ptr<Impl> impl_;
 };
 

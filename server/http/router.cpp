@@ -1,7 +1,10 @@
 #include "server/http/router.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "base/log.hpp"
 
@@ -52,49 +55,92 @@ HttpResponse toHttp(const Reply& reply) {
 }
 
 void Router::add(std::string method, std::string_view path, RouteHandler handler) {
-  routes_.push_back(Route{std::move(method), split(path), std::move(handler)});
+  routes_.push_back(Route{std::move(method), split(path), std::move(handler), {}});
 }
 
-HttpResponse Router::dispatch(const HttpRequest& request) const {
-  auto started = std::chrono::steady_clock::now();
-  std::string_view target = request.target;
-  std::string_view path = target.substr(0, target.find('?'));
+void Router::addAsync(std::string method, std::string_view path, AsyncRouteHandler handler) {
+  routes_.push_back(Route{std::move(method), split(path), {}, std::move(handler)});
+}
 
-  Reply reply = failure(404, "no such endpoint");
+// One request on its way through: kept alive until its answer is logged and handed on.
+struct Router::Routed {
+  HttpRequest http;
+  RouteRequest route{http, {}};
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::string path;
+  Responder respond;
+
+  // The log line and the envelope's text are made where the answer is written, not on the
+  // thread that gives the reply.
+  static void finish(const std::shared_ptr<Routed>& self, Reply reply) {
+    auto finished = std::chrono::steady_clock::now();
+    auto respond = self->respond;
+    respond([self, finished, reply = std::move(reply)] {
+      auto micros = std::chrono::duration_cast<std::chrono::microseconds>(finished - self->started).count();
+      // Method, path, code and time only: never a header or a body (they hold tokens).
+      platform::logInfo("server", self->http.method + " " + self->path + " " + std::to_string(reply.code) +
+                                      " " + std::to_string(micros) + "us " + self->http.peer);
+      return toHttp(reply);
+    });
+  }
+};
+
+HttpResponse Router::dispatch(const HttpRequest& request) const {
+  std::promise<HttpResponse> answer;
+  auto future = answer.get_future();
+  dispatch(request, [&answer](MakeResponse make) {
+    try {
+      answer.set_value(make());
+    } catch (...) {
+      answer.set_exception(std::current_exception());
+    }
+  });
+  return future.get();
+}
+
+void Router::dispatch(HttpRequest request, Responder respond) const {
+  auto routed = std::make_shared<Routed>();
+  routed->http = std::move(request);
+  routed->respond = std::move(respond);
+  std::string_view target = routed->http.target;
+  std::string_view path = target.substr(0, target.find('?'));
+  routed->path = std::string(path);
+
+  const Route* found = nullptr;
+  bool otherMethod = false;
   if (path.substr(0, kApiPrefix.size()) == kApiPrefix) {
     auto segments = split(path.substr(kApiPrefix.size()));
-    const Route* found = nullptr;
-    bool otherMethod = false;
-    RouteRequest routed{request, {}};
     for (const auto& route : routes_) {
       if (!matches(route.segments, segments, nullptr)) continue;
-      if (route.method != request.method) {
+      if (route.method != routed->http.method) {
         otherMethod = true;
         continue;
       }
-      matches(route.segments, segments, &routed.params);
+      matches(route.segments, segments, &routed->route.params);
       found = &route;
       break;
     }
-    if (found) {
-      try {
-        reply = found->handler(routed);
-      } catch (const std::exception& e) {
-        platform::logError("server", std::string(path) + ": " + e.what());
-        reply = failure(503, "temporarily unavailable");
-      }
-    } else if (otherMethod) {
-      reply = failure(405, "method not allowed");
-    }
   }
+  if (!found)
+    return Routed::finish(
+        routed, otherMethod ? failure(405, "method not allowed") : failure(404, "no such endpoint"));
 
-  auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
-          .count();
-  // Method, path, code and time only: never a header or a body (they hold tokens).
-  platform::logInfo("server", request.method + " " + std::string(path) + " " + std::to_string(reply.code) +
-                                  " " + std::to_string(micros) + "us " + request.peer);
-  return toHttp(reply);
+  auto responded = std::make_shared<std::atomic<bool>>(false);
+  try {
+    if (found->asyncHandler) {
+      found->asyncHandler(routed->route, [routed, responded](Reply reply) {
+        responded->store(true);
+        Routed::finish(routed, std::move(reply));
+      });
+      return;
+    }
+    auto reply = found->handler(routed->route);
+    responded->store(true);
+    Routed::finish(routed, std::move(reply));
+  } catch (const std::exception& e) {
+    platform::logError("server", routed->path + ": " + e.what());
+    if (!responded->load()) Routed::finish(routed, failure(503, "temporarily unavailable"));
+  }
 }
 
 }  // namespace vandrel::server

@@ -33,20 +33,31 @@ struct RouteRequest {
 };
 
 using RouteHandler = std::function<Reply(const RouteRequest&)>;
+// A route that answers later (an upload waiting for its batch's commit): `respond` is called
+// exactly once, from any thread, possibly after the handler returned. The request stays valid
+// until then. A handler that throws before responding answers 503.
+using Respond = std::function<void(Reply)>;
+using AsyncRouteHandler = std::function<void(const RouteRequest&, Respond)>;
 
 class Router {
  public:
   void add(std::string method, std::string_view path, RouteHandler handler);
+  void addAsync(std::string method, std::string_view path, AsyncRouteHandler handler);
   // Answers every request: 404 for an unknown path, 405 for a known path with another method,
   // 503 when a handler throws (the client retries on 503 and takes most other codes as done).
+  // This form waits for an asynchronous route's answer.
   HttpResponse dispatch(const HttpRequest& request) const;
+  // The same, answering through `respond` (at once for the synchronous routes).
+  void dispatch(HttpRequest request, Responder respond) const;
 
  private:
   struct Route {
     std::string method;
     std::vector<std::string> segments;
     RouteHandler handler;
+    AsyncRouteHandler asyncHandler;  // when set, in place of `handler`
   };
+  struct Routed;
   std::vector<Route> routes_;
 };
 

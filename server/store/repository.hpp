@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "server/store/competition_repository.hpp"
@@ -112,6 +113,19 @@ class Repository : public CompetitionRepository {
   virtual void setDisplayName(AccountId id, const std::string& name) = 0;
   virtual SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload,
                                    const HistoryPolicy& policy) = 0;
+  // saveProgress answered later: `done` gets the outcome, or what failed (a StorageError's text),
+  // exactly once and only after the commit, on a thread of the store's choosing (possibly before
+  // this returns). A store with a writer of its own lets uploads wait without holding a thread.
+  using SaveDone = std::function<void(std::variant<SaveOutcome, std::string>)>;
+  virtual void saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy, SaveDone done) {
+    std::variant<SaveOutcome, std::string> result;
+    try {
+      result = saveProgress(id, upload, policy);
+    } catch (const std::exception& e) {
+      result = std::string(e.what());
+    }
+    done(std::move(result));
+  }
   // Newest first; for support and tests.
   virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
 

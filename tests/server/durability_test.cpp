@@ -200,5 +200,36 @@ TEST(GracefulStop, ARequestInFlightWhenTheServerStopsIsAnswered) {
   std::filesystem::remove_all(dir, ignored);
 }
 
+// After stop() an idle keep-alive connection is closed at once, so a client's next request on it
+// fails as a connection failure instead of waiting for a time-out. The server object stays (as
+// the embedded server does) so nothing but stop() can close the connection.
+TEST(GracefulStop, IdleKeepAliveConnectionsAreClosedOnStop) {
+  std::random_device seed;
+  auto dir = std::filesystem::temp_directory_path() / ("vandrel-stop-" + std::to_string(seed()));
+  auto tls = std::get<TlsFiles>(prepareLocalTls(dir, "127.0.0.1"));
+  HttpsServerOptions options;
+  options.certificateChainFile = tls.certificateChain;
+  options.privateKeyFile = tls.privateKey;
+  auto started = HttpsServer::start(options, [](const HttpRequest&) {
+    return HttpResponse{200, "ok", "text/plain"};
+  });
+  auto& server = *std::get<std::unique_ptr<HttpsServer>>(started);
+  std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/ping";
+  HttpsClient first(tls.caCertificate), second(tls.caCertificate);
+  ASSERT_EQ(first.send("GET", url, {}).status, 200);
+  ASSERT_EQ(second.send("GET", url, {}).status, 200);
+  ASSERT_EQ(second.send("GET", url, {}).newConnections, 0) << "the connection is kept alive";
+  server.stop();
+  // The client's time-out (20 s) only guards against a hang; the idle time-out is 30 s.
+  for (auto* client : {&first, &second}) {
+    auto answer = client->send("GET", url, {});
+    EXPECT_NE(answer.error, CURLE_OK);
+    EXPECT_NE(answer.error, CURLE_OPERATION_TIMEDOUT) << "the connection was left open";
+    EXPECT_EQ(answer.status, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
 }  // namespace
 }  // namespace vandrel::server::test
