@@ -13,6 +13,7 @@
 #include "scenes/ad_router.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
+#include "scenes/menus/cup/cup_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
 #include "scenes/menus/hud/hud_builder.hpp"
 #include "scenes/menus/news/news_builder.hpp"
@@ -20,6 +21,7 @@
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
 #include "scenes/menus/quit/quit_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
+#include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -45,10 +47,10 @@ void buildMenu(Object& canvas, MainMenuHandler& menu) {
   buildStandIn(panel, StandIn::ProfileComingSoon, menu);
   buildStandIn(panel, StandIn::TotalAvatar, menu);
   buildStandIn(panel, StandIn::FreeBall, menu);
-  buildStandIn(panel, StandIn::Cup, menu);
+  buildCupPanel(panel, menu);
   buildQuitPanel(panel, menu);
   buildStandIn(panel, StandIn::TotalProfile, menu);
-  buildStandIn(panel, StandIn::Tournament, menu);
+  buildTournamentPanel(panel, menu);
   buildStandIn(panel, StandIn::Shop, menu);
   buildStandIn(panel, StandIn::SpecialBalls, menu);
   buildStandIn(panel, StandIn::Challenge, menu);
@@ -111,6 +113,7 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   buildNotices(*root, *menu.notices.get());
   buildMenu(*root, menu);
   buildHudPopups(*root, hud);
+  buildPrizeReports(*root, menu);
   buildNewsPanel(*root, menu);
   buildConnectionPanels(*root, connection);
   return world.adopt(std::move(root));

@@ -27,12 +27,12 @@ void NetHandler::onStart() {
     gust();
   } else {
     prefs.set(keys::tournomentIsopen, "false");
-    send(requests::turnomentstatus());
-    send(requests::CupStatus());
-    send(requests::CupButtonStatus());
+    turnomentstatus();
+    CupStatus();
+    CupButtonStatus();
     UserName();
     if (online() && prefs.get(keys::BestLevel) > 0) send(requests::GetNews());
-    send(requests::CupText());
+    CupText();
   }
   invokeRepeating(kFirstCheck, kCheckInterval, [this] { CheckDataFaild(); });
 }
@@ -301,6 +301,7 @@ void NetHandler::CheckDataFaild() {
   if (flagIs("TakeGameData_faild", "true")) getGameData();
   if (flagIs("SendGameData_faild", "true")) setGameData();
   if (flagIs("InviteCode_failed", "true")) InviteCode();
+  retryPrizeConsumes();
 }
 
 }  // namespace vandrel::game::net

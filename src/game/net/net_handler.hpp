@@ -6,12 +6,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "game/net/answer.hpp"
+#include "game/net/competition_rows.hpp"
 #include "game/net/requests.hpp"
 #include "game/play/play_links.hpp"
 
@@ -32,6 +34,13 @@ class NetHandler : public engine::Component, public GameDataLink {
   std::map<std::string, std::string> header;
   bool GooglePlay = false;
   bool chanceWheelSeen = false;
+  // The boards of the last answers (tournament_client.cpp, cup_client.cpp).
+  std::vector<net::leaderbord> leaderbord, Friendleaderbord, Cupleaderbord;
+  std::vector<net::prize> prize, Cupprize;
+  net::leaderbord Cupme;
+  bool Cup = false;     // a cup is open; never set back during a run
+  bool Cupbtn = false;  // the cup is offered: the main menu shows its button
+  std::string CupDateTimeText;
 
   void onStart() override;  // the first frame
 
@@ -50,6 +59,27 @@ class NetHandler : public engine::Component, public GameDataLink {
   // The failed-operation check.
   void CheckDataFaild();
 
+  // ---- the tournament (tournament_client.cpp)
+  void turnomentstatus();
+  void GetTournomentLeaderbord();
+  void GetTournomentFriendLeaderbord();
+  void SetTournomentScore(float score);
+  void TurnomentGiftStatus();
+  // ---- the cup and the phone check (cup_client.cpp)
+  void CupStatus();
+  void CupButtonStatus();
+  void CupText();
+  void CupLeaderboard();
+  void SetCupScore(float score);
+  void CupPrize();
+  void SetPhoneNumber(const std::string& number);
+  void VerifyPhoneNumber(const std::string& code);
+  // ---- prize claims (prize_claims.cpp): the prize is granted once, on the device, and its
+  // consume is kept pending in the store and sent again until the server confirms it.
+  void Setprizeconsume();
+  void Cupprizeconsume();
+  void retryPrizeConsumes();
+
   void rebuildHeader();
   // Whether the server can be reached: a forced answer (setting, runner) wins; the embedded
   // server is in this process and needs no network; otherwise the platform's probe.
@@ -66,6 +96,20 @@ class NetHandler : public engine::Component, public GameDataLink {
   void onInviteCode(const platform::HttpResponse& r);
   void onSetGameData(const platform::HttpResponse& r);
   void onGetGameData(const platform::HttpResponse& r);
+  void onTurnomentStatus(const platform::HttpResponse& r);
+  void onTournomentLeaderbord(const platform::HttpResponse& r);
+  void onTournomentFriendLeaderbord(const platform::HttpResponse& r);
+  void onSetTournomentScore(const platform::HttpResponse& r);
+  void onTurnomentGiftStatus(const platform::HttpResponse& r);
+  void onCupStatus(const platform::HttpResponse& r);
+  void onCupButtonStatus(const platform::HttpResponse& r);
+  void onCupText(const platform::HttpResponse& r);
+  void onCupLeaderboard(const platform::HttpResponse& r);
+  void onCupPrize(const platform::HttpResponse& r);
+  void onVerifyPhoneNumber(const platform::HttpResponse& r);
+  void onPrizeConsumed(const platform::HttpResponse& r);
+  void onCupPrizeConsumed(const platform::HttpResponse& r);
+  std::string boardScene_;  // the scene active when a board was asked for
   void setFlag(std::string_view key, bool value);
   bool flagIs(std::string_view key, std::string_view value) const;
   // Parses into `response`; fails as the handlers' failure branches expect.

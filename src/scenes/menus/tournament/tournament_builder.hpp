@@ -1,0 +1,19 @@
+#pragma once
+// Builds the tournament panel "TournamentPanel" (controller `game::UITournamentPanel`), the two
+// prize reports "tournamentGiftPanel" and "CupRewardReport", and the board row template that the
+// tournament and cup lists share.
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/menus/main_menu_handler.hpp"
+
+namespace vandrel::scenes {
+
+// Inside the menu panel, as one of its layers.
+void buildTournamentPanel(engine::Object& menuPanel, game::MainMenuHandler& menu);
+// On the canvas, over the menu: the reports and the canvas's ties to the competitions.
+void buildPrizeReports(engine::Object& canvas, game::MainMenuHandler& menu);
+// One board row (`game::UILeaderboardElementHandler`) of the given width and height.
+engine::Template leaderboardRow(float width, float height);
+
+}  // namespace vandrel::scenes
