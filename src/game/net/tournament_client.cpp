@@ -27,6 +27,15 @@ void write(const engine::Handle<engine::ui::TextLabel>& label, const std::string
   if (engine::ui::TextLabel* l = label.get()) l->text = text;
 }
 
+// A 64-bit time stamp, read by its text form.
+Result<std::int64_t> unixSecondsAt(const nlohmann::json& board, const char* key) {
+  auto text = textAt(board, {key});
+  if (!text.ok()) return fail(text.error());
+  auto n = engine::parseInteger(text.value());
+  if (!n) return fail(std::string(key) + " is not a whole number");
+  return static_cast<std::int64_t>(*n);
+}
+
 }  // namespace
 
 void NetHandler::turnomentstatus() {
@@ -98,8 +107,8 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
     if (i < 3) prefs.set(*billboard[i], row.value().displayname);
     leaderbord.push_back(row.value());
   }
-  auto finish = integerAt(A, {"finish_timestamp"}, 64);
-  auto start = integerAt(A, {"start_timestamp"}, 64);
+  auto finish = unixSecondsAt(A, "finish_timestamp");
+  auto start = unixSecondsAt(A, "start_timestamp");
   if (!finish.ok()) return failed(finish.error());
   prefs.set(keys::finish_timestamp, std::to_string(finish.value()));
 
@@ -116,7 +125,9 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
     write(panel->MyName, prefs.get(keys::display_name));
     write(panel->MyRecord, engine::persianDigits("0"));
     prefs.set(ck::RecBestScore, 0);
-    panel->showOwnPrize(this->prize.empty() ? net::prize{} : this->prize.back());
+    // Without a record there is no place, so no prize to show.
+    write(panel->MyBallReward, "");
+    write(panel->MyShegerdReward, "");
     return redraw();
   }
   auto me = boardRow(*player.value(), 0);

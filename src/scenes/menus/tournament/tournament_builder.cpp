@@ -32,7 +32,7 @@ void rowCells(Object& row, game::UILeaderboardElementHandler& element, float wid
   element.ActiveAvatar =
       &ui_kit::circle(row, "ActiveAvatar", {1.0f, 0.5f}, height * 0.72f, {-84.0f, 0.0f}, kAvatarColour);
   element.ActiveAvatar.get()->setActive(false);
-  auto& name = ui_kit::label(row, "Name", "", font, {1.0f, 0.5f}, {width - 380.0f, height}, {-132.0f, 0.0f});
+  auto& name = ui_kit::label(row, "Name", "", font, {1.0f, 0.5f}, {width - 400.0f, height}, {-150.0f, 0.0f});
   name.alignment = ui::TextAlignment::MiddleRight;
   element.Name = &name;
   element.Record = &ui_kit::label(row, "Record", "", font, {0.0f, 0.5f}, {110.0f, height}, {200.0f, 0.0f});
@@ -93,12 +93,12 @@ ui::TextLabel* countdownRow(Object& parent, const std::string& prefix, float y, 
 void buildTimers(Object& box, UITournamentPanel& panel) {
   Object& open = box.addChild("tournomentOpen");
   open.add<ui::RectTransform>().stretch();
-  ui_kit::label(open, "OpenCaption", "تا پایان مسابقه", 30.0f, {0.5f, 1.0f}, {560.0f, 44.0f}, {0.0f, -130.0f},
+  ui_kit::label(open, "OpenCaption", "تا پایان مسابقه", 28.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -150.0f},
                 colours::kNote);
   Object& current = open.addChild("CurrentTimerPanel");
   current.add<ui::RectTransform>().stretch();
   ui::TextLabel* o[4];
-  countdownRow(current, "Open", -160.0f, o);
+  countdownRow(current, "Open", -195.0f, o);
   panel.day = o[0];
   panel.hour = o[1];
   panel.min = o[2];
@@ -109,10 +109,10 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
   Object& closed = box.addChild("tournomentstartTimer");
   closed.add<ui::RectTransform>().stretch();
   ui_kit::label(closed, "ClosedCaption",
-                "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", 30.0f, {0.5f, 1.0f},
-                {600.0f, 44.0f}, {0.0f, -130.0f}, colours::kWarning);
+                "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", 28.0f, {0.5f, 1.0f},
+                {600.0f, 40.0f}, {0.0f, -150.0f}, colours::kWarning);
   ui::TextLabel* c[4];
-  countdownRow(closed, "Start", -160.0f, c);
+  countdownRow(closed, "Start", -195.0f, c);
   panel.Sday = c[0];
   panel.Shour = c[1];
   panel.Smin = c[2];
@@ -131,7 +131,7 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   };
   for (const Tab& t :
        {Tab{"BestTab", "برترین‌ها", 140.0f, 0}, Tab{"FriendsTab", "دوستان", -140.0f, 1}}) {
-    auto& b = ui_kit::button(board, t.name, t.caption, {0.5f, 1.0f}, {260.0f, 70.0f}, {t.x, -300.0f},
+    auto& b = ui_kit::button(board, t.name, t.caption, {0.5f, 1.0f}, {260.0f, 64.0f}, {t.x, -300.0f},
                              colours::kButtonQuiet, colours::kText);
     Object& marker = ui_kit::box(b.object(), std::string(t.name) + "On", {0.5f, 0.0f}, {260.0f, 8.0f},
                                  {0.0f, 4.0f}, colours::kGold);
@@ -146,13 +146,13 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   for (int page = 0; page < 2; ++page) {
     Object& p = board.addChild(page == 0 ? "BestPage" : "FriendsPage");
     p.add<ui::RectTransform>().stretch();
-    listHeader(p, -360.0f);
-    auto& l = list(p, page == 0 ? "BestList" : "FriendList", {580.0f, 380.0f}, {0.0f, -385.0f});
+    listHeader(p, -370.0f);
+    auto& l = list(p, page == 0 ? "BestList" : "FriendList", {580.0f, 320.0f}, {0.0f, -408.0f});
     (page == 0 ? panel.BestList : panel.FriendList) = &l;
     panel.TabPanel.push_back(&p);
     if (page == 1) {
       auto& empty = ui_kit::label(p, "friendlistempty", "هنوز دوستی در این مسابقه رکورد ندارد", 28.0f,
-                                  {0.5f, 1.0f}, {560.0f, 60.0f}, {0.0f, -460.0f}, colours::kNote);
+                                  {0.5f, 1.0f}, {560.0f, 60.0f}, {0.0f, -470.0f}, colours::kNote);
       empty.object().setActive(false);
       panel.friendlistempty = &empty.object();
     }
@@ -161,7 +161,7 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   // The player's own row, under the lists.
   ui_kit::label(board, "MyRowCaption", "رتبه‌ی من", 26.0f, {0.5f, 0.0f}, {560.0f, 40.0f},
                 {0.0f, 262.0f}, colours::kNote);
-  Object& own = ui_kit::box(board, "MyRow", {0.5f, 0.0f}, {580.0f, 72.0f}, {0.0f, 190.0f}, kOwnRowColour);
+  Object& own = ui_kit::box(board, "MyRow", {0.5f, 0.0f}, {580.0f, 72.0f}, {0.0f, 138.0f}, kOwnRowColour);
   own.get<ui::Image>()->cornerRadius = 16.0f;
   auto& element = own.add<game::UILeaderboardElementHandler>();
   rowCells(own, element, 580.0f, 72.0f);
@@ -180,9 +180,11 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   ui_kit::label(first, "FirstRunTitle", "مسابقه‌ی هفتگی", 48.0f, {0.5f, 1.0f}, {560.0f, 80.0f},
                 {0.0f, -90.0f}, colours::kGold);
   auto& text = ui_kit::label(first, "FirstRunText",
-                             "هر هفته یک مسابقه برگزار می‌شود. در زمین رکورد تا جایی که می‌توانی دور "
+                             "هر هفته یک مسابقه برگزار می‌شود. در زمین رکورد تا جایی که می‌توانی "
+                             "دور "
                              "شو؛ "
-                             "بهترین رکوردت در جدول ثبت می‌شود و نفرات برتر در پایان مسابقه توپ و شگرد "
+                             "بهترین رکوردت در جدول ثبت می‌شود و نفرات برتر در پایان مسابقه توپ و "
+                             "شگرد "
                              "جایزه "
                              "می‌گیرند.",
                              32.0f, {0.5f, 0.5f}, {540.0f, 420.0f}, {0.0f, 40.0f});
@@ -312,7 +314,7 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   board.setActive(false);
   panel.LeaderBoard = &board;
   ui_kit::bind(
-      ui_kit::button(box, "StartRecord", "ورود به مسابقه", {0.5f, 0.0f}, {300.0f, 96.0f}, {150.0f, 70.0f}),
+      ui_kit::button(box, "StartRecord", "ورود به مسابقه", {0.5f, 0.0f}, {300.0f, 92.0f}, {150.0f, 30.0f}),
       panel, &UITournamentPanel::StartRecord);
   ui_kit::bind(ui_kit::button(box, "TournamentBack", "بازگشت", {0.5f, 0.0f}, {240.0f, 96.0f},
                               {-170.0f, 70.0f}, colours::kButtonQuiet, colours::kText),
