@@ -22,43 +22,58 @@ constexpr glm::vec4 kRowColour{0.13f, 0.20f, 0.31f, 1.0f};
 constexpr glm::vec4 kOwnRowColour{0.20f, 0.28f, 0.16f, 1.0f};
 constexpr glm::vec4 kAvatarColour{0.35f, 0.55f, 0.85f, 1.0f};
 
-// The row's cells, right to left: place, avatar, name, record, balls, tricks.
-void rowCells(Object& row, game::UILeaderboardElementHandler& element, float width, float height) {
-  const float font = height * 0.45f;
-  element.Rank =
-      &ui_kit::label(row, "Rank", "", font, {1.0f, 0.5f}, {64.0f, height}, {-8.0f, 0.0f}, colours::kGold);
-  element.DefultAvatar =
-      &ui_kit::circle(row, "DefultAvatar", {1.0f, 0.5f}, height * 0.72f, {-84.0f, 0.0f}, colours::kNote);
-  element.ActiveAvatar =
-      &ui_kit::circle(row, "ActiveAvatar", {1.0f, 0.5f}, height * 0.72f, {-84.0f, 0.0f}, kAvatarColour);
-  element.ActiveAvatar.get()->setActive(false);
-  auto& name = ui_kit::label(row, "Name", "", font, {1.0f, 0.5f}, {width - 400.0f, height}, {-150.0f, 0.0f});
-  name.alignment = ui::TextAlignment::MiddleRight;
-  element.Name = &name;
-  element.Record = &ui_kit::label(row, "Record", "", font, {0.0f, 0.5f}, {110.0f, height}, {200.0f, 0.0f});
-  element.Ball =
-      &ui_kit::label(row, "Ball", "", font, {0.0f, 0.5f}, {90.0f, height}, {100.0f, 0.0f}, colours::kGold);
-  element.Shegerd = &ui_kit::label(row, "Shegerd", "", font, {0.0f, 0.5f}, {90.0f, height}, {10.0f, 0.0f},
-                                   {0.55f, 0.85f, 1.0f, 1.0f});
+// The columns of a row, right to left: place, avatar, name; then, from the left: tricks, balls,
+// record. Anchored at the row's right (1) or left (0) edge, at a distance from it, with a width.
+struct Column {
+  float edge;
+  float distance;
+  float width;
+};
+constexpr Column kRankColumn{1.0f, 8.0f, 64.0f};
+constexpr float kAvatarDistance = 84.0f;
+constexpr Column kNameColumn{1.0f, 150.0f, 170.0f};
+constexpr Column kRecordColumn{0.0f, 160.0f, 100.0f};
+constexpr Column kBallColumn{0.0f, 85.0f, 72.0f};
+constexpr Column kTrickColumn{0.0f, 10.0f, 72.0f};
+
+ui::TextLabel& cell(Object& row, const std::string& name, const std::string& text, float font,
+                    const Column& c, float height, glm::vec4 colour = colours::kText) {
+  const float x = c.edge > 0.5f ? -c.distance : c.distance;
+  return ui_kit::label(row, name, text, font, {c.edge, 0.5f}, {c.width, height}, {x, 0.0f}, colour);
 }
 
-// The column captions over a list.
-void listHeader(Object& parent, float y) {
-  struct Cell {
-    const char* text;
-    glm::vec2 anchor;
-    glm::vec2 position;
-    float width;
-  };
-  const Cell cells[] = {{"رتبه", {1.0f, 1.0f}, {-48.0f, y}, 70.0f},
-                        {"بازیکن", {1.0f, 1.0f}, {-240.0f, y}, 160.0f},
-                        {"رکورد", {0.0f, 1.0f}, {240.0f, y}, 110.0f},
-                        {"توپ", {0.0f, 1.0f}, {140.0f, y}, 90.0f},
-                        {"شگرد", {0.0f, 1.0f}, {50.0f, y}, 90.0f}};
-  for (const Cell& c : cells)
-    ui_kit::label(parent, std::string("Header") + c.text, c.text, 24.0f, c.anchor, {c.width, 40.0f},
-                  c.position, colours::kNote);
+void rowCells(Object& row, game::UILeaderboardElementHandler& element, float height) {
+  const float font = height * 0.45f;
+  element.Rank = &cell(row, "Rank", "", font, kRankColumn, height, colours::kGold);
+  element.DefultAvatar = &ui_kit::circle(row, "DefultAvatar", {1.0f, 0.5f}, height * 0.72f,
+                                         {-kAvatarDistance, 0.0f}, colours::kNote);
+  element.ActiveAvatar = &ui_kit::circle(row, "ActiveAvatar", {1.0f, 0.5f}, height * 0.72f,
+                                         {-kAvatarDistance, 0.0f}, kAvatarColour);
+  element.ActiveAvatar.get()->setActive(false);
+  auto& name = cell(row, "Name", "", font, kNameColumn, height);
+  name.alignment = ui::TextAlignment::MiddleRight;
+  element.Name = &name;
+  element.Record = &cell(row, "Record", "", font, kRecordColumn, height);
+  element.Ball = &cell(row, "Ball", "", font, kBallColumn, height, colours::kGold);
+  element.Shegerd = &cell(row, "Shegerd", "", font, kTrickColumn, height, {0.55f, 0.85f, 1.0f, 1.0f});
 }
+
+// The column captions over a list, in a strip as wide as its rows.
+}  // namespace
+
+void boardHeader(Object& parent, float y) {
+  Object& strip = parent.addChild("ListHeader");
+  strip.add<ui::RectTransform>().place({0.5f, 1.0f}, {580.0f, 36.0f}, {0.0f, y});
+  const float h = 36.0f;
+  cell(strip, "HeaderRank", "رتبه", 24.0f, kRankColumn, h, colours::kNote);
+  cell(strip, "HeaderName", "بازیکن", 24.0f, kNameColumn, h, colours::kNote).alignment =
+      ui::TextAlignment::MiddleRight;
+  cell(strip, "HeaderRecord", "رکورد", 24.0f, kRecordColumn, h, colours::kNote);
+  cell(strip, "HeaderBall", "توپ", 24.0f, kBallColumn, h, colours::kNote);
+  cell(strip, "HeaderTrick", "شگرد", 24.0f, kTrickColumn, h, colours::kNote);
+}
+
+namespace {
 
 // A scrolling list of rows inside `parent`; returns the list.
 ui::ScrollList& list(Object& parent, const std::string& name, glm::vec2 size, glm::vec2 position) {
@@ -146,7 +161,7 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   for (int page = 0; page < 2; ++page) {
     Object& p = board.addChild(page == 0 ? "BestPage" : "FriendsPage");
     p.add<ui::RectTransform>().stretch();
-    listHeader(p, -370.0f);
+    boardHeader(p, -370.0f);
     auto& l = list(p, page == 0 ? "BestList" : "FriendList", {580.0f, 320.0f}, {0.0f, -408.0f});
     (page == 0 ? panel.BestList : panel.FriendList) = &l;
     panel.TabPanel.push_back(&p);
@@ -159,12 +174,12 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
     p.setActive(page == 0);
   }
   // The player's own row, under the lists.
-  ui_kit::label(board, "MyRowCaption", "رتبه‌ی من", 26.0f, {0.5f, 0.0f}, {560.0f, 40.0f},
-                {0.0f, 262.0f}, colours::kNote);
+  ui_kit::label(board, "MyRowCaption", "رتبه‌ی من", 26.0f, {0.5f, 0.0f}, {560.0f, 36.0f},
+                {0.0f, 214.0f}, colours::kNote);
   Object& own = ui_kit::box(board, "MyRow", {0.5f, 0.0f}, {580.0f, 72.0f}, {0.0f, 138.0f}, kOwnRowColour);
   own.get<ui::Image>()->cornerRadius = 16.0f;
   auto& element = own.add<game::UILeaderboardElementHandler>();
-  rowCells(own, element, 580.0f, 72.0f);
+  rowCells(own, element, 72.0f);
   panel.MyRank = element.Rank;
   panel.MyName = element.Name;
   panel.MyRecord = element.Record;
@@ -180,10 +195,12 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   ui_kit::label(first, "FirstRunTitle", "مسابقه‌ی هفتگی", 48.0f, {0.5f, 1.0f}, {560.0f, 80.0f},
                 {0.0f, -90.0f}, colours::kGold);
   auto& text = ui_kit::label(first, "FirstRunText",
-                             "هر هفته یک مسابقه برگزار می‌شود. در زمین رکورد تا جایی که می‌توانی "
+                             "هر هفته یک مسابقه برگزار می‌شود. در زمین رکورد تا جایی که "
+                             "می‌توانی "
                              "دور "
                              "شو؛ "
-                             "بهترین رکوردت در جدول ثبت می‌شود و نفرات برتر در پایان مسابقه توپ و "
+                             "بهترین رکوردت در جدول ثبت می‌شود و نفرات برتر در پایان مسابقه توپ "
+                             "و "
                              "شگرد "
                              "جایزه "
                              "می‌گیرند.",
@@ -244,7 +261,7 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
 // A prize report: the place, the balls and tricks, the claim and the doubling video.
 void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string& name, bool cup) {
   Object& layer = ui_kit::card(canvas, name, cup ? "جایزه‌ی جام" : "جایزه‌ی مسابقه",
-                               {600.0f, 760.0f});
+                               {600.0f, 700.0f});
   Object& box = *layer.child(0);
   auto& report = layer.add<game::tournamentRewardReport>();
   report.boniad = cup;
@@ -266,20 +283,20 @@ void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string&
     Object& row = ui_kit::box(box, std::string("Prize") + l.caption, {0.5f, 1.0f}, {440.0f, 76.0f},
                               {0.0f, l.y}, kRowColour);
     row.get<ui::Image>()->cornerRadius = 18.0f;
-    ui_kit::label(row, "Caption", l.caption, 34.0f, {1.0f, 0.5f}, {160.0f, 76.0f}, {-100.0f, 0.0f},
+    ui_kit::label(row, "Caption", l.caption, 34.0f, {1.0f, 0.5f}, {160.0f, 76.0f}, {-30.0f, 0.0f},
                   colours::kNote);
-    *l.field = &ui_kit::label(row, "Value", "", 44.0f, {0.0f, 0.5f}, {200.0f, 76.0f}, {120.0f, 0.0f});
+    *l.field = &ui_kit::label(row, "Value", "", 44.0f, {0.0f, 0.5f}, {200.0f, 76.0f}, {40.0f, 0.0f});
   }
   if (cup) {
     report.BoniadReward = &ui_kit::label(box, "BoniadReward", "", 34.0f, {0.5f, 1.0f}, {540.0f, 70.0f},
                                          {0.0f, -440.0f}, colours::kGold);
   }
   auto& claim = ui_kit::bind(
-      ui_kit::button(box, "eyval_btn", "دریافت جایزه", {0.5f, 0.0f}, {250.0f, 96.0f}, {140.0f, 80.0f}),
+      ui_kit::button(box, "eyval_btn", "دریافت جایزه", {0.5f, 0.0f}, {264.0f, 96.0f}, {142.0f, 80.0f}),
       report, &game::tournamentRewardReport::eyval);
   report.eyval_btn = &claim.object();
   auto& twice = ui_kit::bind(ui_kit::button(box, "doubleReward", "دو برابر با ویدیو", {0.5f, 0.0f},
-                                            {250.0f, 96.0f}, {-140.0f, 80.0f}, {0.36f, 0.78f, 0.42f, 1.0f}),
+                                            {264.0f, 96.0f}, {-142.0f, 80.0f}, {0.36f, 0.78f, 0.42f, 1.0f}),
                              menu, &game::MainMenuHandler::TournamentDoubleRewardVideoRequest);
   report.doubleReward = &twice.object();
   twice.object().setActive(!cup);  // the doubling video pays the tournament's report
@@ -294,7 +311,7 @@ engine::Template leaderboardRow(float width, float height) {
     image.colour = kRowColour;
     image.cornerRadius = 14.0f;
     auto& element = row.add<game::UILeaderboardElementHandler>();
-    rowCells(row, element, width, height - 6.0f);
+    rowCells(row, element, height - 6.0f);
   };
 }
 
@@ -316,8 +333,8 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   ui_kit::bind(
       ui_kit::button(box, "StartRecord", "ورود به مسابقه", {0.5f, 0.0f}, {300.0f, 92.0f}, {150.0f, 30.0f}),
       panel, &UITournamentPanel::StartRecord);
-  ui_kit::bind(ui_kit::button(box, "TournamentBack", "بازگشت", {0.5f, 0.0f}, {240.0f, 96.0f},
-                              {-170.0f, 70.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(box, "TournamentBack", "بازگشت", {0.5f, 0.0f}, {240.0f, 92.0f},
+                              {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);
   buildOverlays(box, panel);
   menu.stack.get()->addLayer(panel, false);

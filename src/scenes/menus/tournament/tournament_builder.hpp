@@ -15,5 +15,7 @@ void buildTournamentPanel(engine::Object& menuPanel, game::MainMenuHandler& menu
 void buildPrizeReports(engine::Object& canvas, game::MainMenuHandler& menu);
 // One board row (`game::UILeaderboardElementHandler`) of the given width and height.
 engine::Template leaderboardRow(float width, float height);
+// The column captions over a list of such rows, 580 wide, `y` below the parent's top.
+void boardHeader(engine::Object& parent, float y);
 
 }  // namespace vandrel::scenes
