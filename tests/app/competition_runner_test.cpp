@@ -176,6 +176,15 @@ TEST_F(CompetitionRunner, ACompletedDoublingVideoPaysTwiceThePrizeOnce) {
   EXPECT_EQ(prefs().getText("TourPrizeConsume_pending"), "false");
   menu().TournamentVideoDoubleReward();  // a late second completion
   EXPECT_EQ(prefs().getInt("Balls"), balls + 600);
+
+  // The closed tournament's winner sees the champion panel with the first place.
+  auto& panel = openTournament();
+  frames(1);
+  EXPECT_TRUE(panel.ChampionPanel.get()->activeInHierarchy());
+  EXPECT_TRUE(panel.Champion1.get()->activeSelf());
+  EXPECT_FALSE(panel.Champion2.get()->activeSelf());
+  EXPECT_EQ(text(panel.ChmpionPlayerName1), prefs().getText("display_name"));
+  picture("tournament_champion");
 }
 
 TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTheCupBoard) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/log.hpp"
 #include "base/numbers.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
@@ -124,7 +125,10 @@ void UITournamentPanel::StartRecord() {
   if (!tournomentisopen) return;
   if (c) c->showLoading();
   Prefs(world()).set(keys::TournamentGiftready, 1);
-  world().loadScene(kTournamentScene);
+  if (!world().loadScene(kTournamentScene)) {
+    platform::logWarning("tournament", "this build has no tournament scene");
+    if (c) c->hideLoading();
+  }
 }
 
 void UITournamentPanel::BackBtn() {
