@@ -57,9 +57,10 @@ ui::TextInput& entry(Object& parent, BoniadCup& cup, const std::string& name, co
 void buildRegistration(Object& box, BoniadCup& cup) {
   Object& reg = page(box, "Register");
   note(reg, "RegisterText",
-       "جام فقط برای بازیکنانی است که شماره‌ی موبایلشان را تأیید کرده‌اند. نفرات برتر جایزه‌ی "
-       "واقعی "
-       "می‌گیرند.",
+       "جام فقط برای بازیکنانی است که "
+       "شماره‌ی موبایلشان را تأیید "
+       "کرده‌اند. نفرات برتر جایزه‌ی "
+       "واقعی می‌گیرند.",
        -220.0f);
   ui_kit::bind(ui_kit::button(reg, "OpenPhoneNumber", "ثبت شماره‌ی موبایل", {0.5f, 1.0f},
                               {360.0f, 96.0f}, {0.0f, -450.0f}),
@@ -124,8 +125,9 @@ void buildEntrance(Object& box, BoniadCup& cup) {
   // The cup scene's entry view: a run costs balls.
   Object& entry = page(box, "EnterCup");
   note(entry, "EnterCupText",
-       "هر بار بازی در جام ۱۰ توپ هزینه دارد. بهترین رکوردت در جدول جام ثبت "
-       "می‌شود.",
+       "هر بار بازی در جام ۱۰ توپ هزینه "
+       "دارد. بهترین رکوردت در جدول جام "
+       "ثبت می‌شود.",
        -220.0f);
   ui_kit::bind(ui_kit::button(entry, "StartBtn", "شروع بازی", {0.5f, 1.0f}, {360.0f, 96.0f}, {0.0f, -450.0f}),
                cup, &BoniadCup::StartBtn);
@@ -165,16 +167,18 @@ void buildRules(Object& box, BoniadCup& cup) {
       ui_kit::box(box, "ImageRules", {0.5f, 0.5f}, {600.0f, 940.0f}, {0.0f, 0.0f}, colours::kPanel);
   ui_kit::label(rules, "RulesTitle", "قوانین جام", 48.0f, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -80.0f},
                 colours::kGold);
-  auto& text = ui_kit::label(
-      rules, "RulesText",
-      "۱. فقط با شماره‌ی موبایل تأییدشده می‌توانی در جام بازی "
-      "کنی.\n"
-      "۲. هر بار بازی ۱۰ توپ هزینه دارد.\n"
-      "۳. بهترین رکوردت در جدول جام ثبت می‌شود.\n"
-      "۴. نفر اول ساعت هوشمند، نفر دوم هندزفری بلوتوثی و نفر سوم شارژر همراه "
-      "می‌گیرد.\n"
-      "۵. جایزه‌ها با همین شماره هماهنگ می‌شوند.",
-      30.0f, {0.5f, 0.5f}, {540.0f, 560.0f}, {0.0f, 30.0f});
+  auto& text = ui_kit::label(rules, "RulesText",
+                             "۱. فقط با شماره‌ی موبایل تأییدشده "
+                             "می‌توانی در جام بازی کنی.\n"
+                             "۲. هر بار بازی ۱۰ توپ هزینه دارد.\n"
+                             "۳. بهترین رکوردت در جدول جام "
+                             "ثبت می‌شود.\n"
+                             "۴. نفر اول ساعت هوشمند، نفر دوم "
+                             "هندزفری بلوتوثی و نفر سوم شارژر "
+                             "همراه می‌گیرد.\n"
+                             "۵. جایزه‌ها با همین شماره "
+                             "هماهنگ می‌شوند.",
+                             30.0f, {0.5f, 0.5f}, {540.0f, 560.0f}, {0.0f, 30.0f});
   text.alignment = ui::TextAlignment::MiddleRight;
   ui_kit::bind(ui_kit::button(rules, "CloseImageRules", "بستن", {0.5f, 0.0f}, {240.0f, 88.0f}, {0.0f, 80.0f}),
                cup, &BoniadCup::CloseImageRules);
