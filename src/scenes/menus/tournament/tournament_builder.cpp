@@ -229,8 +229,10 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
     badge.setActive(false);
     *badges[i] = &badge;
   }
+  ui_kit::label(champion, "ChmpionPlayerIdCaption", "شناسه‌ی بازیکن", 24.0f, {0.5f, 0.5f},
+                {540.0f, 40.0f}, {0.0f, -125.0f}, colours::kNote);
   panel.ChmpionPlayerId = &ui_kit::label(champion, "ChmpionPlayerId", "", 28.0f, {0.5f, 0.5f},
-                                         {540.0f, 50.0f}, {0.0f, -130.0f}, colours::kNote);
+                                         {540.0f, 50.0f}, {0.0f, -165.0f}, colours::kNote);
   ui_kit::bind(
       ui_kit::button(champion, "BackbtnChamiponPanel", "ادامه", {0.5f, 0.0f}, {280.0f, 92.0f}, {0.0f, 90.0f}),
       panel, &UITournamentPanel::BackbtnChamiponPanel);
