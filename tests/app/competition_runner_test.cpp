@@ -119,6 +119,14 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_EQ(net().prize.back().rank, 4);  // the catch-all line
   EXPECT_NE(text(panel.day), "۰۰");       // a week's tournament is running
   picture("tournament_open");
+  panel.SwitchPanel(1);
+  panel.SwitchTab(1);
+  frames(0.1);
+  EXPECT_TRUE(net().Friendleaderbord.empty());
+  EXPECT_TRUE(panel.friendlistempty.get()->activeInHierarchy());
+  picture("tournament_friends");
+  panel.SwitchPanel(0);
+  panel.SwitchTab(0);
 
   closeNow(CompetitionKind::tournament);
   net().SetTournomentScore(9000.0f);
