@@ -18,6 +18,8 @@ struct ServerConfig {
   std::string host = "127.0.0.1";
   std::uint16_t port = 0;  // 0: a free port
   std::filesystem::path dataDir;
+  // A PostgreSQL URI that several server processes may share; empty: server.db in dataDir.
+  std::string database;
   int ioThreads = 2;
   std::chrono::milliseconds idleTimeout{30'000};
   std::size_t maxBodyBytes = 256 * 1024;

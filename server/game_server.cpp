@@ -6,7 +6,7 @@
 #include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/open_repository.hpp"
 #include "server/tls/local_ca.hpp"
 
 namespace vandrel::server {
@@ -40,10 +40,9 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   if (auto* message = std::get_if<std::string>(&tls)) return *message;
   parts->tls = std::get<TlsFiles>(tls);
 
-  auto store =
-      SqliteRepository::open(c.dataDir / "server.db", static_cast<int>(c.storageBusyTimeout.count()));
+  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout);
   if (auto* message = std::get_if<std::string>(&store)) return "cannot open the database: " + *message;
-  parts->store = std::move(std::get<std::unique_ptr<SqliteRepository>>(store));
+  parts->store = std::move(std::get<std::unique_ptr<Repository>>(store));
 
   parts->context = std::make_unique<EndpointContext>(EndpointContext{*parts->store, parts->config});
   try {

@@ -6,9 +6,11 @@
 // map: `steady` taps every --rhythm seconds (each gap off by up to a tenth), `hint` also taps
 // once as "شوت کن!" shows. --sweep plays the rhythms 0.4, 0.5 .. 1.2 in turn; a human run ends
 // with the pass rate of season 1's maps 1-3 per rhythm. A map the bot never passes is named and
-// the tool exits with status 1.
+// the tool exits with status 1. --record plays the sections of the record course instead, list by
+// list, and prints a pass table by list.
 //
 //   level_check [--tries N] [--season S] [--maps] [--player bot|steady|hint] [--rhythm R | --sweep]
+//   level_check --record [--tries N] [--maps]
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +20,9 @@
 #include <vector>
 
 #include "app/map_trial.hpp"
+#include "app/record_trial.hpp"
 #include "base/log.hpp"
+#include "game/play/level_data.hpp"
 #include "scenes/build_list.hpp"
 
 using namespace vandrel;
@@ -74,11 +78,55 @@ Run playSeasons(int tries, int onlySeason, bool perMap, Play play) {
   return run;
 }
 
+// Every section of the record course's lists, tries times each; a table by list.
+int playRecordSections(int tries, bool perSection) {
+  auto course = game::loadRecordCourse(game::recordCourseFile());
+  if (!course.ok()) {
+    std::fprintf(stderr, "%s\n", course.error().c_str());
+    return 2;
+  }
+  std::printf(
+      "| list | sections | attempts | goals | pass rate | sections passed |\n|---|---|---|---|---|---|\n");
+  int passed = 0, checked = 0;
+  std::string unbeaten;
+  for (const auto& [list, sections] : course.value().lists) {
+    int attempts = 0, goals = 0, listPassed = 0;
+    std::string detail;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      int passes = 0, sectionAttempts = 0;
+      for (int t = 0; t < tries; ++t) {
+        app::MapTrial o = app::playRecordSectionWithBot(list, i, 1000 + static_cast<std::uint64_t>(t));
+        sectionAttempts += std::max(1, o.attempts);
+        if (o.passed) ++passes;
+      }
+      attempts += sectionAttempts;
+      goals += passes;
+      ++checked;
+      if (passes)
+        ++passed, ++listPassed;
+      else
+        unbeaten += " " + list + "/" + std::to_string(i);
+      detail +=
+          "  " + std::to_string(i) + ":" + std::to_string(passes) + "/" + std::to_string(sectionAttempts);
+    }
+    if (sections.empty()) continue;
+    std::printf("| %s | %zu | %d | %d | %.0f%% | %d/%zu |\n", list.c_str(), sections.size(), attempts, goals,
+                100.0 * goals / std::max(1, attempts), listPassed, sections.size());
+    if (perSection)
+      std::fprintf(stderr, "%s (goals/attempts per section):%s\n", list.c_str(), detail.c_str());
+  }
+  std::printf("\n%d tries per section, at most %d attempts per try; pass rate = goals / attempts\n", tries,
+              app::kTrialMaxAttempts + 1);
+  if (!unbeaten.empty()) std::printf("never passed (list/section):%s\n", unbeaten.c_str());
+  std::printf("sections passed: %d/%d\n", passed, checked);
+  return passed == checked ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int tries = 4, onlySeason = 0;
-  bool perMap = false, sweep = false;
+  bool perMap = false, sweep = false, record = false;
   std::string player = "bot";
   double rhythm = 0.6;
   for (int i = 1; i < argc; ++i) {
@@ -95,6 +143,8 @@ int main(int argc, char** argv) {
       rhythm = std::atof(argv[++i]);
     else if (a == "--sweep")
       sweep = true;
+    else if (a == "--record")
+      record = true;
     else {
       player = "";
       break;
@@ -104,10 +154,11 @@ int main(int argc, char** argv) {
   if ((!human && player != "bot") || (human && !sweep && (rhythm < 0.05 || rhythm > 10.0))) {
     std::fprintf(stderr,
                  "usage: level_check [--tries N] [--season S] [--maps] [--player bot|steady|hint] "
-                 "[--rhythm R | --sweep]\n");
+                 "[--rhythm R | --sweep]\n       level_check --record [--tries N] [--maps]\n");
     return 2;
   }
   platform::Log::setMinLevel(platform::LogLevel::Warning);
+  if (record) return playRecordSections(tries, perMap);
   if (!human) {
     Run run = playSeasons(tries, onlySeason, perMap, app::playMapWithBot);
     return run.passedMaps == run.checkedMaps ? 0 : 1;

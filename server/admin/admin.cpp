@@ -9,7 +9,7 @@
 #include "server/admin/social_commands.hpp"
 #include "server/auth/tokens.hpp"
 #include "server/progress/document_rules.hpp"
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/open_repository.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -163,7 +163,7 @@ int revoke(Repository& store, const std::vector<std::string>& args, std::ostream
 }
 
 void printUsage(std::ostream& out) {
-  out << "usage: vandrel-server admin --data-dir DIR COMMAND [ARGUMENTS]\n"
+  out << "usage: vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
          "A player is named by id, username or invite code. Commands:\n";
 }
 
@@ -226,19 +226,28 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     printUsage(err);
     return kUsageError;
   }
+  // The server's PostgreSQL database, when it runs on one.
+  std::string database;
+  std::size_t first = 2;
+  if (args.size() >= 4 && args[2] == "--database") {
+    database = args[3];
+    first = 4;
+  }
   std::filesystem::path file = std::filesystem::path(args[1]) / "server.db";
   // A typo in the folder must not make a new empty database.
-  if (!std::filesystem::exists(file)) {
+  if (database.empty() && !std::filesystem::exists(file)) {
     err << "no server database in " << args[1] << " (start the server on it once)\n";
     return 1;
   }
-  auto opened = SqliteRepository::open(file);
+  auto opened = openRepository(database, args[1], std::chrono::milliseconds(5'000));
   if (auto* message = std::get_if<std::string>(&opened)) {
-    err << "cannot open " << file.string() << ": " << *message << "\n";
+    err << "cannot open " << (database.empty() ? file.string() : "the database") << ": " << *message << "\n";
     return 1;
   }
-  auto& store = *std::get<std::unique_ptr<SqliteRepository>>(opened);
-  return dispatchAdmin(store, std::vector<std::string>(args.begin() + 2, args.end()), out, err);
+  auto& store = *std::get<std::unique_ptr<Repository>>(opened);
+  return dispatchAdmin(
+      store, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(first), args.end()), out,
+      err);
 }
 
 void seedDataFolder(Repository& store, const std::filesystem::path& dataDir, std::int64_t now,

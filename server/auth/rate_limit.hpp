@@ -1,18 +1,19 @@
 #pragma once
-// Events per key (an address, an account) in a sliding window, in memory.
+// Events per key (an address, an account) in a sliding window, counted in the database so that
+// every server process on it keeps one limit rather than one each.
 
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+
+#include "server/store/repository.hpp"
 
 namespace vandrel::server {
 
 class RateLimit {
  public:
-  // limit 0: no limit.
-  RateLimit(int limit, std::int64_t windowSeconds) : limit_(limit), window_(windowSeconds) {}
+  // `scope` tells this limit's events from other limits'; limit 0: no limit.
+  RateLimit(Repository& store, std::string scope, int limit, std::int64_t windowSeconds)
+      : store_(store), scope_(std::move(scope)), limit_(limit), window_(windowSeconds) {}
   // Counts the event when it is allowed.
   bool allow(const std::string& key, std::int64_t now);
   // Whether the window is full, without counting anything.
@@ -20,11 +21,10 @@ class RateLimit {
   void note(const std::string& key, std::int64_t now);
 
  private:
-  std::deque<std::int64_t>& recent(const std::string& key, std::int64_t now);
+  Repository& store_;
+  std::string scope_;
   int limit_;
   std::int64_t window_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::deque<std::int64_t>> events_;
 };
 
 }  // namespace vandrel::server

@@ -1,4 +1,5 @@
-// vandrel-server --listen HOST:PORT --data-dir DIR [--threads N] [--maintenance]
+// vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N]
+// [--maintenance]
 // Runs the game server until SIGINT or SIGTERM; requests being answered then are finished first.
 // vandrel-server admin --data-dir DIR COMMAND ...: the operator commands on a data folder.
 
@@ -16,8 +17,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--threads N] [--maintenance]\n"
-    "       vandrel-server admin --data-dir DIR COMMAND [ARGUMENTS]   (admin --data-dir DIR help)\n";
+    "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N] "
+    "[--maintenance]\n"
+    "       vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
+    "                                                                 (admin --data-dir DIR help)\n";
 
 int fail(const std::string& message) {
   std::cerr << "vandrel-server: " << message << "\n" << kUsage;
@@ -54,6 +57,11 @@ int main(int argc, char** argv) {
       auto dir = value();
       if (!dir) return fail("--data-dir needs a folder");
       config.dataDir = *dir;
+    } else if (arg == "--database") {
+      auto uri = value();
+      if (!uri || !(uri->starts_with("postgresql://") || uri->starts_with("postgres://")))
+        return fail("--database needs a postgresql:// URI");
+      config.database = *uri;
     } else if (arg == "--threads") {
       auto threads = value();
       auto n = threads ? engine::parseInteger(*threads) : std::nullopt;

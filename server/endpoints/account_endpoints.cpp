@@ -5,7 +5,7 @@
 
 #include "base/log.hpp"
 #include "server/accounts/display_name.hpp"
-#include "server/auth/registration_limit.hpp"
+#include "server/auth/rate_limit.hpp"
 #include "server/auth/tokens.hpp"
 #include "server/endpoints/context.hpp"
 
@@ -19,7 +19,7 @@ Json nullable(const std::optional<std::string>& text) {
 }
 
 // No headers and no body are required: the client sends neither.
-Reply registerGuest(const EndpointContext& context, RegistrationLimit& limit, const HttpRequest& request) {
+Reply registerGuest(const EndpointContext& context, RateLimit& limit, const HttpRequest& request) {
   auto now = context.now();
   if (!limit.allow(request.peer, now)) return failure(429, "too many registrations from this address");
   std::string token = newBearerToken();
@@ -69,7 +69,8 @@ Reply changeDisplayName(const EndpointContext& context, const HttpRequest& reque
 }  // namespace
 
 void addAccountEndpoints(Router& router, const EndpointContext& context) {
-  auto limit = std::make_shared<RegistrationLimit>(context.config.registrationsPerHourPerAddress);
+  auto limit = std::make_shared<RateLimit>(context.store, "registrations",
+                                           context.config.registrationsPerHourPerAddress, 3600);
   router.add("POST", "auth/register",
              [&context, limit](const RouteRequest& r) { return registerGuest(context, *limit, r.http); });
   router.add("GET", "user", [&context](const RouteRequest& r) { return accountObject(context, r.http); });

@@ -133,7 +133,8 @@ Reply profile(const EndpointContext& context, RateLimit& lookups, const RouteReq
 }  // namespace
 
 void addFriendEndpoints(Router& router, const EndpointContext& context) {
-  auto lookups = std::make_shared<RateLimit>(context.config.social.profileLookupsPerMinute, 60);
+  auto lookups = std::make_shared<RateLimit>(context.store, "profile lookups",
+                                             context.config.social.profileLookupsPerMinute, 60);
   router.add("GET", "user/friendship",
              [&context](const RouteRequest& r) { return friendList(context, r.http); });
   router.add("POST", "user/friendship/add",

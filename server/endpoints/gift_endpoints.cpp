@@ -56,7 +56,8 @@ Reply unconsume(const EndpointContext& context, const HttpRequest& request) {
 }  // namespace
 
 void addGiftEndpoints(Router& router, const EndpointContext& context) {
-  auto wrongCodes = std::make_shared<RateLimit>(context.config.social.wrongGiftCodesPerHour, 3600);
+  auto wrongCodes = std::make_shared<RateLimit>(context.store, "wrong gift codes",
+                                                context.config.social.wrongGiftCodesPerHour, 3600);
   router.add("POST", "gift/consume",
              [&context, wrongCodes](const RouteRequest& r) { return consume(context, *wrongCodes, r.http); });
   router.add("POST", "gift/unconsume",

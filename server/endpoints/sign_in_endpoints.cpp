@@ -16,7 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 struct SignInState {
-  SignInState(IdTokenVerifier v, int perHour) : verifier(std::move(v)), perAddress(perHour, 3600) {}
+  SignInState(Repository& store, IdTokenVerifier v, int perHour)
+      : verifier(std::move(v)), perAddress(store, "sign-ins", perHour, 3600) {}
   IdTokenVerifier verifier;
   RateLimit perAddress;
 };
@@ -75,7 +76,7 @@ std::optional<std::string> addSignInEndpoints(Router& router, const EndpointCont
   auto verifier = IdTokenVerifier::load(
       keySet, IdTokenRules{settings.acceptedIssuers, settings.webClientId, /*leewaySeconds=*/60});
   if (auto* message = std::get_if<std::string>(&verifier)) return *message;
-  auto state = std::make_shared<SignInState>(std::move(std::get<IdTokenVerifier>(verifier)),
+  auto state = std::make_shared<SignInState>(context.store, std::move(std::get<IdTokenVerifier>(verifier)),
                                              settings.signInsPerHourPerAddress);
   router.add("POST", "auth/login",
              [&context, state](const RouteRequest& r) { return signIn(context, *state, r.http); });

@@ -58,7 +58,8 @@ std::optional<std::string> queryParameter(std::string_view target, std::string_v
 SideServices::SideServices(const EndpointContext& context, std::shared_ptr<LocalIdentityProvider> identity)
     : context_(context),
       identity_(std::move(identity)),
-      issued_(std::make_unique<RateLimit>(context.config.social.signInsPerHourPerAddress, 3600)) {}
+      issued_(std::make_unique<RateLimit>(context.store, "identity tokens",
+                                          context.config.social.signInsPerHourPerAddress, 3600)) {}
 
 SideServices::~SideServices() = default;
 

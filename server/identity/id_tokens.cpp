@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/auth/tokens.hpp"
+#include "server/folder_lock.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -174,6 +175,7 @@ std::variant<std::unique_ptr<LocalIdentityProvider>, std::string> LocalIdentityP
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return "cannot create " + folder.string() + ": " + error.message();
+  FolderLock lock(folder);
   auto keyFile = folder / "signing.key";
   auto privatePem = readFile(keyFile);
   if (!privatePem) {

@@ -125,6 +125,14 @@ class Repository : public CompetitionRepository {
   virtual std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) = 0;
   // Revokes every live token of the account; how many were live.
   virtual int revokeTokens(AccountId id, UnixSeconds now) = 0;
+
+  // Sliding-window limits that hold across every server process on this database. Counts one
+  // event of (scope, key) at `now` unless `limit` (> 0) events are already in the window;
+  // true when it counted. A limit of 0 counts without limit.
+  virtual bool countEvent(const std::string& scope, const std::string& key, int limit,
+                          std::int64_t windowSeconds, UnixSeconds now) = 0;
+  virtual int recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                           UnixSeconds now) = 0;
 };
 
 }  // namespace vandrel::server

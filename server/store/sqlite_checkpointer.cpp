@@ -22,7 +22,7 @@ Checkpointer::~Checkpointer() {
   thread_.join();
 }
 
-void Checkpointer::attach(Database& db) {
+void Checkpointer::attach(SqliteDatabase& db) {
   db.setWalHook(
       [](void* self, sqlite3*, const char*, int frames) {
         static_cast<Checkpointer*>(self)->committed(frames);
@@ -42,7 +42,7 @@ void Checkpointer::committed(int walFrames) {
 }
 
 void Checkpointer::run() {
-  std::unique_ptr<Database> db;
+  std::unique_ptr<SqliteDatabase> db;
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return due_ || stopping_; });
@@ -50,7 +50,7 @@ void Checkpointer::run() {
     due_ = false;
     lock.unlock();
     try {
-      if (!db) db = Database::open(file_, busyTimeoutMs_);
+      if (!db) db = SqliteDatabase::open(file_, busyTimeoutMs_);
       // Passive: never waits for readers or writers; what it cannot copy now waits for the next.
       db->execute("PRAGMA wal_checkpoint(PASSIVE)");
     } catch (const StorageError&) {

@@ -20,7 +20,7 @@ class Checkpointer {
   Checkpointer& operator=(const Checkpointer&) = delete;
 
   // Makes the connection's commits report to this checkpointer instead of checkpointing.
-  void attach(Database& db);
+  void attach(SqliteDatabase& db);
 
  private:
   void committed(int walFrames);

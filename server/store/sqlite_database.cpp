@@ -29,19 +29,38 @@ int waitForLock(void* timeoutMs, int tries) {
   return 1;
 }
 
-}  // namespace
+class SqliteStatement final : public Statement {
+ public:
+  SqliteStatement(sqlite3_stmt* statement, sqlite3* db) : statement_(statement), db_(db) {}
+  ~SqliteStatement() override;
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-Statement::~Statement() {
+  Statement& reset() override;
+  Statement& bind(int index, const SqlValue& value) override;
+  bool step() override;
+  void run() override;
+  bool isNull(int column) const override;
+  std::int64_t integer(int column) const override;
+  double real(int column) const override;
+  std::string text(int column) const override;
+
+ private:
+  sqlite3_stmt* statement_;
+  sqlite3* db_;
+};
+
+SqliteStatement::~SqliteStatement() {
   sqlite3_finalize(statement_);
 }
 
-Statement& Statement::reset() {
+Statement& SqliteStatement::reset() {
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
   return *this;
 }
 
-Statement& Statement::bind(int index, const SqlValue& value) {
+Statement& SqliteStatement::bind(int index, const SqlValue& value) {
   int rc = std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
@@ -61,7 +80,7 @@ Statement& Statement::bind(int index, const SqlValue& value) {
   return *this;
 }
 
-bool Statement::step() {
+bool SqliteStatement::step() {
   int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -70,45 +89,37 @@ bool Statement::step() {
   throw StorageError("step: " + message);
 }
 
-void Statement::run() {
+void SqliteStatement::run() {
   while (step()) {
   }
   sqlite3_reset(statement_);
 }
 
-bool Statement::isNull(int column) const {
+bool SqliteStatement::isNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-std::int64_t Statement::integer(int column) const {
+std::int64_t SqliteStatement::integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
-double Statement::real(int column) const {
+double SqliteStatement::real(int column) const {
   return sqlite3_column_double(statement_, column);
 }
 
-std::string Statement::text(int column) const {
+std::string SqliteStatement::text(int column) const {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
   int size = sqlite3_column_bytes(statement_, column);
   return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
-std::optional<std::string> Statement::optionalText(int column) const {
-  if (isNull(column)) return std::nullopt;
-  return text(column);
-}
+}  // namespace
 
-std::optional<std::int64_t> Statement::optionalInteger(int column) const {
-  if (isNull(column)) return std::nullopt;
-  return integer(column);
-}
-
-std::unique_ptr<Database> Database::open(const std::filesystem::path& file, int busyTimeoutMs) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file, int busyTimeoutMs) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::unique_ptr<Database> out(new Database(db));
+  std::unique_ptr<SqliteDatabase> out(new SqliteDatabase(db));
   if (rc != SQLITE_OK) fail(db, "open " + file.string());
   sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMs)));
   sqlite3_extended_result_codes(db, 1);
@@ -116,12 +127,12 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file, int 
   return out;
 }
 
-Database::~Database() {
+SqliteDatabase::~SqliteDatabase() {
   statements_.clear();
   sqlite3_close(db_);
 }
 
-Statement& Database::prepare(std::string_view sql) {
+Statement& SqliteDatabase::prepare(std::string_view sql) {
   auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second->reset();
   sqlite3_stmt* statement = nullptr;
@@ -129,11 +140,11 @@ Statement& Database::prepare(std::string_view sql) {
                          nullptr) != SQLITE_OK)
     fail(db_, "prepare");
   auto& slot = statements_[std::string(sql)];
-  slot = std::make_unique<Statement>(statement, db_);
+  slot = std::make_unique<SqliteStatement>(statement, db_);
   return *slot;
 }
 
-void Database::execute(const std::string& sql) {
+void SqliteDatabase::execute(const std::string& sql) {
   char* error = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
@@ -142,30 +153,24 @@ void Database::execute(const std::string& sql) {
   }
 }
 
-void Database::setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
+void SqliteDatabase::setWalHook(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
   sqlite3_wal_hook(db_, hook, context);
 }
 
-std::int64_t Database::lastInsertId() const {
+std::int64_t SqliteDatabase::lastInsertId() {
   return sqlite3_last_insert_rowid(db_);
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
-  db_.prepare("BEGIN IMMEDIATE").run();
+void SqliteDatabase::begin() {
+  prepare("BEGIN IMMEDIATE").run();
 }
 
-Transaction::~Transaction() {
-  if (done_) return;
-  try {
-    db_.prepare("ROLLBACK").run();
-  } catch (const StorageError&) {
-    // The connection already rolled back (a failed COMMIT or an I/O error does so itself).
-  }
+void SqliteDatabase::commit() {
+  prepare("COMMIT").run();
 }
 
-void Transaction::commit() {
-  db_.prepare("COMMIT").run();
-  done_ = true;
+void SqliteDatabase::rollback() {
+  prepare("ROLLBACK").run();
 }
 
 }  // namespace vandrel::server

@@ -1,18 +1,11 @@
-#include "server/store/sqlite_migrations.hpp"
+// The schema on SQLite, version by version; pg_migrations.cpp has the same versions for PostgreSQL.
 
-#include <algorithm>
 #include <array>
-#include <ctime>
-#include <vector>
+
+#include "server/store/sql_migrations.hpp"
 
 namespace vandrel::server {
 namespace {
-
-struct Migration {
-  int version;
-  const char* name;
-  const char* sql;
-};
 
 constexpr std::array kMigrations{
     Migration{1, "accounts and tokens", R"sql(
@@ -233,38 +226,21 @@ CREATE TABLE sms_outbox (
   created_at INTEGER NOT NULL
 );
 )sql"},
+    Migration{20, "rate limits shared by every server process", R"sql(
+CREATE TABLE rate_events (
+  scope TEXT NOT NULL,
+  key TEXT NOT NULL,
+  happened_at INTEGER NOT NULL
+);
+CREATE INDEX rate_events_by_key ON rate_events(scope, key, happened_at);
+CREATE INDEX rate_events_by_time ON rate_events(happened_at);
+)sql"},
 };
 
 }  // namespace
 
-int migrate(Database& db) {
-  db.execute(
-      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-      "applied_at INTEGER NOT NULL)");
-  // Every missing version is applied, not only those above the highest: numbers are kept in
-  // blocks per area, so an older folder may lack a lower one.
-  std::vector<int> applied;
-  {
-    auto& query = db.prepare("SELECT version FROM schema_migrations");
-    while (query.step()) applied.push_back(static_cast<int>(query.integer(0)));
-    query.reset();
-  }
-  int newest = kMigrations.back().version;
-  for (int version : applied)
-    if (version > newest)
-      throw StorageError("the database is at schema version " + std::to_string(version) +
-                         ", newer than this server (" + std::to_string(newest) + ")");
-  for (const auto& migration : kMigrations) {
-    if (std::find(applied.begin(), applied.end(), migration.version) != applied.end()) continue;
-    Transaction transaction(db);
-    db.execute(migration.sql);
-    db.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)")
-        .bindAll(std::int64_t{migration.version}, std::string_view(migration.name),
-                 static_cast<std::int64_t>(std::time(nullptr)))
-        .run();
-    transaction.commit();
-  }
-  return newest;
+std::span<const Migration> sqliteMigrations() {
+  return kMigrations;
 }
 
 }  // namespace vandrel::server

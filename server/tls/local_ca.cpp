@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include "server/folder_lock.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -157,6 +160,21 @@ bool isIpAddress(const std::string& host) {
   return ::inet_pton(AF_INET, host.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
+// A server certificate from an earlier start that still fits: its own key, this CA, the host and
+// a month of life left. Reused, so that server processes sharing the folder keep one pair.
+bool stillFits(const TlsFiles& files, X509* caCert, const std::string& host) {
+  if (!fs::exists(files.certificateChain) || !fs::exists(files.privateKey)) return false;
+  Cert cert = readCertificate(readFile(files.certificateChain));
+  Key key = readKey(readFile(files.privateKey));
+  if (!cert || !key || X509_check_private_key(cert.get(), key.get()) != 1) return false;
+  if (X509_verify(cert.get(), X509_get0_pubkey(caCert)) != 1) return false;
+  std::time_t monthAhead = std::time(nullptr) + 30L * 24 * 3600;
+  if (X509_cmp_time(X509_get0_notAfter(cert.get()), &monthAhead) <= 0) return false;
+  if (host.empty() || host == "0.0.0.0" || host == "::") return true;
+  if (isIpAddress(host)) return X509_check_ip_asc(cert.get(), host.c_str(), 0) == 1;
+  return X509_check_host(cert.get(), host.data(), host.size(), 0, nullptr) == 1;
+}
+
 }  // namespace
 
 std::variant<TlsFiles, std::string> prepareLocalTls(const fs::path& dataDir, const std::string& host) {
@@ -168,6 +186,7 @@ std::variant<TlsFiles, std::string> prepareLocalTls(const fs::path& dataDir, con
 
   TlsFiles files{folder / "ca.pem", folder / "server.pem", folder / "server.key"};
   fs::path caKeyFile = folder / "ca.key";
+  FolderLock lock(folder);
 
   Key caKey;
   Cert caCert;
@@ -188,6 +207,7 @@ std::variant<TlsFiles, std::string> prepareLocalTls(const fs::path& dataDir, con
       return "cannot write the CA into " + folder.string();
   }
 
+  if (stillFits(files, caCert.get(), host)) return files;
   std::string names = "DNS:localhost,IP:127.0.0.1,IP:::1";
   if (!host.empty() && host != "localhost" && host != "127.0.0.1" && host != "::1" && host != "0.0.0.0" &&
       host != "::")

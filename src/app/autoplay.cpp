@@ -13,6 +13,8 @@
 #include "game/ads/ad_admin.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
+#include "game/record/rec_football_handler.hpp"
+#include "game/record/record_map_generator.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 
@@ -31,11 +33,26 @@ constexpr float kBallRadius = 0.3f;
 constexpr float kAimInside = 4.0f;  // the final kick must cross the goal line this close to the middle
 // Buttons a player presses to go on: the main menu's play button, the rating prompt's "later" and
 // the way back of a stand-in, the first-play tutorial's page buttons, and out of balls the videos
-// that give balls (the ten-ball video, the start-again video).
-constexpr std::array<const char*, 7> kObviousButtons{
-    "PlayBtn",          "RateLaterBtn",     "BackBtn",      "TutorialContinueBtn",
-    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn"};
+// that give balls (the ten-ball video, the start-again video), and the bonus level's second try.
+// In record mode the entry with free balls starts a run.
+constexpr std::array<const char*, 9> kObviousButtons{
+    "PlayBtn",          "RateLaterBtn",     "BackBtn",       "TutorialContinueBtn",
+    "TutorialCloseBtn", "ZeroBallVideoBtn", "StartVideoBtn", "BonusSecondTryVideoBtn",
+    "FreeBallsBtn"};
 constexpr std::array<const char*, 2> kBallVideoButtons{"ZeroBallVideoBtn", "StartVideoBtn"};
+
+// What the bot reads of the ball's controller, the main one or the record one.
+struct KickView {
+  bool endShooting, LoseDone, RePosCalled, lastShoot, isReady, right;
+};
+std::optional<KickView> kickView(engine::Object* ballObject) {
+  if (!ballObject) return std::nullopt;
+  if (auto* b = ballObject->get<game::FootBallHandler>())
+    return KickView{b->endShooting, b->LoseDone, b->RePosCalled, b->lastShoot, b->isReady, b->right};
+  if (auto* r = ballObject->get<game::RecFootballHandler>())
+    return KickView{r->endShooting, r->LoseDone, r->RePosCalled, r->lastShoot, r->isReady, r->right};
+  return std::nullopt;
+}
 
 // The goal line ahead of the ball: the near face of the nearest "Goal" volume in front of it.
 std::optional<float> goalLineAhead(engine::World& world, const glm::vec3& ball) {
@@ -132,7 +149,8 @@ const char* obviousButtonToPress(engine::World& world) {
 }
 
 bool Autoplay::shouldKick(engine::World& world, engine::Object* ballObject) {
-  auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
+  std::optional<KickView> view = kickView(ballObject);
+  const KickView* ball = view ? &*view : nullptr;
   auto* body = ballObject ? ballObject->get<engine::RigidBody>() : nullptr;
   if (!ball || !body || ball->endShooting || ball->LoseDone || ball->RePosCalled) return false;
   glm::vec3 at = ballObject->transform().position();
@@ -203,6 +221,8 @@ bool Autoplay::beforeFrame(engine::World& world) {
       return true;
     }
   }
+  if (auto* record = ballObject ? ballObject->get<game::RecFootballHandler>() : nullptr)
+    return recordFrame(world, *record, ballObject);
   auto* ball = ballObject ? ballObject->get<game::FootBallHandler>() : nullptr;
   // Out of balls the panel offers a video; only when none can be taken (its cool-down runs) and
   // none is coming is the bot done.
@@ -216,6 +236,32 @@ bool Autoplay::beforeFrame(engine::World& world) {
   } else {
     stuckFor_ = 0.0;
   }
+  if (shouldKick(world, ballObject)) {
+    sinceKick_ = 0.0;
+    hands_.tap();
+  }
+  return true;
+}
+
+bool Autoplay::recordFrame(engine::World& world, game::RecFootballHandler& ball, engine::Object* ballObject) {
+  engine::Object* generator = ball.MapGenerator.get();
+  auto* course = generator ? generator->get<game::RecordMapGenerator>() : nullptr;
+  const int section = course ? course->MapNumber : 0;
+  if (section > recordSection_) {
+    levelsPassed_ += section - recordSection_;
+    std::fprintf(out_, "autoplay: record section %d passed, score %d, spare balls %d\n", section,
+                 ball.roundedRecord(), ball.shownBalls());
+    std::fflush(out_);
+  }
+  recordSection_ = section;
+  if (world.find("ZeroBallsPanel")) {
+    std::fprintf(out_, "autoplay: record run over after %d sections, score %d\n", section,
+                 ball.roundedRecord());
+    std::fflush(out_);
+    return false;
+  }
+  // Before a run starts and while a panel is up there is no tap area to kick on.
+  if (!world.find("ShootTouch")) return true;
   if (shouldKick(world, ballObject)) {
     sinceKick_ = 0.0;
     hands_.tap();

@@ -1,14 +1,18 @@
 #pragma once
-// The --autoplay bot: it plays the main mode the way a patient player would. It taps the kick
-// area by a timing policy (switch diagonals in time, keep off the edges, wait with a kick that
-// would run into a defender, take the final kick when it points into the goal), presses the
-// obvious buttons of the panels it meets, and prints every level passed with the balls left.
+// The --autoplay bot: it plays the main mode and record mode the way a patient player would. It
+// taps the kick area by a timing policy (switch diagonals in time, keep off the edges, wait with a
+// kick that would run into a defender, take the final kick when it points into the goal), presses
+// the obvious buttons of the panels it meets, and prints every level (or record section) passed.
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "engine/core/world.hpp"
+
+namespace vandrel::game {
+class RecFootballHandler;
+}
 
 namespace vandrel::app {
 
@@ -34,6 +38,9 @@ class Autoplay {
  private:
   bool shouldKick(engine::World& world, engine::Object* ballObject);
   void watchProgress(engine::World& world, engine::Object* ballObject);
+  // A frame of record mode: start a run with free balls, kick, print each section passed, and stop
+  // at the result panel.
+  bool recordFrame(engine::World& world, game::RecFootballHandler& ball, engine::Object* ballObject);
 
   Hands hands_;
   std::FILE* out_;
@@ -43,6 +50,7 @@ class Autoplay {
   double stuckFor_ = 0.0;  // out of balls with no video to take
   static constexpr double kLongestStuck = 1.0;
   int levelsPassed_ = 0;
+  int recordSection_ = 0;
   int lastBest_ = -1;
   std::string lastScene_;
 };

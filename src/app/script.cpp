@@ -31,6 +31,10 @@ Result<std::vector<ScriptCommand>> parseScript(const std::vector<std::string>& l
       if (rest.empty()) return fail("bad script command \"" + line + "\": press needs an object name");
       c.kind = ScriptCommand::Kind::Press;
       c.name = rest;
+    } else if (verb == "scene") {
+      if (rest.empty()) return fail("bad script command \"" + line + "\": scene needs a scene name");
+      c.kind = ScriptCommand::Kind::Scene;
+      c.name = rest;
     } else if (verb == "reachability" && (rest == "on" || rest == "off")) {
       c.kind = ScriptCommand::Kind::Reachability;
       c.on = rest == "on";

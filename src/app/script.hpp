@@ -20,10 +20,10 @@ namespace vandrel::app {
 inline constexpr double kLongestRunSeconds = 365.0 * 24.0 * 3600.0;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Press, Back, Reachability };
+  enum class Kind { Wait, Tap, Press, Back, Reachability, Scene };
   Kind kind = Kind::Wait;
   double seconds = 0.0;  // wait
-  std::string name;      // press
+  std::string name;      // press, scene
   bool on = true;        // reachability
   std::string text;      // the command as written, for messages
 };

@@ -101,6 +101,11 @@ ScriptDriver::Step ScriptDriver::scriptStep() {
       pressCommand_ = &c;
       ++next_;
       return Step::Frame;
+    case ScriptCommand::Kind::Scene:
+      // Loaded at the end of the next frame, as a scene the game itself loads.
+      if (!world_.loadScene(c.name)) return fail(c);
+      ++next_;
+      return Step::Frame;
     case ScriptCommand::Kind::Reachability:
       world_.services().reachability->force(c.on);
       platform::logInfo("runner", c.on ? "reachability on" : "reachability off");

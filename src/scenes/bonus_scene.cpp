@@ -9,7 +9,10 @@
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
 #include "engine/scene3d/world_text.hpp"
+#include "game/menus/bonus/bonus_canvas_handler.hpp"
 #include "game/play/wheel_glass_manager.hpp"
+#include "scenes/main_canvas.hpp"
+#include "scenes/play_captions.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -91,6 +94,32 @@ void bonusPanels(Object& canvas, game::FootBallHandler& ball) {
   ball.ContinueBonusPanel = &more;
 }
 
+// The try panels: a caption over the first attempt, then the offer of a second one for a video.
+void bonusTries(Object& canvas) {
+  Object& tries = canvas.addChild("BonusTries");
+  tries.add<engine::ui::RectTransform>().stretch();
+  auto& handler = tries.add<game::BonusCanvasHandler>();
+  handler.menu = &tries;
+
+  Object& first = ui_kit::captionCard(tries, "BonusFirstTryPanel",
+                                      "شیشه‌ها را بشکن و توپ جایزه بگیر",
+                                      {0.5f, 0.8f}, {620.0f, 96.0f}, 34.0f);
+  handler.firstTryPanel = &first;
+
+  Object& second = ui_kit::modalPanel(tries, "BonusSecondTryPanel", {600.0f, 420.0f});
+  Object& box = *second.child(0);
+  ui_kit::label(box, "BonusSecondTryText", "یک ضربه‌ی دیگر با دیدن ویدیو", 36.0f,
+                {0.5f, 0.74f}, {560.0f, 80.0f});
+  ui_kit::bind(ui_kit::button(box, "BonusSecondTryVideoBtn", "ویدیو ببین", {0.5f, 0.44f}, {360.0f, 90.0f},
+                              {0.0f, 0.0f}),
+               handler, &game::BonusCanvasHandler::SecendVideoReq);
+  ui_kit::bind(ui_kit::button(box, "BonusNoMoreTriesBtn", "نه، ممنون", {0.5f, 0.16f}, {260.0f, 76.0f},
+                              {0.0f, 0.0f}, ui_kit::colours::kButtonQuiet, ui_kit::colours::kText),
+               handler, &game::BonusCanvasHandler::NoMoreTries);
+  second.setActive(false);
+  handler.secondTryPanel = &second;
+}
+
 }  // namespace
 
 void buildBonusScene(engine::World& world) {
@@ -105,8 +134,12 @@ void buildBonusScene(engine::World& world) {
   ball.MapStartpos.push_back(&start);
   for (std::size_t i = 0; i < kPanelBalls.size(); ++i) glassPanel(pitch, static_cast<int>(i), kPanelBalls[i]);
 
-  Object& canvas = buildPlayCanvas(world, ball);
-  bonusPanels(canvas, ball);
+  // Under the canvas's loading and connection panels, so a video on its way covers its offer.
+  buildMainCanvas(world, ball, [&ball](Object& canvas) {
+    buildPlayCaptions(canvas, ball);
+    bonusPanels(canvas, ball);
+    bonusTries(canvas);
+  });
   buildCameraAndLight(world, start.transform().position());
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
 }

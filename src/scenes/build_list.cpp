@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "scenes/bonus_scene.hpp"
 #include "scenes/coming_soon_scene.hpp"
+#include "scenes/record/record_scene.hpp"
 #include "scenes/season_scene.hpp"
 #include "scenes/startup_scene.hpp"
 
@@ -25,8 +26,8 @@ void registerBuildList(engine::SceneList& list) {
   for (int season = 1; season <= kSeasonCount; ++season)
     list.add(std::to_string(season), [season](engine::World& world) { buildSeasonScene(world, season); });
   list.add("Bonus", buildBonusScene);
-  addComingSoon(list, "RecordMap01", "حالت رکورد");
-  addComingSoon(list, "RecordCup", "جام");
+  list.add("RecordMap01", [](engine::World& world) { buildRecordScene(world); });
+  list.add("RecordCup", [](engine::World& world) { buildRecordScene(world); });
   addComingSoon(list, "ProMapMain", "حالت حرفه‌ای");
   for (int map = 1; map <= 4; ++map)
     addComingSoon(list, "ProMap0" + std::to_string(map),

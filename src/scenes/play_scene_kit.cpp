@@ -180,6 +180,11 @@ Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origi
                  const SeasonLook& look) {
   Object& root = world.create(name);
   root.transform().setPosition(origin);
+  fillMap(world, root, map, look);
+  return root;
+}
+
+void fillMap(engine::World& world, Object& root, const game::MapData& map, const SeasonLook& look) {
   Object& start = root.addChild("StartPos");
   start.transform().setLocalPosition(map.start);
 
@@ -216,7 +221,19 @@ Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origi
   for (const auto& o : map.obstacles) buildObstacle(world, root, o, look);
   for (const auto& o : map.opponents) buildOpponent(world, root, o);
   dressMap(root, map, look);
-  return root;
+}
+
+engine::Template ballSkinTemplate(glm::vec4 colour, float radius) {
+  return skin(colour, radius);
+}
+engine::Template effectBurst(glm::vec4 colour, int count, float speed, float size, float gravity) {
+  return burst(colour, count, speed, size, gravity);
+}
+engine::Template tintedEffectBurst() {
+  return tintedBurst();
+}
+engine::Template clipSound(const char* clip, float volume) {
+  return sound(clip, volume);
 }
 
 }  // namespace vandrel::scenes

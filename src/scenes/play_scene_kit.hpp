@@ -45,6 +45,18 @@ void buildCameraAndLight(engine::World& world, glm::vec3 lookFrom);
 engine::Object& buildMap(engine::World& world, const game::MapData& map, glm::vec3 origin,
                          const std::string& name, const SeasonLook& look = seasonLook(1));
 
+// The same pieces built on `root`, an object already placed (a template's root).
+void fillMap(engine::World& world, engine::Object& root, const game::MapData& map,
+             const SeasonLook& look = seasonLook(1));
+
+// The ball's looks, effects and sounds, shared by the ball controllers of every mode: a skin of
+// the given colour, a one-shot burst, the crash burst whose first child the crash tints, and a
+// one-shot sound of one of the game's clips.
+engine::Template ballSkinTemplate(glm::vec4 colour, float radius);
+engine::Template effectBurst(glm::vec4 colour, int count, float speed, float size, float gravity = 0.0f);
+engine::Template tintedEffectBurst();
+engine::Template clipSound(const char* clip, float volume = 1.0f);
+
 // A static box with a mesh and a solid shape, under parent.
 engine::Object& solidBox(engine::Object& parent, const std::string& name, const std::string& tag,
                          const game::Volume& box, glm::vec4 colour);

@@ -84,12 +84,12 @@ TEST_F(RewardedVideoRunner, DuringTheCoolDownTheClockShowsAndAtItsEndTheKeysGoAn
   auto r = run(coolDown + "--set 'NextR=text:07/01/2026 13:00:00'",
                std::string(kToThePanel) + "press ZeroBallVideoBtn", "", 1);
   EXPECT_NE(output.find("ZeroBallVideoBtn is not interactable"), std::string::npos) << output;
-  EXPECT_EQ(r["texts"]["ZeroBallTimer"], "0:59:55");
+  EXPECT_EQ(r["texts"]["ZeroBallTimer"], "۰:۵۹:۵۵");
   EXPECT_FALSE(visible(r, "ZeroBallVideoImageBall"));
 
   // The end at 12:00:06: still there at 12:00:06, gone at the first frame of 12:00:07.
   r = run(coolDown + "--set 'NextR=text:07/01/2026 12:00:06'", std::string(kToThePanel) + "wait 0.9");
-  EXPECT_EQ(r["texts"]["ZeroBallTimer"], "0:0:0");
+  EXPECT_EQ(r["texts"]["ZeroBallTimer"], "۰:۰:۰");
   EXPECT_EQ(r["prefs"]["ShowAdsCount"], 9);
   r = run(coolDown + "--set 'NextR=text:07/01/2026 12:00:06'",
           std::string(kToThePanel) + "wait 1.6; press ZeroBallVideoBtn");
@@ -133,8 +133,8 @@ TEST_F(RewardedVideoRunner, TheStartAgainOfferGivesTheSeasonsBallsByVideoOrAtOnc
   auto r = run(firstMap, std::string(kToThePanel) + "wait 0.1");
   EXPECT_TRUE(visible(r, "StartVideoBtn"));
   EXPECT_FALSE(visible(r, "ZeroBallVideoBtn"));
-  EXPECT_EQ(r["texts"]["StartVideoNum"], "12");
-  EXPECT_EQ(r["texts"]["StartDefaultNum"], "5");
+  EXPECT_EQ(r["texts"]["StartVideoNum"], "۱۲");
+  EXPECT_EQ(r["texts"]["StartDefaultNum"], "۵");
 
   r = run(firstMap, std::string(kToThePanel) + "press StartVideoBtn; wait 20");
   EXPECT_EQ(r["prefs"]["Balls"], 12);

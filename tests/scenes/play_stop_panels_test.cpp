@@ -7,6 +7,7 @@
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/bonus/bonus_canvas_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/play/foot_ball_handler.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
 #include "play_fixture.hpp"
 
@@ -126,16 +127,28 @@ TEST(ProgressBar, TheOutOfBallsPanelShowsTheMapsPassed) {
   EXPECT_EQ(lit, 4);
 }
 
+TEST(BonusRetries, DecliningTheSecondTryEndsTheLevelWithTheRatingPrompt) {
+  playtest::PlayWorld w;
+  w.loadScene("Bonus");
+  engine::Object& canvas = *w.world().find("UICanvas");
+  auto& handler = *canvas.findChild("BonusTries")->get<game::BonusCanvasHandler>();
+  w.frames(1);
+  handler.AfterFirstTry();
+  EXPECT_TRUE(handler.secondTryPanel.get()->activeSelf());
+  handler.NoMoreTries();
+  EXPECT_FALSE(handler.secondTryPanel.get()->activeSelf());
+  auto* ball = w.world().find("Soccer Ball")->get<game::FootBallHandler>();
+  EXPECT_TRUE(ball->RatePanel.get()->activeSelf()) << "\"RatePanel\" 0: the level ends with the prompt";
+}
+
 TEST(BonusRetries, EachRetryVideoLetsThePlayerKickAgain) {
   playtest::PlayWorld w;
   w.loadScene("Bonus");
   engine::Object& canvas = *w.world().find("UICanvas");
   auto& menu = *canvas.get<game::MainMenuHandler>();
-  engine::Object& tries = canvas.addChild("BonusTries");
-  auto& handler = tries.add<game::BonusCanvasHandler>();
-  handler.menu = &canvas.addChild("BonusMenu");
-  handler.firstTryPanel = &tries.addChild("firstTryPanel");
-  handler.secondTryPanel = &tries.addChild("secondTryPanel");
+  engine::Object* tries = canvas.findChild("BonusTries");
+  ASSERT_TRUE(tries);
+  auto& handler = *tries->get<game::BonusCanvasHandler>();
   w.frames(1);
   ASSERT_EQ(game::BonusCanvasHandler::instance.get(), &handler);
   EXPECT_TRUE(handler.firstTryPanel.get()->activeSelf());

@@ -1,7 +1,5 @@
 // Guest registration, the account object, the display name, and who counts as signed in.
 
-#include <sqlite3.h>
-
 #include <regex>
 
 #include "server/server_fixture.hpp"
@@ -39,10 +37,7 @@ TEST_F(Accounts, AGuestRegisteredWithoutHeadersOrBodyGetsAFreshAccount) {
 TEST_F(Accounts, PerPlayerEndpointsAnswer401ForAMissingEmptyUnknownRevokedOrForeignToken) {
   std::string revoked = registerGuest();
   ASSERT_EQ(get("user", revoked).status, 200);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE tokens SET revoked_at = 1", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  sql("UPDATE tokens SET revoked_at = 1");
   const std::string url = server_->baseUrl();
   struct Case {
     const char* what;

@@ -17,6 +17,7 @@ class Admin : public ServerTest {
     std::string out, err;
   };
   Run admin(std::vector<std::string> args) {
+    if (database_.postgresql()) args.insert(args.begin(), {"--database", database_.uri()});
     args.insert(args.begin(), {"--data-dir", dataDir_.string()});
     std::ostringstream out, err;
     int code = runAdmin(args, out, err);
@@ -116,6 +117,7 @@ TEST_F(Admin, TheDispatcherTriesEachAreaAndHelpListsThemAll) {
 }
 
 TEST_F(Admin, AFolderWithoutADatabaseIsRefusedAndNotCreated) {
+  if (database_.postgresql()) GTEST_SKIP() << "the data folder's SQLite file";
   auto run = admin({"players"});
   EXPECT_EQ(run.code, 1);
   EXPECT_FALSE(std::filesystem::exists(dataDir_ / "server.db"));

@@ -1,7 +1,5 @@
 // Day-by-day progress history and the flag on a best level that rose faster than play allows.
 
-#include <sqlite3.h>
-
 #include "server/social_fixture.hpp"
 
 namespace vandrel::server::test {
@@ -22,17 +20,7 @@ class History : public SocialTest {
     doc["Balls"] = balls;
     return uploadDocument(token_, doc);
   }
-  std::string storedFlags() {
-    sqlite3* db = nullptr;
-    sqlite3_open((dataDir_ / "server.db").c_str(), &db);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COALESCE(flagged, '') FROM progress_documents", -1, &query, nullptr);
-    std::string out =
-        sqlite3_step(query) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(query, 0)) : "";
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return out;
-  }
+  std::string storedFlags() { return sql("SELECT COALESCE(flagged, '') FROM progress_documents"); }
   std::string token_;
 };
 

@@ -1,5 +1,7 @@
 #include "server/server_fixture.hpp"
 
+#include <sqlite3.h>
+
 #include <random>
 
 #include "base/log.hpp"
@@ -92,6 +94,7 @@ ServerTest::~ServerTest() {
 ServerConfig ServerTest::defaultConfig() const {
   ServerConfig config;
   config.dataDir = dataDir_;
+  config.database = database_.uri();
   config.registrationsPerHourPerAddress = 0;
   config.seedFreshDataFolder = false;  // each test sets up the data it needs
   return config;
@@ -137,6 +140,30 @@ nlohmann::json ServerTest::account(const std::string& token) {
 
 Answer ServerTest::upload(const std::string& token, const std::string& documentText) {
   return post("user/synchronize", token, nlohmann::json{{"data", documentText}}.dump());
+}
+
+std::string ServerTest::sql(const std::string& statements) {
+  std::string value;
+  if (database_.postgresql()) {
+    auto error = runOnPostgresql(database_.uri(), statements, &value);
+    EXPECT_EQ(error, "") << statements;
+    return value;
+  }
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  int rc = sqlite3_exec(
+      db, statements.c_str(),
+      [](void* into, int columns, char** values, char**) {
+        auto& out = *static_cast<std::string*>(into);
+        if (columns > 0 && values[0]) out = values[0];
+        return 1;  // the first row is enough
+      },
+      &value, &error);
+  EXPECT_TRUE(rc == SQLITE_OK || rc == SQLITE_ABORT) << statements << ": " << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+  return value;
 }
 
 }  // namespace vandrel::server::test

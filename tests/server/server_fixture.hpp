@@ -12,6 +12,7 @@
 
 #include "server/game_server.hpp"
 #include "server/https_client.hpp"
+#include "server/test_database.hpp"
 
 namespace vandrel::server::test {
 
@@ -34,8 +35,12 @@ class ServerTest : public ::testing::Test {
   std::string registerGuest();
   nlohmann::json account(const std::string& token);
   Answer upload(const std::string& token, const std::string& documentText);
+  // Straight on the server's database, whichever engine, for what the API does not show or
+  // change: runs the statements and gives the first value of the last one's first row.
+  std::string sql(const std::string& statements);
 
   std::filesystem::path dataDir_;
+  TestDatabase database_;  // before the server, which must stop before its database goes
   std::unique_ptr<GameServer> server_;
   std::unique_ptr<HttpsClient> client_;
 };

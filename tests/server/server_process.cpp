@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -13,13 +14,20 @@
 
 namespace vandrel::server::test {
 
-ServerProcess::ServerProcess(const std::filesystem::path& dataDir) : dataDir_(dataDir) {
+ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::string& database)
+    : dataDir_(dataDir) {
   std::filesystem::create_directories(dataDir_);
   int run = 0;
-  do logFile_ = dataDir_ / ("run-" + std::to_string(++run) + ".log");
-  while (std::filesystem::exists(logFile_));
+  // Claimed with O_EXCL: processes started at once on one folder get a log each.
+  for (int fd = -1; fd < 0;) {
+    logFile_ = dataDir_ / ("run-" + std::to_string(++run) + ".log");
+    fd = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   std::vector<std::string> args = {VANDREL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
                                    dataDir_.string()};
+  if (!database.empty()) args.insert(args.end(), {"--database", database});
   pid_ = fork();
   if (pid_ == 0) {
     int fd = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

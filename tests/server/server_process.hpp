@@ -13,8 +13,8 @@ class ServerProcess {
  public:
   // Starts the server on 127.0.0.1 (a free port) and waits until it listens; its output goes to
   // DIR/run-N.log, N counting starts on that folder. A start that fails is reported by
-  // baseUrl() staying empty.
-  explicit ServerProcess(const std::filesystem::path& dataDir);
+  // baseUrl() staying empty. `database`: a PostgreSQL URI for --database, else SQLite.
+  explicit ServerProcess(const std::filesystem::path& dataDir, const std::string& database = {});
   ~ServerProcess();  // kills what still runs
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

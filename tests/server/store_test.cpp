@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 namespace vandrel::server::test {
 namespace {
@@ -40,22 +40,22 @@ class Store : public ::testing::Test {
 };
 
 TEST_F(Store, MigrationsRunOnceAndTheDatabaseIsItsOwnersAlone) {
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteRepository>>(SqliteRepository::open(file_)));
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteRepository>>(SqliteRepository::open(file_)));
-  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11}));
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(SqlRepository::openSqlite(file_)));
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(SqlRepository::openSqlite(file_)));
+  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 10, 11, 20}));
   struct stat info {};
   ASSERT_EQ(::stat(file_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(Store, ADatabaseFromANewerServerIsRefused) {
-  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteRepository>>(SqliteRepository::open(file_)));
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(SqlRepository::openSqlite(file_)));
   sqlite3* db = nullptr;
   sqlite3_open(file_.c_str(), &db);
   sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 'from the future', 0)", nullptr, nullptr,
                nullptr);
   sqlite3_close(db);
-  auto reopened = SqliteRepository::open(file_);
+  auto reopened = SqlRepository::openSqlite(file_);
   ASSERT_TRUE(std::holds_alternative<std::string>(reopened));
   EXPECT_NE(std::get<std::string>(reopened).find("schema version 99"), std::string::npos);
 }

@@ -1,8 +1,6 @@
 // The tournament on the server's clock: its status, the board with the member types the client
 // reads, signed best-only scores inside the window, friends, and prizes paid once.
 
-#include <sqlite3.h>
-
 #include "server/competition_fixture.hpp"
 
 namespace vandrel::server::test {
@@ -157,18 +155,7 @@ TEST_F(Tournament, ScoresAreRateLimitedPerAccount) {
       << "a refused one starts the pause too";
 
   // The flood wrote nothing: one audit row per submission outside the pause.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dataDir_ / "server.db").c_str(), &db), SQLITE_OK);
-  int rows = -1;
-  sqlite3_exec(
-      db, "SELECT COUNT(*) FROM score_submissions",
-      [](void* into, int, char** values, char**) {
-        *static_cast<int*>(into) = std::stoi(values[0]);
-        return 0;
-      },
-      &rows, nullptr);
-  sqlite3_close(db);
-  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM score_submissions"), "3");
 
   now_ += 20;
   EXPECT_EQ(submit("leaderboard/set-score", me, "20").status, 200);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -106,6 +107,7 @@ TEST_F(Transport, RegistrationsPastTheHourlyLimitAreRefusedWithoutAToken) {
 }
 
 TEST_F(Transport, AStoreThatCannotWriteAnswers503WhichTheClientRetries) {
+  if (database_.postgresql()) GTEST_SKIP() << "SQLite's write lock; PostgreSQL's outage is the next test";
   auto config = defaultConfig();
   config.storageBusyTimeout = std::chrono::milliseconds(100);
   startServer(config);
@@ -125,6 +127,31 @@ TEST_F(Transport, AStoreThatCannotWriteAnswers503WhichTheClientRetries) {
   EXPECT_EQ(answer.json()["code"], 503);
   EXPECT_EQ(registration.status, 503);
   EXPECT_EQ(fetch.status, 200);
+  EXPECT_EQ(upload(token, validDocument().dump()).status, 200);
+}
+
+TEST_F(Transport, ADatabaseThatCannotBeReachedAnswers503AndTheServerReconnectsAfter) {
+  if (!database_.postgresql()) GTEST_SKIP() << "a PostgreSQL outage";
+  startServer(defaultConfig());
+  std::string token = registerGuest();
+  ASSERT_EQ(get("user", token).status, 200);
+  // The database refuses new sessions and drops the server's: every call must say "retry later".
+  std::string name = database_.uri().substr(database_.uri().rfind('/') + 1);
+  std::string cluster = std::getenv("VANDREL_TEST_DATABASE");
+  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name +
+                                         " ALLOW_CONNECTIONS false; SELECT "
+                                         "pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                                         name + "'"),
+            "");
+  auto fetch = get("user", token);
+  auto answer = upload(token, validDocument().dump());
+  auto registration = postWithoutHeaders("auth/register");
+  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS true"), "");
+  EXPECT_EQ(fetch.status, 503) << fetch.body;
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.json()["code"], 503);
+  EXPECT_EQ(registration.status, 503);
+  EXPECT_EQ(get("user", token).status, 200);
   EXPECT_EQ(upload(token, validDocument().dump()).status, 200);
 }
 

@@ -20,7 +20,7 @@ void setShown(const engine::Handle<engine::Object>& o, bool on) {
 std::string videoRewardName(const std::string& kind) {
   if (kind == "BallNew") return "۱۰ توپ";
   if (kind == "StartBall") return "توپ برای شروع دوباره";
-  if (kind == "firstTry" || kind == "Bonus") return "یک شوت دیگر در مرحله‌ی جایزه";
+  if (kind == "firstTry" || kind == "Bonus") return "یک شوت دیگر";
   if (kind == "TourReward") return "جایزه‌ی دو برابر مسابقه";
   if (kind == "TourStart") return "ورود به مسابقه";
   return "جایزه‌ی ویدیو";

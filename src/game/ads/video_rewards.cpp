@@ -5,6 +5,7 @@
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/bonus/bonus_canvas_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/record_menu/rec_main_menu_handler.hpp"
 
 namespace vandrel::game {
 
@@ -31,6 +32,13 @@ bool grantVideoReward(engine::World& world, const std::string& kind) {
       bonus->SecendReward();
     else
       bonus->FirstReward();
+    return true;
+  }
+  if (kind == "TourStart") {
+    engine::Object* canvas = world.find("UICanvas");
+    RecMainMenuHandler* menu = canvas ? canvas->get<RecMainMenuHandler>() : nullptr;
+    if (!menu) return false;
+    menu->TournamentVideoResult();
     return true;
   }
   return false;

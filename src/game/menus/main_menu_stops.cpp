@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/datetime.hpp"
+#include "base/numbers.hpp"
 #include "base/settings.hpp"
 #include "engine/core/world.hpp"
 #include "game/ads/ad_admin.hpp"
@@ -84,8 +85,10 @@ void MainMenuHandler::OpenStartAgainPanel() {
   forward(hud, &Hud::setKickArea, false);
   SeasonBand band = seasonBand(prefs().get(keys::Season));
   if (PlayStops* s = stops.get()) {
-    s->StartVideoNum.with([&](engine::ui::TextLabel& l) { l.text = std::to_string(band.videoBalls); });
-    s->StartDefaultNum.with([&](engine::ui::TextLabel& l) { l.text = std::to_string(band.freeBalls); });
+    s->StartVideoNum.with(
+        [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(band.videoBalls)); });
+    s->StartDefaultNum.with(
+        [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(band.freeBalls)); });
   }
   if (prefs().get(keys::AbTest) == "New") return StartDefault();
   OpenZeroBallsPanel();
@@ -123,7 +126,8 @@ void MainMenuHandler::VideoBallUiOn() {
   Hud* h = hud.get();
   if (!h) return;
   int v = seasonBand(prefs().get(keys::Season)).videoBalls;
-  h->VideoBallRewardText.with([&](engine::ui::TextLabel& l) { l.text = std::to_string(v); });
+  h->VideoBallRewardText.with(
+      [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(v)); });
   setShown(h->VideoBallRewardUi, false);
   setShown(h->VideoBallRewardUi, true);  // shown again: its animation starts over
   invokeRealtime(kVideoBallUiSeconds, [this] { VideoBallUiOff(); });
@@ -134,7 +138,9 @@ void MainMenuHandler::VideoBallUiOff() {
   if (prefs().get(keys::Balls) < 2) {
     int v = seasonBand(prefs().get(keys::Season)).videoBalls;
     addBalls(*world().services().prefs, v, integrityOffset());
-    if (h) h->VideoBallRewardText.with([&](engine::ui::TextLabel& l) { l.text = std::to_string(v); });
+    if (h)
+      h->VideoBallRewardText.with(
+          [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(v)); });
     BallsCounterSet();
   }
   if (h) setShown(h->VideoBallRewardUi, false);
@@ -209,7 +215,7 @@ void MainMenuHandler::coolDownStep() {
   }
   if (!s) return;
   s->ZeroBallTimer.with([&](engine::ui::TextLabel& l) {
-    l.text = *clock;
+    l.text = engine::persianDigits(*clock);
     l.object().setActive(true);
   });
   setShown(s->ZeroBallVideoImageBall, false);
@@ -294,7 +300,7 @@ void MainMenuHandler::OpenSkipPanel() {
   hideStopControls();
   if (PlayStops* s = stops.get()) {
     s->SkipShoesText.with([&](engine::ui::TextLabel& l) {
-      l.text = std::to_string(std::max(0, prefs().get(keys::GoldenShoes)));
+      l.text = engine::persianDigits(std::to_string(std::max(0, prefs().get(keys::GoldenShoes))));
     });
     s->setSkip(true);
   }

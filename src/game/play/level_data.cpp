@@ -380,6 +380,26 @@ MapData mapData(const json& m, const std::string& where) {
   return out;
 }
 
+void kickAndBall(const json& doc, const std::string& origin, KickValues& kick, BallValues& ball) {
+  if (doc.contains("kick")) {
+    const json& k = doc.at("kick");
+    std::string at = origin + ".kick";
+    kick = {numberOr(k, "shoot_force", kick.shootForce, at, -kMaxForce, kMaxForce),
+            numberOr(k, "up_force", kick.upForce, at, -kMaxForce, kMaxForce),
+            numberOr(k, "final_force", kick.finalForce, at, -kMaxForce, kMaxForce),
+            numberOr(k, "final_up_force", kick.finalUpForce, at, -kMaxForce, kMaxForce)};
+  }
+  if (doc.contains("ball")) {
+    const json& b = doc.at("ball");
+    std::string at = origin + ".ball";
+    ball = {numberOr(b, "mass", ball.mass, at, 0, 1000), numberOr(b, "drag", ball.drag, at, 0, 100),
+            numberOr(b, "radius", ball.radius, at, 0, 10),
+            numberOr(b, "bounciness", ball.bounciness, at, 0, 1)};
+    if (ball.mass <= 0 || ball.radius <= 0 || ball.drag < 0)
+      reject(at, "mass and radius positive, drag 0 or more");
+  }
+}
+
 }  // namespace
 
 Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
@@ -396,24 +416,7 @@ Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
       reject(origin + ".season", "a season number from 1 to " + std::to_string(kMaxSeason));
     out.season = season.get<int>();
     out.mapSpacing = positive(member(doc, "map_spacing", origin), origin + ".map_spacing", kMaxMapSpacing);
-    if (doc.contains("kick")) {
-      const json& k = doc.at("kick");
-      std::string at = origin + ".kick";
-      out.kick = {numberOr(k, "shoot_force", out.kick.shootForce, at, -kMaxForce, kMaxForce),
-                  numberOr(k, "up_force", out.kick.upForce, at, -kMaxForce, kMaxForce),
-                  numberOr(k, "final_force", out.kick.finalForce, at, -kMaxForce, kMaxForce),
-                  numberOr(k, "final_up_force", out.kick.finalUpForce, at, -kMaxForce, kMaxForce)};
-    }
-    if (doc.contains("ball")) {
-      const json& b = doc.at("ball");
-      std::string at = origin + ".ball";
-      out.ball = {numberOr(b, "mass", out.ball.mass, at, 0, 1000),
-                  numberOr(b, "drag", out.ball.drag, at, 0, 100),
-                  numberOr(b, "radius", out.ball.radius, at, 0, 10),
-                  numberOr(b, "bounciness", out.ball.bounciness, at, 0, 1)};
-      if (out.ball.mass <= 0 || out.ball.radius <= 0 || out.ball.drag < 0)
-        reject(at, "mass and radius positive, drag 0 or more");
-    }
+    kickAndBall(doc, origin, out.kick, out.ball);
     const json& maps = member(doc, "maps", origin);
     if (!maps.is_array() || maps.size() != kMapsPerSeason)
       reject(origin + ".maps", "a list of exactly " + std::to_string(kMapsPerSeason) + " maps");
@@ -447,6 +450,57 @@ std::filesystem::path levelsDir() {
 
 std::filesystem::path seasonFile(int season) {
   return levelsDir() / ("season" + std::to_string(season) + ".json");
+}
+
+}  // namespace vandrel::game
+
+namespace vandrel::game {
+
+Result<RecordCourseData> parseRecordCourse(std::string_view text, const std::string& file) {
+  const std::string origin = engine::validUtf8(file);
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail(origin + ": not valid JSON");
+  if (nestedDeeperThan(doc, kMaxDepth))
+    return fail(origin + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  try {
+    RecordCourseData out;
+    out.offset = positive(member(doc, "offset", origin), origin + ".offset", kMaxMapSpacing);
+    kickAndBall(doc, origin, out.kick, out.ball);
+    const json& lists = member(doc, "lists", origin);
+    if (!lists.is_object()) reject(origin + ".lists", "an object of section lists");
+    for (std::size_t l = 0; l < std::size(kRecordLists); ++l) {
+      const std::string name = kRecordLists[l];
+      const std::string at = origin + ".lists." + name;
+      std::vector<MapData> sections;
+      if (lists.contains(name)) {
+        const json& list = lists.at(name);
+        if (!list.is_array() || list.size() > 4 * kMaxListLength)
+          reject(at, "a list of at most " + std::to_string(4 * kMaxListLength) + " sections");
+        for (std::size_t i = 0; i < list.size(); ++i)
+          sections.push_back(mapData(list[i], at + "[" + std::to_string(i) + "]"));
+      }
+      if (static_cast<int>(sections.size()) < kRecordListMinimum[l])
+        reject(at, "needs at least " + std::to_string(kRecordListMinimum[l]) + " sections");
+      out.lists.emplace_back(name, std::move(sections));
+    }
+    return out;
+  } catch (const BadLevel& bad) {
+    return fail(bad.message);
+  } catch (const json::exception& e) {
+    return fail(origin + ": " + e.what());
+  }
+}
+
+Result<RecordCourseData> loadRecordCourse(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return fail(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseRecordCourse(text.str(), file.filename().string());
+}
+
+std::filesystem::path recordCourseFile() {
+  return levelsDir() / "record.json";
 }
 
 }  // namespace vandrel::game

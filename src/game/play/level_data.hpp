@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -233,6 +234,22 @@ struct SeasonData {
   std::vector<MapData> maps;  // exactly kMapsPerSeason
 };
 
+// The record course (assets/levels/record.json): the section templates of each list, every one a
+// map of the season format, and the course's kick and ball values. Sections lie `offset` apart.
+struct RecordCourseData {
+  float offset = 60.0f;
+  KickValues kick;
+  BallValues ball;
+  // In the order of a run: "starter", "easy", "medium", "hard", "very_hard", and "final_loop"
+  // (sections only the final loop draws, beside every medium, hard and very hard one).
+  std::vector<std::pair<std::string, std::vector<MapData>>> lists;
+};
+inline constexpr const char* kRecordLists[] = {"starter", "easy",      "medium",
+                                               "hard",    "very_hard", "final_loop"};
+// The fewest sections each list needs to be drawn from without running out (the final loop may be
+// empty: the medium, hard and very hard lists fill it).
+inline constexpr int kRecordListMinimum[] = {4, 6, 10, 10, 5, 0};
+
 // The season, or a message naming the file and what is wrong in it.
 Result<SeasonData> parseSeason(std::string_view json, const std::string& origin);
 Result<SeasonData> loadSeason(const std::filesystem::path& file);
@@ -240,5 +257,9 @@ Result<SeasonData> loadSeason(const std::filesystem::path& file);
 // assets/levels/ beside the binary (an installed game), else in the source tree.
 std::filesystem::path levelsDir();
 std::filesystem::path seasonFile(int season);
+
+Result<RecordCourseData> parseRecordCourse(std::string_view json, const std::string& origin);
+Result<RecordCourseData> loadRecordCourse(const std::filesystem::path& file);
+std::filesystem::path recordCourseFile();
 
 }  // namespace vandrel::game

@@ -161,7 +161,15 @@ inline constexpr Range<std::string> none{};
   K(text, newsBody, "newsBody", none)                   \
   K(text, LinkUrl, "LinkUrl", none)                     \
   K(text, tournomentIsopen, "tournomentIsopen", none)   \
-  K(text, tempAvatarname, "tempAvatarname", none)
+  K(text, tempAvatarname, "tempAvatarname", none)       \
+  K(int32, RecBestScore, "RecBestScore", count)         \
+  K(int32, CupBestScore, "CupBestScore", count)         \
+  K(text, RecOneRank, "RecOneRank", none)               \
+  K(text, RecTwoRank, "RecTwoRank", none)               \
+  K(text, RecThreeRank, "RecThreeRank", none)           \
+  K(text, CupRecOneRank, "CupRecOneRank", none)         \
+  K(text, CupRecTwoRank, "CupRecTwoRank", none)         \
+  K(text, CupRecThreeRank, "CupRecThreeRank", none)
 
 // The account on the server and the server client's failure flags ("true" / "false").
 #define VANDREL_ACCOUNT_KEYS(K)                           \

@@ -1,9 +1,14 @@
 #pragma once
-// The repository on one SQLite file (WAL). Each io thread borrows a connection of its own from a
-// small pool, so requests on different threads never share one; SQLite serialises the writers.
+// The repository on SQL: one SQLite file (WAL), or a PostgreSQL database that several server
+// processes share. Each io thread borrows a connection of its own from a small pool, so requests
+// on different threads never share one. The statements are written once for both engines; what
+// keeps concurrent writers apart is the engine's: SQLite has one writer at a time, PostgreSQL
+// runs every transaction SERIALIZABLE (pg_database.hpp) and retrying_repository.hpp runs a call
+// again when PostgreSQL turned it away as a conflict.
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,16 +16,17 @@
 #include <vector>
 
 #include "server/store/repository.hpp"
-#include "server/store/sqlite_checkpointer.hpp"
-#include "server/store/sqlite_database.hpp"
+#include "server/store/sql_connection.hpp"
 
 namespace vandrel::server {
 
-class SqliteRepository final : public Repository {
+class SqlRepository final : public Repository {
  public:
   // Opens the file and brings its schema up to date; the text says what failed.
-  static std::variant<std::unique_ptr<SqliteRepository>, std::string> open(const std::filesystem::path& file,
-                                                                           int busyTimeoutMs = 5000);
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(
+      const std::filesystem::path& file, int busyTimeoutMs = 5000);
+  // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
 
   AccountId createGuest(const NewGuest& guest) override;
   std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
@@ -33,14 +39,17 @@ class SqliteRepository final : public Repository {
   std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
   int revokeTokens(AccountId id, UnixSeconds now) override;
 
-  // Friends, gifts, news, challenges (sqlite_social_repository.cpp)
+  // Friends, gifts, news, challenges (sql_social_repository.cpp)
   SocialRepository& social() override;
+  bool countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds,
+                  UnixSeconds now) override;
+  int recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                   UnixSeconds now) override;
 
  private:
-  SqliteRepository(std::filesystem::path file, int busyTimeoutMs)
-      : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs), checkpointer_(file_, busyTimeoutMs) {}
-  std::unique_ptr<Database> connect();
-
+  using Connect = std::function<std::unique_ptr<Database>()>;
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openWith(Connect connect);
+  explicit SqlRepository(Connect connect) : connect_(std::move(connect)) {}
   struct PendingUpload {
     AccountId id;
     const ProgressUpload& upload;
@@ -56,7 +65,7 @@ class SqliteRepository final : public Repository {
   // A connection for the length of one call, back to the pool afterwards.
   class Lease {
    public:
-    Lease(SqliteRepository& owner, std::unique_ptr<Database> db) : owner_(owner), db_(std::move(db)) {}
+    Lease(SqlRepository& owner, std::unique_ptr<Database> db) : owner_(owner), db_(std::move(db)) {}
     ~Lease();
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -64,14 +73,13 @@ class SqliteRepository final : public Repository {
     Database* operator->() { return db_.get(); }
 
    private:
-    SqliteRepository& owner_;
+    SqlRepository& owner_;
     std::unique_ptr<Database> db_;
   };
   Lease lease();
 
-  std::filesystem::path file_;
-  int busyTimeoutMs_;
-  Checkpointer checkpointer_;  // outlives the connections that report to it
+  Connect connect_;  // before the pool: it may hold what the connections report to
+  SqlDialect dialect_ = SqlDialect::sqlite;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
   // Uploads waiting for the next batch, and whether a batch is being committed.
@@ -82,9 +90,9 @@ class SqliteRepository final : public Repository {
   std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
 
   // Friends, gifts, news, challenges
-  friend class SqliteSocialRepository;
+  friend class SqlSocialRepository;
   std::shared_ptr<SocialRepository> social_;
-  // Tournaments, cup, phone (sqlite_competition_repository.cpp)
+  // Tournaments, cup, phone (sql_competition_repository.cpp)
  public:
   std::optional<Competition> runningCompetition(CompetitionKind kind, UnixSeconds now) override;
   std::optional<Competition> nextCompetition(CompetitionKind kind, UnixSeconds now) override;

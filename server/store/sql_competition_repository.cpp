@@ -1,8 +1,8 @@
-// Tournaments, the cup and phone verification on SQLite (the tables of migrations 10 and 11).
+// Tournaments, the cup and phone verification in SQL (the tables of migrations 10 and 11).
 
 #include <cmath>
 
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -230,7 +230,7 @@ bool sameBytes(const std::string& a, const std::string& b) {
 }
 
 // How many rows of phone_verifications match `column` = value since `since`, and the newest time.
-std::pair<std::int64_t, std::int64_t> recentCodes(Database& db, const char* column, const std::string& value,
+std::pair<std::int64_t, std::int64_t> recentCodes(Database& db, const char* column, const SqlValue& value,
                                                   UnixSeconds since) {
   auto& query =
       db.prepare(std::string("SELECT COUNT(*), COALESCE(MAX(created_at), 0) FROM phone_verifications "
@@ -255,18 +255,17 @@ std::optional<CompetitionKind> kindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Competition> SqliteRepository::runningCompetition(CompetitionKind kind, UnixSeconds now) {
+std::optional<Competition> SqlRepository::runningCompetition(CompetitionKind kind, UnixSeconds now) {
   auto db = lease();
   return running(*db, kind, now);
 }
 
-std::optional<Competition> SqliteRepository::nextCompetition(CompetitionKind kind, UnixSeconds now) {
+std::optional<Competition> SqlRepository::nextCompetition(CompetitionKind kind, UnixSeconds now) {
   auto db = lease();
   return next(*db, kind, now);
 }
 
-Board SqliteRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now,
-                              int top) {
+Board SqlRepository::board(CompetitionKind kind, std::optional<AccountId> viewer, UnixSeconds now, int top) {
   auto db = lease();
   Board out;
   out.shown = shown(*db, kind, now);
@@ -282,15 +281,14 @@ Board SqliteRepository::board(CompetitionKind kind, std::optional<AccountId> vie
   return out;
 }
 
-std::vector<BoardRow> SqliteRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer,
-                                                       UnixSeconds now) {
+std::vector<BoardRow> SqlRepository::friendsOnBoard(CompetitionKind kind, AccountId viewer, UnixSeconds now) {
   auto db = lease();
   auto c = shown(*db, kind, now);
   if (!c) return {};
   return rowsOf(*db, c->id, viewer, true);
 }
 
-ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
+ScoreOutcome SqlRepository::submitScore(const ScoreSubmission& s) {
   auto db = lease();
   Transaction transaction(*db);
   // One submission per pause, whatever became of the last one: a flood is refused before it
@@ -367,8 +365,8 @@ ScoreOutcome SqliteRepository::submitScore(const ScoreSubmission& s) {
   return out;
 }
 
-std::optional<PrizeReport> SqliteRepository::reportPrize(CompetitionKind kind, AccountId account,
-                                                         UnixSeconds now, std::int64_t expirySeconds) {
+std::optional<PrizeReport> SqlRepository::reportPrize(CompetitionKind kind, AccountId account,
+                                                      UnixSeconds now, std::int64_t expirySeconds) {
   auto db = lease();
   Transaction transaction(*db);
   settleAll(*db, now);
@@ -381,8 +379,8 @@ std::optional<PrizeReport> SqliteRepository::reportPrize(CompetitionKind kind, A
   return prize;
 }
 
-bool SqliteRepository::consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
-                                    std::int64_t expirySeconds) {
+bool SqlRepository::consumePrize(CompetitionKind kind, AccountId account, UnixSeconds now,
+                                 std::int64_t expirySeconds) {
   auto db = lease();
   Transaction transaction(*db);
   auto prize = pendingPrize(*db, kind, account, now, expirySeconds, true);
@@ -394,7 +392,7 @@ bool SqliteRepository::consumePrize(CompetitionKind kind, AccountId account, Uni
   return true;
 }
 
-bool SqliteRepository::hasVerifiedPhone(AccountId account) {
+bool SqlRepository::hasVerifiedPhone(AccountId account) {
   auto db = lease();
   auto& query = db->prepare("SELECT 1 FROM accounts WHERE id = ? AND phone_verified_at IS NOT NULL");
   bool verified = query.bindAll(account).step();
@@ -402,8 +400,8 @@ bool SqliteRepository::hasVerifiedPhone(AccountId account) {
   return verified;
 }
 
-std::optional<std::int64_t> SqliteRepository::bestFinalRank(CompetitionKind kind, AccountId account,
-                                                            UnixSeconds now) {
+std::optional<std::int64_t> SqlRepository::bestFinalRank(CompetitionKind kind, AccountId account,
+                                                         UnixSeconds now) {
   auto db = lease();
   Transaction transaction(*db);
   settleAll(*db, now);
@@ -417,7 +415,7 @@ std::optional<std::int64_t> SqliteRepository::bestFinalRank(CompetitionKind kind
   return best;
 }
 
-PhoneRequestOutcome SqliteRepository::requestPhoneCode(const PhoneCodeRequest& r) {
+PhoneRequestOutcome SqlRepository::requestPhoneCode(const PhoneCodeRequest& r) {
   auto db = lease();
   Transaction transaction(*db);
   {
@@ -433,9 +431,9 @@ PhoneRequestOutcome SqliteRepository::requestPhoneCode(const PhoneCodeRequest& r
     if (verified && *verified != r.number) return PhoneRequestOutcome::otherNumberVerified;
   }
   UnixSeconds dayAgo = r.now - kDay;
-  auto [perNumber, lastForNumber] = recentCodes(*db, "number", r.number, dayAgo);
-  auto perAccount = recentCodes(*db, "account_id", std::to_string(r.account), dayAgo).first;
-  auto perSource = recentCodes(*db, "source", r.source, dayAgo).first;
+  auto [perNumber, lastForNumber] = recentCodes(*db, "number", std::string_view(r.number), dayAgo);
+  auto perAccount = recentCodes(*db, "account_id", r.account, dayAgo).first;
+  auto perSource = recentCodes(*db, "source", std::string_view(r.source), dayAgo).first;
   if ((perNumber > 0 && r.now - lastForNumber < r.limits.secondsBetweenPerNumber) ||
       perNumber >= r.limits.perNumberPerDay || perAccount >= r.limits.perAccountPerDay ||
       perSource >= r.limits.perSourcePerDay)
@@ -457,8 +455,8 @@ PhoneRequestOutcome SqliteRepository::requestPhoneCode(const PhoneCodeRequest& r
   return PhoneRequestOutcome::sent;
 }
 
-PhoneVerifyOutcome SqliteRepository::verifyPhoneCode(AccountId account, const std::string& codeHash,
-                                                     UnixSeconds now, int maxWrongTries) {
+PhoneVerifyOutcome SqlRepository::verifyPhoneCode(AccountId account, const std::string& codeHash,
+                                                  UnixSeconds now, int maxWrongTries) {
   auto db = lease();
   Transaction transaction(*db);
   std::int64_t id = 0, expiresAt = 0, attempts = 0;
@@ -503,7 +501,7 @@ PhoneVerifyOutcome SqliteRepository::verifyPhoneCode(AccountId account, const st
   return PhoneVerifyOutcome::verified;
 }
 
-std::optional<std::string> SqliteRepository::openCompetition(const NewCompetition& n, std::int64_t* id) {
+std::optional<std::string> SqlRepository::openCompetition(const NewCompetition& n, std::int64_t* id) {
   if (n.finishAt <= n.startAt) return "the finish must be after the start";
   if (auto refusal = checkPrizes(n.prizes)) return refusal;
   auto db = lease();
@@ -527,10 +525,11 @@ std::optional<std::string> SqliteRepository::openCompetition(const NewCompetitio
   return std::nullopt;
 }
 
-std::vector<Competition> SqliteRepository::competitions(std::optional<CompetitionKind> kind) {
+std::vector<Competition> SqlRepository::competitions(std::optional<CompetitionKind> kind) {
   auto db = lease();
-  auto& query = db->prepare(std::string("SELECT ") + kCompetitionColumns +
-                            " FROM competitions WHERE ?1 IS NULL OR kind = ?1 ORDER BY start_at, id");
+  auto& query =
+      db->prepare(std::string("SELECT ") + kCompetitionColumns +
+                  " FROM competitions WHERE CAST(?1 AS TEXT) IS NULL OR kind = ?1 ORDER BY start_at, id");
   query.reset();
   if (kind) query.bind(1, text(*kind));
   std::vector<Competition> out;
@@ -538,13 +537,13 @@ std::vector<Competition> SqliteRepository::competitions(std::optional<Competitio
   return out;
 }
 
-std::vector<Prize> SqliteRepository::prizes(std::int64_t competitionId) {
+std::vector<Prize> SqlRepository::prizes(std::int64_t competitionId) {
   auto db = lease();
   return prizeTable(*db, competitionId);
 }
 
-std::optional<std::string> SqliteRepository::setPrizes(std::int64_t competitionId,
-                                                       const std::vector<Prize>& prizes) {
+std::optional<std::string> SqlRepository::setPrizes(std::int64_t competitionId,
+                                                    const std::vector<Prize>& prizes) {
   if (auto refusal = checkPrizes(prizes)) return refusal;
   auto db = lease();
   Transaction transaction(*db);
@@ -556,8 +555,7 @@ std::optional<std::string> SqliteRepository::setPrizes(std::int64_t competitionI
   return std::nullopt;
 }
 
-std::optional<std::string> SqliteRepository::setCaption(std::int64_t competitionId,
-                                                        const std::string& caption) {
+std::optional<std::string> SqlRepository::setCaption(std::int64_t competitionId, const std::string& caption) {
   auto db = lease();
   Transaction transaction(*db);
   if (!byId(*db, competitionId)) return "no competition " + std::to_string(competitionId);
@@ -566,7 +564,7 @@ std::optional<std::string> SqliteRepository::setCaption(std::int64_t competition
   return std::nullopt;
 }
 
-std::optional<std::string> SqliteRepository::closeCompetition(std::int64_t competitionId, UnixSeconds now) {
+std::optional<std::string> SqlRepository::closeCompetition(std::int64_t competitionId, UnixSeconds now) {
   auto db = lease();
   Transaction transaction(*db);
   auto c = byId(*db, competitionId);
@@ -586,7 +584,7 @@ std::optional<std::string> SqliteRepository::closeCompetition(std::int64_t compe
   return std::nullopt;
 }
 
-int SqliteRepository::settleFinished(UnixSeconds now) {
+int SqlRepository::settleFinished(UnixSeconds now) {
   auto db = lease();
   Transaction transaction(*db);
   int settled = settleAll(*db, now);
@@ -594,12 +592,12 @@ int SqliteRepository::settleFinished(UnixSeconds now) {
   return settled;
 }
 
-std::vector<BoardRow> SqliteRepository::standings(std::int64_t competitionId, int limit) {
+std::vector<BoardRow> SqlRepository::standings(std::int64_t competitionId, int limit) {
   auto db = lease();
   return topRows(*db, competitionId, limit);
 }
 
-std::optional<std::string> SqliteRepository::removeScore(std::int64_t competitionId, AccountId account) {
+std::optional<std::string> SqlRepository::removeScore(std::int64_t competitionId, AccountId account) {
   auto db = lease();
   Transaction transaction(*db);
   auto c = byId(*db, competitionId);
@@ -612,10 +610,11 @@ std::optional<std::string> SqliteRepository::removeScore(std::int64_t competitio
   return std::nullopt;
 }
 
-std::vector<OutboxMessage> SqliteRepository::smsOutbox(int latest) {
+std::vector<OutboxMessage> SqlRepository::smsOutbox(int latest) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT id, number, text, created_at FROM (SELECT * FROM sms_outbox ORDER BY id DESC LIMIT ?) ORDER BY "
+      "SELECT id, number, text, created_at FROM (SELECT * FROM sms_outbox ORDER BY id DESC LIMIT ?) AS "
+      "latest ORDER BY "
       "id");
   query.bindAll(std::int64_t{latest});
   std::vector<OutboxMessage> out;
@@ -623,7 +622,7 @@ std::vector<OutboxMessage> SqliteRepository::smsOutbox(int latest) {
   return out;
 }
 
-AccountId SqliteRepository::createSeedPlayer(const SeedPlayer& p) {
+AccountId SqlRepository::createSeedPlayer(const SeedPlayer& p) {
   auto db = lease();
   Transaction transaction(*db);
   {
@@ -644,12 +643,12 @@ AccountId SqliteRepository::createSeedPlayer(const SeedPlayer& p) {
   return id;
 }
 
-void SqliteRepository::seedScore(std::int64_t competitionId, AccountId account, double score,
-                                 UnixSeconds reachedAt) {
+void SqlRepository::seedScore(std::int64_t competitionId, AccountId account, double score,
+                              UnixSeconds reachedAt) {
   auto db = lease();
   db->prepare(
-        "INSERT OR IGNORE INTO competition_scores (competition_id, account_id, best_score, best_reached_at, "
-        "submissions, last_submitted_at) VALUES (?, ?, ?, ?, 1, ?)")
+        "INSERT INTO competition_scores (competition_id, account_id, best_score, best_reached_at, "
+        "submissions, last_submitted_at) VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT DO NOTHING")
       .bindAll(competitionId, account, score, reachedAt, reachedAt)
       .run();
 }

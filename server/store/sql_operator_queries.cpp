@@ -1,7 +1,7 @@
 // The repository calls behind the operator commands (vandrel-server admin): reads for support
 // and the one write that locks a player out. No token hash ever leaves these queries.
 
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -38,7 +38,7 @@ PlayerSummary readPlayer(const Statement& row) {
 
 }  // namespace
 
-std::vector<PlayerSummary> SqliteRepository::players(AccountId afterId, int limit) {
+std::vector<PlayerSummary> SqlRepository::players(AccountId afterId, int limit) {
   auto db = lease();
   auto& query = db->prepare(std::string(kPlayerQuery) + "WHERE a.id > ? ORDER BY a.id LIMIT ?");
   query.bindAll(afterId, std::int64_t{limit});
@@ -47,7 +47,7 @@ std::vector<PlayerSummary> SqliteRepository::players(AccountId afterId, int limi
   return out;
 }
 
-std::optional<PlayerSummary> SqliteRepository::player(AccountId id) {
+std::optional<PlayerSummary> SqlRepository::player(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(std::string(kPlayerQuery) + "WHERE a.id = ?");
   query.bindAll(id);
@@ -57,7 +57,7 @@ std::optional<PlayerSummary> SqliteRepository::player(AccountId id) {
   return out;
 }
 
-std::optional<AccountId> SqliteRepository::findAccount(const std::string& usernameOrInviteCode) {
+std::optional<AccountId> SqlRepository::findAccount(const std::string& usernameOrInviteCode) {
   auto db = lease();
   auto& query =
       db->prepare("SELECT id FROM accounts WHERE username = ? OR invite_code = ? ORDER BY id LIMIT 1");
@@ -68,7 +68,7 @@ std::optional<AccountId> SqliteRepository::findAccount(const std::string& userna
   return id;
 }
 
-int SqliteRepository::revokeTokens(AccountId id, UnixSeconds now) {
+int SqlRepository::revokeTokens(AccountId id, UnixSeconds now) {
   auto db = lease();
   Transaction transaction(*db);
   auto& live = db->prepare("SELECT COUNT(*) FROM tokens WHERE account_id = ? AND revoked_at IS NULL");

@@ -1,9 +1,12 @@
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "server/store/sqlite_migrations.hpp"
+#include "server/store/pg_database.hpp"
+#include "server/store/sql_migrations.hpp"
+#include "server/store/sqlite_checkpointer.hpp"
+#include "server/store/sqlite_database.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -13,16 +16,36 @@ constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 constexpr std::int64_t kTokenUseGranularity = 3600;
 constexpr std::int64_t kLastSeenGranularity = 60;
 
+// One account's uploads one after another on PostgreSQL: a session lock taken before the
+// transaction (so before its snapshot), where two uploads of one account in SERIALIZABLE
+// transactions would conflict and run again. Uploads of other accounts go on side by side.
+class AccountUploadLock {
+ public:
+  AccountUploadLock(Database& db, AccountId id) : db_(db), key_((std::int64_t{0x5644} << 48) ^ id) {
+    db_.prepare("SELECT pg_advisory_lock(?)").bindAll(key_).run();
+  }
+  ~AccountUploadLock() {
+    try {
+      db_.prepare("SELECT pg_advisory_unlock(?)").bindAll(key_).run();
+    } catch (const StorageError&) {
+      // A lost connection has let go of its locks already.
+    }
+  }
+  AccountUploadLock(const AccountUploadLock&) = delete;
+  AccountUploadLock& operator=(const AccountUploadLock&) = delete;
+
+ private:
+  Database& db_;
+  std::int64_t key_;
+};
+
 }  // namespace
 
-std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::open(
-    const std::filesystem::path& file, int busyTimeoutMs) {
-  std::unique_ptr<SqliteRepository> repository(new SqliteRepository(file, busyTimeoutMs));
-  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
-  // journal files the database's mode).
-  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openWith(Connect connect) {
+  std::unique_ptr<SqlRepository> repository(new SqlRepository(std::move(connect)));
   try {
-    auto db = repository->connect();
+    auto db = repository->connect_();
+    repository->dialect_ = db->dialect();
     migrate(*db);
     repository->idle_.push_back(std::move(db));
   } catch (const StorageError& e) {
@@ -31,12 +54,33 @@ std::variant<std::unique_ptr<SqliteRepository>, std::string> SqliteRepository::o
   return repository;
 }
 
-SqliteRepository::Lease::~Lease() {
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openSqlite(
+    const std::filesystem::path& file, int busyTimeoutMs) {
+  // Token hashes and progress live here: a new database is its owner's alone (SQLite gives the
+  // journal files the database's mode).
+  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  // Outlives the connections that report to it: the function holding it goes after the pool.
+  auto checkpointer = std::make_shared<Checkpointer>(file, busyTimeoutMs);
+  return openWith([file, busyTimeoutMs, checkpointer]() -> std::unique_ptr<Database> {
+    auto db = SqliteDatabase::open(file, busyTimeoutMs);
+    checkpointer->attach(*db);
+    return db;
+  });
+}
+
+std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(
+    const std::string& uri) {
+  return openWith([uri]() -> std::unique_ptr<Database> { return PgDatabase::open(uri); });
+}
+
+SqlRepository::Lease::~Lease() {
+  // A connection that was lost is closed here; the next lease connects again.
+  if (!db_->usable()) return;
   std::lock_guard lock(owner_.mutex_);
   owner_.idle_.push_back(std::move(db_));
 }
 
-SqliteRepository::Lease SqliteRepository::lease() {
+SqlRepository::Lease SqlRepository::lease() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
@@ -45,16 +89,10 @@ SqliteRepository::Lease SqliteRepository::lease() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, connect());
+  return Lease(*this, connect_());
 }
 
-std::unique_ptr<Database> SqliteRepository::connect() {
-  auto db = Database::open(file_, busyTimeoutMs_);
-  checkpointer_.attach(*db);
-  return db;
-}
-
-AccountId SqliteRepository::createGuest(const NewGuest& guest) {
+AccountId SqlRepository::createGuest(const NewGuest& guest) {
   auto db = lease();
   Transaction transaction(*db);
   std::string inviteCode;
@@ -83,7 +121,7 @@ AccountId SqliteRepository::createGuest(const NewGuest& guest) {
   return id;
 }
 
-std::optional<AccountId> SqliteRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
+std::optional<AccountId> SqlRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
   auto db = lease();
   auto& query =
       db->prepare("SELECT account_id, last_used_at FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
@@ -99,7 +137,7 @@ std::optional<AccountId> SqliteRepository::accountForToken(const std::string& to
   return id;
 }
 
-std::optional<Account> SqliteRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
+std::optional<Account> SqlRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
   auto& query = db->prepare(
       "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document, a.last_seen_at FROM "
@@ -117,7 +155,7 @@ std::optional<Account> SqliteRepository::account(AccountId id, std::optional<Uni
   return out;
 }
 
-void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
+void SqlRepository::setDisplayName(AccountId id, const std::string& name) {
   auto db = lease();
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
@@ -125,8 +163,18 @@ void SqliteRepository::setDisplayName(AccountId id, const std::string& name) {
 // Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
 // uploads that wait while a commit runs are written together in the next transaction, each in a
 // savepoint of its own (one that fails leaves the others), and answered after that commit.
-SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& upload,
-                                           const HistoryPolicy& policy) {
+SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                        const HistoryPolicy& policy) {
+  // PostgreSQL takes many writers at once: each upload is a transaction of its own there, so that
+  // a conflict runs again alone.
+  if (dialect_ == SqlDialect::postgresql) {
+    auto db = lease();
+    AccountUploadLock lock(*db, id);
+    Transaction transaction(*db);
+    auto outcome = writeProgress(*db, id, upload, policy);
+    transaction.commit();
+    return outcome;
+  }
   PendingUpload job{id, upload, policy, {}, {}, false};
   std::unique_lock lock(batchMutex_);
   pending_.push_back(&job);
@@ -146,11 +194,11 @@ SaveOutcome SqliteRepository::saveProgress(AccountId id, const ProgressUpload& u
   return job.outcome;
 }
 
-void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+void SqlRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
   try {
     // One connection writes every batch: its page cache stays valid, where a pooled one would
     // re-read what the other connections wrote since it was last used.
-    if (!writer_) writer_ = connect();
+    if (!writer_) writer_ = connect_();
     auto& db = writer_;
     Transaction transaction(*db);
     for (auto* job : batch) {
@@ -171,8 +219,8 @@ void SqliteRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
   }
 }
 
-SaveOutcome SqliteRepository::writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
-                                            const HistoryPolicy& policy) {
+SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
+                                         const HistoryPolicy& policy) {
   SaveOutcome outcome;
   std::optional<std::int64_t> previousVersion, previousBest, previousAt;
   {
@@ -251,7 +299,7 @@ SaveOutcome SqliteRepository::writeProgress(Database& db, AccountId id, const Pr
   return outcome;
 }
 
-std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
+std::vector<HistoryEntry> SqlRepository::progressHistory(AccountId id) {
   auto db = lease();
   auto& query = db->prepare(
       "SELECT version, best_level, reason, document, daily, received_at FROM progress_history "
@@ -262,6 +310,42 @@ std::vector<HistoryEntry> SqliteRepository::progressHistory(AccountId id) {
   while (query.step())
     out.push_back({query.integer(0), query.integer(1), query.text(2), query.text(3), query.integer(4) != 0,
                    query.integer(5)});
+  return out;
+}
+
+bool SqlRepository::countEvent(const std::string& scope, const std::string& key, int limit,
+                               std::int64_t windowSeconds, UnixSeconds now) {
+  auto db = lease();
+  Transaction transaction(*db);
+  // This key's events that left the window go now; other keys' old events go a day later.
+  db->prepare("DELETE FROM rate_events WHERE scope = ? AND key = ? AND happened_at <= ?")
+      .bindAll(scope, key, now - windowSeconds)
+      .run();
+  db->prepare("DELETE FROM rate_events WHERE happened_at <= ?")
+      .bindAll(now - windowSeconds - kSecondsPerDay)
+      .run();
+  if (limit > 0) {
+    auto& count =
+        db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ?").bindAll(scope, key);
+    bool full = count.step() && count.integer(0) >= limit;
+    count.reset();
+    if (full) return false;
+  }
+  db->prepare("INSERT INTO rate_events (scope, key, happened_at) VALUES (?, ?, ?)")
+      .bindAll(scope, key, now)
+      .run();
+  transaction.commit();
+  return true;
+}
+
+int SqlRepository::recentEvents(const std::string& scope, const std::string& key, std::int64_t windowSeconds,
+                                UnixSeconds now) {
+  auto db = lease();
+  auto& count =
+      db->prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ? AND happened_at > ?")
+          .bindAll(scope, key, now - windowSeconds);
+  int out = count.step() ? static_cast<int>(count.integer(0)) : 0;
+  count.reset();
   return out;
 }
 

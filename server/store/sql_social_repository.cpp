@@ -1,4 +1,4 @@
-// The social part of the SQLite repository: sign-in links, friendships and their gifts, public
+// The social part of the SQL repository: sign-in links, friendships and their gifts, public
 // profiles, news, challenge periods, gift codes and the banner metadata. It borrows connections
 // from the repository's pool.
 
@@ -6,13 +6,13 @@
 #include <variant>
 #include <vector>
 
-#include "server/store/sqlite_repository.hpp"
+#include "server/store/sql_repository.hpp"
 
 namespace vandrel::server {
 
-class SqliteSocialRepository final : public SocialRepository {
+class SqlSocialRepository final : public SocialRepository {
  public:
-  explicit SqliteSocialRepository(SqliteRepository& owner) : owner_(owner) {}
+  explicit SqlSocialRepository(SqlRepository& owner) : owner_(owner) {}
 
   SignInResult signIn(const SignInRequest& request) override;
   bool holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel, UnixSeconds now,
@@ -40,7 +40,7 @@ class SqliteSocialRepository final : public SocialRepository {
   bool isMarked(const std::string& name) override;
 
  private:
-  SqliteRepository& owner_;
+  SqlRepository& owner_;
 };
 
 namespace {
@@ -156,13 +156,13 @@ constexpr const char* kPeriodColumns =
 
 }  // namespace
 
-SocialRepository& SqliteRepository::social() {
+SocialRepository& SqlRepository::social() {
   std::lock_guard lock(mutex_);
-  if (!social_) social_ = std::make_shared<SqliteSocialRepository>(*this);
+  if (!social_) social_ = std::make_shared<SqlSocialRepository>(*this);
   return *social_;
 }
 
-SignInResult SqliteSocialRepository::signIn(const SignInRequest& request) {
+SignInResult SqlSocialRepository::signIn(const SignInRequest& request) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   SignInResult result;
@@ -210,8 +210,8 @@ SignInResult SqliteSocialRepository::signIn(const SignInRequest& request) {
   return result;
 }
 
-bool SqliteSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel,
-                                                     UnixSeconds now, std::int64_t holdSeconds) {
+bool SqlSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, std::int64_t bestLevel,
+                                                  UnixSeconds now, std::int64_t holdSeconds) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT 1 FROM tokens t JOIN progress_documents p ON p.account_id = t.account_id "
@@ -220,10 +220,11 @@ bool SqliteSocialRepository::holdsBackLoweringUpload(const std::string& tokenHas
   return exists(query.bindAll(Blob{tokenHash}, now - holdSeconds, bestLevel));
 }
 
-std::vector<FriendRow> SqliteSocialRepository::friends(AccountId id) {
+std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, MIN(MAX(COALESCE(p.best_level, 0), 0), 32767), f.gift_balls, "
+      "SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 THEN 0 WHEN "
+      "p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, f.gift_balls, "
       "f.gift_received, COALESCE(p.active_avatar, 'Default') FROM friendships f "
       "JOIN accounts a ON a.id = f.friend_id LEFT JOIN progress_documents p ON p.account_id = a.id "
       "WHERE f.account_id = ? AND f.active = 1 ORDER BY f.created_at, f.friend_id");
@@ -235,8 +236,8 @@ std::vector<FriendRow> SqliteSocialRepository::friends(AccountId id) {
   return out;
 }
 
-AddFriendOutcome SqliteSocialRepository::addFriend(AccountId id, const std::string& inviteCode,
-                                                   const FriendPolicy& policy, UnixSeconds now) {
+AddFriendOutcome SqlSocialRepository::addFriend(AccountId id, const std::string& inviteCode,
+                                                const FriendPolicy& policy, UnixSeconds now) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   std::string code = normalisedCode(inviteCode);
@@ -290,7 +291,7 @@ AddFriendOutcome SqliteSocialRepository::addFriend(AccountId id, const std::stri
   return AddFriendOutcome::added;
 }
 
-void SqliteSocialRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
+void SqlSocialRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
   auto db = owner_.lease();
   db->prepare(
         "UPDATE friendships SET active = 0, removed_at = ? WHERE active = 1 AND ((account_id = ? AND "
@@ -300,8 +301,8 @@ void SqliteSocialRepository::removeFriend(AccountId id, AccountId friendId, Unix
       .run();
 }
 
-void SqliteSocialRepository::markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from,
-                                                     UnixSeconds now) {
+void SqlSocialRepository::markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from,
+                                                  UnixSeconds now) {
   if (from.empty()) return;
   auto db = owner_.lease();
   Transaction transaction(*db);
@@ -312,7 +313,7 @@ void SqliteSocialRepository::markFriendGiftsReceived(AccountId id, const std::ve
   transaction.commit();
 }
 
-std::optional<PublicProfile> SqliteSocialRepository::publicProfile(AccountId id) {
+std::optional<PublicProfile> SqlSocialRepository::publicProfile(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT a.username, a.display_name, COALESCE(p.best_level, 0), COALESCE(p.medal_zelvo, 0), "
@@ -354,12 +355,12 @@ std::optional<PublicProfile> SqliteSocialRepository::publicProfile(AccountId id)
   return out;
 }
 
-std::vector<NewsItem> SqliteSocialRepository::news(UnixSeconds now, int limit) {
+std::vector<NewsItem> SqlSocialRepository::news(UnixSeconds now, int limit) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT id, title, body, link, published_at FROM (SELECT * FROM news WHERE hidden = 0 AND published_at "
       "<= "
-      "? ORDER BY id DESC LIMIT ?) ORDER BY id");
+      "? ORDER BY id DESC LIMIT ?) AS latest ORDER BY id");
   query.bindAll(now, std::int64_t{limit});
   std::vector<NewsItem> out;
   while (query.step())
@@ -367,7 +368,7 @@ std::vector<NewsItem> SqliteSocialRepository::news(UnixSeconds now, int limit) {
   return out;
 }
 
-std::int64_t SqliteSocialRepository::postNews(const NewsItem& item) {
+std::int64_t SqlSocialRepository::postNews(const NewsItem& item) {
   auto db = owner_.lease();
   db->prepare("INSERT INTO news (title, body, link, published_at) VALUES (?, ?, ?, ?)")
       .bindAll(item.title, item.body, item.link, item.publishedAt)
@@ -375,7 +376,7 @@ std::int64_t SqliteSocialRepository::postNews(const NewsItem& item) {
   return db->lastInsertId();
 }
 
-std::optional<ChallengePeriod> SqliteSocialRepository::currentChallenge(UnixSeconds now) {
+std::optional<ChallengePeriod> SqlSocialRepository::currentChallenge(UnixSeconds now) {
   auto db = owner_.lease();
   auto& query = db->prepare(std::string("SELECT ") + kPeriodColumns +
                             " FROM challenge_periods WHERE start_at <= ? ORDER BY start_at DESC LIMIT 1");
@@ -386,8 +387,7 @@ std::optional<ChallengePeriod> SqliteSocialRepository::currentChallenge(UnixSeco
   return period;
 }
 
-std::variant<ChallengePeriod, std::string> SqliteSocialRepository::addChallenge(
-    const ChallengePeriod& period) {
+std::variant<ChallengePeriod, std::string> SqlSocialRepository::addChallenge(const ChallengePeriod& period) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   if (exists(db->prepare("SELECT 1 FROM challenge_periods WHERE start_at < ? AND finish_at > ?")
@@ -421,7 +421,7 @@ std::variant<ChallengePeriod, std::string> SqliteSocialRepository::addChallenge(
   return stored;
 }
 
-bool SqliteSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds now) {
+bool SqlSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds now) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   if (exists(db->prepare("SELECT 1 FROM gift_codes WHERE code = ?").bindAll(code.code))) return false;
@@ -435,8 +435,8 @@ bool SqliteSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds no
   return true;
 }
 
-std::optional<GiftPayment> SqliteSocialRepository::redeemGift(AccountId id, const std::string& rawCode,
-                                                              UnixSeconds now) {
+std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const std::string& rawCode,
+                                                           UnixSeconds now) {
   std::string code = normalisedCode(rawCode);
   if (code.empty()) return std::nullopt;
   auto db = owner_.lease();
@@ -478,8 +478,8 @@ std::optional<GiftPayment> SqliteSocialRepository::redeemGift(AccountId id, cons
   return payment;
 }
 
-bool SqliteSocialRepository::releaseGift(AccountId id, const std::string& rawCode, UnixSeconds now,
-                                         std::int64_t windowSeconds) {
+bool SqlSocialRepository::releaseGift(AccountId id, const std::string& rawCode, UnixSeconds now,
+                                      std::int64_t windowSeconds) {
   std::string code = normalisedCode(rawCode);
   auto db = owner_.lease();
   Transaction transaction(*db);
@@ -497,7 +497,7 @@ bool SqliteSocialRepository::releaseGift(AccountId id, const std::string& rawCod
   return true;
 }
 
-LinkGift SqliteSocialRepository::linkGift(AccountId id) {
+LinkGift SqlSocialRepository::linkGift(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT code, EXISTS (SELECT 1 FROM gift_redemptions r WHERE r.code = g.code AND r.state = 'consumed') "
@@ -510,7 +510,7 @@ LinkGift SqliteSocialRepository::linkGift(AccountId id) {
   return out;
 }
 
-void SqliteSocialRepository::setLinkGiftPayment(const GiftPayment& payment) {
+void SqlSocialRepository::setLinkGiftPayment(const GiftPayment& payment) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   putSetting(*db, "link_gift_balls", payment.balls);
@@ -518,8 +518,8 @@ void SqliteSocialRepository::setLinkGiftPayment(const GiftPayment& payment) {
   transaction.commit();
 }
 
-std::optional<BannerMetadata> SqliteSocialRepository::bannerMetadata(const std::string& gameKey,
-                                                                     std::int64_t layer) {
+std::optional<BannerMetadata> SqlSocialRepository::bannerMetadata(const std::string& gameKey,
+                                                                  std::int64_t layer) {
   auto db = owner_.lease();
   auto& query = db->prepare(
       "SELECT banner_on, image_url, image3d_url, link_url FROM banner_metadata WHERE game_key = ? AND layer "
@@ -531,8 +531,8 @@ std::optional<BannerMetadata> SqliteSocialRepository::bannerMetadata(const std::
   return out;
 }
 
-void SqliteSocialRepository::setBannerMetadata(const std::string& gameKey, std::int64_t layer,
-                                               const BannerMetadata& banner, UnixSeconds now) {
+void SqlSocialRepository::setBannerMetadata(const std::string& gameKey, std::int64_t layer,
+                                            const BannerMetadata& banner, UnixSeconds now) {
   auto db = owner_.lease();
   db->prepare(
         "INSERT INTO banner_metadata (game_key, layer, banner_on, image_url, image3d_url, link_url, "
@@ -546,7 +546,7 @@ void SqliteSocialRepository::setBannerMetadata(const std::string& gameKey, std::
       .run();
 }
 
-bool SqliteSocialRepository::markOnce(const std::string& name, UnixSeconds now) {
+bool SqlSocialRepository::markOnce(const std::string& name, UnixSeconds now) {
   auto db = owner_.lease();
   Transaction transaction(*db);
   if (exists(db->prepare("SELECT 1 FROM social_markers WHERE name = ?").bindAll(name))) return false;
@@ -555,7 +555,7 @@ bool SqliteSocialRepository::markOnce(const std::string& name, UnixSeconds now) 
   return true;
 }
 
-bool SqliteSocialRepository::isMarked(const std::string& name) {
+bool SqlSocialRepository::isMarked(const std::string& name) {
   auto db = owner_.lease();
   return exists(db->prepare("SELECT 1 FROM social_markers WHERE name = ?").bindAll(name));
 }
