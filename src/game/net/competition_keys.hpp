@@ -9,16 +9,8 @@
 
 namespace vandrel::game::competition_keys {
 
-// The billboard names of the record scenes: the display names of the boards' first three rows.
-inline constexpr Key<std::string> RecOneRank{"RecOneRank"};
-inline constexpr Key<std::string> RecTwoRank{"RecTwoRank"};
-inline constexpr Key<std::string> RecThreeRank{"RecThreeRank"};
-inline constexpr Key<std::string> CupRecOneRank{"CupRecOneRank"};
-inline constexpr Key<std::string> CupRecTwoRank{"CupRecTwoRank"};
-inline constexpr Key<std::string> CupRecThreeRank{"CupRecThreeRank"};
-// The player's best score on each board, as the server holds it.
-inline constexpr Key<std::int32_t> RecBestScore{"RecBestScore", ranges::count};
-inline constexpr Key<std::int32_t> CupBestScore{"CupBestScore", ranges::count};
+// The billboard names and the best scores are in the key table (keys::RecOneRank, ...,
+// keys::RecBestScore, keys::CupBestScore).
 // The verified phone number as typed; its presence means the player is registered.
 inline constexpr Key<std::string> PhoneNumber{"PhoneNumber"};
 // Set when a cup run starts: the cup scene then opens on its leaderboard.

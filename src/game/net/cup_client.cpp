@@ -51,7 +51,8 @@ void NetHandler::onCupText(const platform::HttpResponse& r) {
 
 void NetHandler::CupLeaderboard() {
   Prefs prefs(world());
-  for (const auto& key : {ck::CupRecOneRank, ck::CupRecTwoRank, ck::CupRecThreeRank}) prefs.set(key, "");
+  for (const auto& key : {keys::CupRecOneRank, keys::CupRecTwoRank, keys::CupRecThreeRank})
+    prefs.set(key, "");
   boardScene_ = world().activeSceneName();
   if (boardScene_ != BoniadCup::kCupScene) showLoading(world());
   send(requests::CupLeaderboard(), &NetHandler::onCupLeaderboard);
@@ -87,7 +88,7 @@ void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
   auto top = member(A, {"top_players"});
   if (!top.ok() || !top.value()->is_array()) return failed("no top_players list");
   Prefs prefs(world());
-  const Key<std::string>* billboard[] = {&ck::CupRecOneRank, &ck::CupRecTwoRank, &ck::CupRecThreeRank};
+  const Key<std::string>* billboard[] = {&keys::CupRecOneRank, &keys::CupRecTwoRank, &keys::CupRecThreeRank};
   for (std::size_t i = 0; i < top.value()->size(); ++i) {
     auto row = boardRow((*top.value())[i], static_cast<int>(i));
     if (!row.ok()) return failed(row.error());
@@ -107,11 +108,11 @@ void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
     if (!me.ok()) return failed(me.error());
     Cupme = me.value();
     auto best = engine::parseDecimal(Cupme.score);
-    prefs.set(ck::CupBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
+    prefs.set(keys::CupBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
   } else {
     Cupme = net::leaderbord{};
     Cupme.displayname = prefs.get(keys::display_name);
-    prefs.set(ck::CupBestScore, 0);
+    prefs.set(keys::CupBestScore, 0);
   }
   hideLoading(world());
   if (panel) panel->SetLeaderBoard();

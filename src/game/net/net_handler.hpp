@@ -16,6 +16,7 @@
 #include "game/net/competition_rows.hpp"
 #include "game/net/requests.hpp"
 #include "game/play/play_links.hpp"
+#include "game/record/record_links.hpp"
 
 namespace vandrel::game {
 class gamemanager;
@@ -23,7 +24,7 @@ class gamemanager;
 
 namespace vandrel::game::net {
 
-class NetHandler : public engine::Component, public GameDataLink {
+class NetHandler : public engine::Component, public GameDataLink, public RecordScoreLink {
  public:
   static constexpr double kFirstCheck = 0.1;     // seconds of game time
   static constexpr double kCheckInterval = 5.0;  // seconds of game time
@@ -63,14 +64,14 @@ class NetHandler : public engine::Component, public GameDataLink {
   void turnomentstatus();
   void GetTournomentLeaderbord();
   void GetTournomentFriendLeaderbord();
-  void SetTournomentScore(float score);
+  void SetTournomentScore(float score) override;
   void TurnomentGiftStatus();
   // ---- the cup and the phone check (cup_client.cpp)
   void CupStatus();
   void CupButtonStatus();
   void CupText();
   void CupLeaderboard();
-  void SetCupScore(float score);
+  void SetCupScore(float score) override;
   void CupPrize();
   void SetPhoneNumber(const std::string& number);
   void VerifyPhoneNumber(const std::string& code);

@@ -58,7 +58,7 @@ void NetHandler::onTurnomentStatus(const platform::HttpResponse& r) {
 
 void NetHandler::GetTournomentLeaderbord() {
   Prefs prefs(world());
-  for (const auto& key : {ck::RecOneRank, ck::RecTwoRank, ck::RecThreeRank}) prefs.set(key, "");
+  for (const auto& key : {keys::RecOneRank, keys::RecTwoRank, keys::RecThreeRank}) prefs.set(key, "");
   boardScene_ = world().activeSceneName();
   if (boardScene_ != UITournamentPanel::kTournamentScene) showLoading(world());
   send(requests::GetTournomentLeaderbord(), &NetHandler::onTournomentLeaderbord);
@@ -96,7 +96,7 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   const std::size_t n = std::min(top.value()->size(), prize.empty() ? 0 : prize.size() - 1);
   GetTournomentFriendLeaderbord();  // finds the new prize table
   Prefs prefs(world());
-  const Key<std::string>* billboard[] = {&ck::RecOneRank, &ck::RecTwoRank, &ck::RecThreeRank};
+  const Key<std::string>* billboard[] = {&keys::RecOneRank, &keys::RecTwoRank, &keys::RecThreeRank};
   for (std::size_t i = 0; i < n; ++i) {
     auto row = boardRow((*top.value())[i], static_cast<int>(i));
     if (!row.ok()) return failed(row.error());
@@ -124,7 +124,7 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
     write(panel->MyRank, engine::persianDigits("0"));
     write(panel->MyName, prefs.get(keys::display_name));
     write(panel->MyRecord, engine::persianDigits("0"));
-    prefs.set(ck::RecBestScore, 0);
+    prefs.set(keys::RecBestScore, 0);
     // Without a record there is no place, so no prize to show.
     write(panel->MyBallReward, "");
     write(panel->MyShegerdReward, "");
@@ -141,7 +141,7 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   showAvatar(panel->MyActiveAvatar.get(), panel->MyDefultAvatar.get(), me.value().Avatar);
   write(panel->MyRecord, engine::persianDigits(me.value().score));
   auto best = engine::parseDecimal(me.value().score);
-  prefs.set(ck::RecBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
+  prefs.set(keys::RecBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
   redraw();
 }
 

@@ -12,7 +12,6 @@
 #include "game/menus/tournament/tournament_panel.hpp"
 #include "game/net/competition_rows.hpp"
 #include "game/net/net_handler.hpp"
-#include "game/net/record_scores.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/services.hpp"
@@ -244,37 +243,4 @@ TEST_F(CompetitionClientTest, ClaimingTheCupPrizeLeavesTheTournamentsFlagAndEach
   frames(2);
   EXPECT_EQ(prefs.getText("CupPrizeConsume_pending"), "false");
   EXPECT_EQ(prefs.getInt("Balls"), balls + 100);
-}
-
-TEST_F(CompetitionClientTest, ARecordRunSendsItsScoreToItsScenesBoardOnlyWhenItBeatsTheBest) {
-  world.markPersistent(*world.find("gamemanager"));
-  world.scenes().add("RecordMap01", [](engine::World&) {});
-  world.scenes().add("RecordCup", [](engine::World&) {});
-  world.scenes().add("Season01", [](engine::World&) {});
-  auto sent = [&](const std::string& path) {
-    int n = 0;
-    for (const HttpRequest& r : http.sent()) n += r.url == kBase + path;
-    return n;
-  };
-  prefs.setInt("RecBestScore", 500);
-  prefs.setInt("CupBestScore", 800);
-  const struct {
-    const char* scene;
-    float score;
-    bool sends;
-  } cases[] = {{"RecordMap01", 500.0f, false},
-               {"RecordMap01", 500.5f, true},
-               {"RecordCup", 700.0f, false},
-               {"RecordCup", 900.0f, true},
-               {"Season01", 9000.0f, false}};
-  for (const auto& c : cases) {
-    world.loadSceneNow(world.scenes().indexOf(c.scene));
-    EXPECT_EQ(game::net::submitRecordRun(world, c.score), c.sends) << c.scene << " " << c.score;
-  }
-  frames(1);
-  EXPECT_EQ(sent("leaderboard/set-score"), 1);
-  EXPECT_EQ(sent("leaderboard/scope/set-score"), 1);
-  world.services().reachability->force(false);
-  world.loadSceneNow(world.scenes().indexOf("RecordMap01"));
-  EXPECT_FALSE(game::net::submitRecordRun(world, 10000.0f));  // offline: nothing
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/net/competition_keys.hpp"
 #include "game/net/net_handler.hpp"
@@ -191,17 +192,25 @@ void BoniadCup::OpenCupScene() {
   }
 }
 
-// A cup run: the record menu of the cup scene takes the run over from here.
+// A cup run costs 10 of the player's balls; the record menu then starts the run with 10 spares.
 void BoniadCup::StartBtn() {
   platform::PrefsStore& store = *world().services().prefs;
   Prefs prefs(store);
-  if (prefs.get(keys::Balls) < kEntryBalls) return;  // the record menu opens its shop instead
+  RecMainMenuHandler* record = recordMenu.get();
+  if (prefs.get(keys::Balls) < kEntryBalls) {
+    if (record) record->OpenShopPanel();
+    return;
+  }
   const auto offset = static_cast<std::int32_t>(world().services().settings->integer("integrity.offset"));
   prefs.transaction([&] {
     prefs.set(ck::OpenLeaderboard, 1);
     addBalls(store, -kEntryBalls, offset);
   });
   setShown(EnterCup, false);
+  if (record) {
+    record->StartCupRun();
+    record->BallsCounterSet();
+  }
   object().setActive(false);
 }
 

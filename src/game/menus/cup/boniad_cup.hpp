@@ -19,6 +19,7 @@ namespace vandrel::game {
 
 class ConnectionPanel;
 class MainMenuHandler;
+class RecMainMenuHandler;
 class UILeaderboardElementHandler;
 namespace net {
 class NetHandler;
@@ -49,9 +50,10 @@ class BoniadCup : public Panel {
   float distance = 84.0f;
   engine::Handle<UILeaderboardElementHandler> PlayerRecord;
   bool LeaderBoardLoaded = false;
-  engine::Handle<MainMenuHandler> menu;        // main canvas
-  engine::Handle<PanelStack> stack;            // main canvas: the menu's layers
-  engine::Handle<ConnectionPanel> connection;  // the canvas's loading panel
+  engine::Handle<MainMenuHandler> menu;           // main canvas
+  engine::Handle<PanelStack> stack;               // main canvas: the menu's layers
+  engine::Handle<ConnectionPanel> connection;     // the canvas's loading panel
+  engine::Handle<RecMainMenuHandler> recordMenu;  // the cup scene's record menu
 
   void onEnable() override;
   void onUpdate() override;

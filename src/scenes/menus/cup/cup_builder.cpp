@@ -188,13 +188,13 @@ void buildRules(Object& box, BoniadCup& cup) {
 
 }  // namespace
 
-void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
-  Object& layer = ui_kit::card(menuPanel, "CupPanel", "جام");
+namespace {
+
+// The card with its pages; the canvas's builder links it to its menu.
+std::pair<Object*, BoniadCup*> cupCard(Object& parent, glm::vec2 size) {
+  Object& layer = ui_kit::card(parent, "CupPanel", "جام", size);
   Object& box = *layer.child(0);
   auto& cup = layer.add<BoniadCup>();
-  cup.menu = &menu;
-  cup.stack = menu.stack;
-  cup.connection = menu.connection;
   cup.CupDateText = &ui_kit::label(box, "CupDateText", "", 30.0f, {0.5f, 1.0f}, {580.0f, 70.0f},
                                    {0.0f, -140.0f}, colours::kNote);
   buildRegistration(box, cup);
@@ -204,8 +204,24 @@ void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
                               colours::kButtonQuiet, colours::kText),
                cup, &BoniadCup::Close);
   buildRules(box, cup);
-  menu.stack.get()->addLayer(cup, false);
-  menu.standIns.get()->CupPanel = &layer;
+  return {&layer, &cup};
+}
+
+}  // namespace
+
+void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
+  auto [layer, cup] = cupCard(menuPanel, ui_kit::kCardSize);
+  cup->menu = &menu;
+  cup->stack = menu.stack;
+  cup->connection = menu.connection;
+  menu.stack.get()->addLayer(*cup, false);
+  menu.standIns.get()->CupPanel = layer;
+}
+
+Object& buildRecordCupPanel(Object& canvas, game::RecMainMenuHandler& menu) {
+  auto [layer, cup] = cupCard(canvas, ui_kit::kCardSize);
+  cup->recordMenu = &menu;
+  return *layer;
 }
 
 }  // namespace vandrel::scenes

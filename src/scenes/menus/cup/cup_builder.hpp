@@ -5,9 +5,12 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/record_menu/rec_main_menu_handler.hpp"
 
 namespace vandrel::scenes {
 
 void buildCupPanel(engine::Object& menuPanel, game::MainMenuHandler& menu);
+// The cup scene's copy on the record canvas: the way into a cup run and the cup board.
+engine::Object& buildRecordCupPanel(engine::Object& canvas, game::RecMainMenuHandler& menu);
 
 }  // namespace vandrel::scenes

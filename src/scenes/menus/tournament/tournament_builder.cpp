@@ -136,7 +136,14 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
   panel.tournomentstartTimer = &closed;
 }
 
-void buildBoards(Object& board, UITournamentPanel& panel) {
+// Where the boards sit: distances below the top (tabs, header, list) and above the bottom (the own
+// row and its caption); no caption when it is 0.
+struct BoardLayout {
+  float tabs = -300.0f, header = -370.0f, list = -408.0f, listHeight = 320.0f;
+  float ownCaption = 214.0f, ownRow = 138.0f;
+};
+
+void buildBoards(Object& board, UITournamentPanel& panel, const BoardLayout& at = {}) {
   // Tabs: the selected tab's marker shows under its button.
   struct Tab {
     const char* name;
@@ -146,7 +153,7 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   };
   for (const Tab& t :
        {Tab{"BestTab", "برترین‌ها", 140.0f, 0}, Tab{"FriendsTab", "دوستان", -140.0f, 1}}) {
-    auto& b = ui_kit::button(board, t.name, t.caption, {0.5f, 1.0f}, {260.0f, 64.0f}, {t.x, -300.0f},
+    auto& b = ui_kit::button(board, t.name, t.caption, {0.5f, 1.0f}, {260.0f, 64.0f}, {t.x, at.tabs},
                              colours::kButtonQuiet, colours::kText);
     Object& marker = ui_kit::box(b.object(), std::string(t.name) + "On", {0.5f, 0.0f}, {260.0f, 8.0f},
                                  {0.0f, 4.0f}, colours::kGold);
@@ -161,22 +168,23 @@ void buildBoards(Object& board, UITournamentPanel& panel) {
   for (int page = 0; page < 2; ++page) {
     Object& p = board.addChild(page == 0 ? "BestPage" : "FriendsPage");
     p.add<ui::RectTransform>().stretch();
-    boardHeader(p, -370.0f);
-    auto& l = list(p, page == 0 ? "BestList" : "FriendList", {580.0f, 320.0f}, {0.0f, -408.0f});
+    boardHeader(p, at.header);
+    auto& l = list(p, page == 0 ? "BestList" : "FriendList", {580.0f, at.listHeight}, {0.0f, at.list});
     (page == 0 ? panel.BestList : panel.FriendList) = &l;
     panel.TabPanel.push_back(&p);
     if (page == 1) {
       auto& empty = ui_kit::label(p, "friendlistempty", "هنوز دوستی در این مسابقه رکورد ندارد", 28.0f,
-                                  {0.5f, 1.0f}, {560.0f, 60.0f}, {0.0f, -470.0f}, colours::kNote);
+                                  {0.5f, 1.0f}, {560.0f, 60.0f}, {0.0f, at.list - 62.0f}, colours::kNote);
       empty.object().setActive(false);
       panel.friendlistempty = &empty.object();
     }
     p.setActive(page == 0);
   }
   // The player's own row, under the lists.
-  ui_kit::label(board, "MyRowCaption", "رتبه‌ی من", 26.0f, {0.5f, 0.0f}, {560.0f, 36.0f},
-                {0.0f, 214.0f}, colours::kNote);
-  Object& own = ui_kit::box(board, "MyRow", {0.5f, 0.0f}, {580.0f, 72.0f}, {0.0f, 138.0f}, kOwnRowColour);
+  if (at.ownCaption > 0.0f)
+    ui_kit::label(board, "MyRowCaption", "رتبه‌ی من", 26.0f, {0.5f, 0.0f}, {560.0f, 36.0f},
+                  {0.0f, at.ownCaption}, colours::kNote);
+  Object& own = ui_kit::box(board, "MyRow", {0.5f, 0.0f}, {580.0f, 72.0f}, {0.0f, at.ownRow}, kOwnRowColour);
   own.get<ui::Image>()->cornerRadius = 16.0f;
   auto& element = own.add<game::UILeaderboardElementHandler>();
   rowCells(own, element, 72.0f);
@@ -338,6 +346,22 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   buildOverlays(box, panel);
   menu.stack.get()->addLayer(panel, false);
   menu.standIns.get()->TournamentPanel = &layer;
+}
+
+void buildRecordTournamentBoard(Object& board) {
+  auto& panel = board.add<UITournamentPanel>();
+  panel.distance = 64.0f;
+  panel.ElementPrefab = leaderboardRow(580.0f, panel.distance);
+  buildTimers(board, panel);
+  BoardLayout at;
+  at.tabs = -290.0f;
+  at.header = -360.0f;
+  at.list = -392.0f;
+  at.listHeight = 256.0f;
+  at.ownCaption = 0.0f;
+  at.ownRow = 292.0f;
+  buildBoards(board, panel, at);
+  buildOverlays(board, panel);
 }
 
 void buildPrizeReports(Object& canvas, game::MainMenuHandler& menu) {

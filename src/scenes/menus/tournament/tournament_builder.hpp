@@ -11,6 +11,9 @@ namespace vandrel::scenes {
 
 // Inside the menu panel, as one of its layers.
 void buildTournamentPanel(engine::Object& menuPanel, game::MainMenuHandler& menu);
+// The tournament scene's copy inside the record menu's leaderboard view (1040 high): the
+// countdown, the two lists and the own row; the record menu keeps its own buttons.
+void buildRecordTournamentBoard(engine::Object& board);
 // On the canvas, over the menu: the reports and the canvas's ties to the competitions.
 void buildPrizeReports(engine::Object& canvas, game::MainMenuHandler& menu);
 // One board row (`game::UILeaderboardElementHandler`) of the given width and height.
