@@ -15,10 +15,13 @@
 #include "engine/ui/text_input.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tournament/tournament_panel.hpp"
 #include "game/net/net_handler.hpp"
+#include "game/record/rec_football_handler.hpp"
+#include "game/record/record_links.hpp"
 #include "server/game_server.hpp"
 #include "vandrel_process.hpp"
 
@@ -258,4 +261,52 @@ TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTh
   EXPECT_EQ(text(cup->PlayerRecord.get()->Record), "۳۴۵۶");
   EXPECT_FALSE(net().Cupleaderbord.empty());
   picture("cup_leaderboard");
+}
+
+TEST_F(CompetitionRunner, TheRecordScenesSendTheirRunsAndShowTheBoardsWithTheOwnRow) {
+  launch();
+  launch();
+  prefs().setInt("TournamentFirstRun", 1);
+  world().loadScene("RecordMap01");
+  frames(1);
+  vandrel::game::submitRecordScore(world(), false, 4567.5f);  // what a run's end hands over
+  frames(1);
+  ASSERT_TRUE(row(CompetitionKind::tournament));
+  EXPECT_DOUBLE_EQ(row(CompetitionKind::tournament)->score, 4567.5);
+  world().find("UICanvas")->get<vandrel::game::RecMainMenuHandler>()->OpenLearderbord();
+  frames(1);
+  auto* board = vandrel::game::currentTournamentPanel(world());
+  ASSERT_TRUE(board && board->object().activeInHierarchy());
+  EXPECT_EQ(text(board->MyRecord), "۴۵۶۷");
+  EXPECT_EQ(net().leaderbord.size(), 3u);
+  picture("record_tournament_board");
+
+  // The cup: a verified phone, a run for 10 balls, its score on the cup board.
+  net().SetPhoneNumber("9123456789");
+  frames(1);
+  std::smatch code;
+  const std::string sms = store().smsOutbox(1).at(0).text;
+  ASSERT_TRUE(std::regex_search(sms, code, std::regex("[0-9]{5}")));
+  net().VerifyPhoneNumber(code.str());
+  frames(1);
+  world().loadScene("RecordCup");
+  frames(1);
+  auto* cup = vandrel::game::currentCupPanel(world());
+  ASSERT_TRUE(cup && cup->object().activeInHierarchy());
+  EXPECT_TRUE(cup->EnterCup.get()->activeSelf());
+  const int balls = prefs().getInt("Balls");
+  cup->StartBtn();
+  frames(0.1);
+  EXPECT_EQ(prefs().getInt("Balls"), balls - 10);
+  EXPECT_EQ(world().find("Soccer Ball")->get<vandrel::game::RecFootballHandler>()->RecBall, 10);
+  EXPECT_FALSE(cup->object().activeSelf());
+  vandrel::game::submitRecordScore(world(), true, 3456.5f);
+  frames(1);
+  world().loadScene("RecordCup");  // starting again opens the cup panel on its board
+  frames(2);
+  cup = vandrel::game::currentCupPanel(world());
+  ASSERT_TRUE(cup && cup->LeaderBoards.get()->activeInHierarchy());
+  EXPECT_EQ(text(cup->PlayerRecord.get()->Record), "۳۴۵۶");
+  EXPECT_EQ(prefs().getInt("CupBestScore"), 3456);
+  picture("record_cup_board");
 }
