@@ -15,6 +15,7 @@
 #include "scenes/ad_router.hpp"
 #include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
+#include "scenes/menus/cup/cup_builder.hpp"
 #include "scenes/menus/free_balls/free_balls_builder.hpp"
 #include "scenes/menus/friends/friends_builder.hpp"
 #include "scenes/menus/home/home_builder.hpp"
@@ -26,6 +27,7 @@
 #include "scenes/menus/quit/quit_builder.hpp"
 #include "scenes/menus/sign_in/sign_in_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
+#include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -50,14 +52,14 @@ void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social
   buildStandIn(panel, StandIn::Setting, menu);
   buildStandIn(panel, StandIn::ProfileComingSoon, menu);
   buildStandIn(panel, StandIn::TotalAvatar, menu);
-  buildStandIn(panel, StandIn::Cup, menu);
+  buildCupPanel(panel, menu);
   buildQuitPanel(panel, menu);
   buildProfilePanel(panel, menu, social);
   game::FriendsMenuHandler& friends = buildFriendsPanel(panel, menu);
   if (game::profile* own = social.TotalProfilePanel.get()) own->friendsByLevel = &friends;
   buildFreeBallPanel(panel, menu, social);
   buildSignInParts(panel, menu);
-  buildStandIn(panel, StandIn::Tournament, menu);
+  buildTournamentPanel(panel, menu);
   buildStandIn(panel, StandIn::Shop, menu);
   buildStandIn(panel, StandIn::SpecialBalls, menu);
   buildStandIn(panel, StandIn::Challenge, menu);
@@ -126,6 +128,7 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   social.RewardcodeFail = menu.notices.get()->RewardcodeFail;
   buildMenu(*root, menu, social);
   buildHudPopups(*root, hud);
+  buildPrizeReports(*root, menu);
   buildNewsPanel(*root, menu);
   buildConnectionPanels(*root, connection);
   return world.adopt(std::move(root));

@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/tournament/reward_report.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
@@ -357,10 +358,10 @@ void MainMenuHandler::TournamentDoubleRewardVideoRequest() {
   requestVideo("TourReward");
 }
 
-// The tournament panel doubles its prize when it is in the scene; until then the video only
-// closes the loading panel.
+// A completed video doubles the tournament report's prize and claims it.
 void MainMenuHandler::TournamentVideoDoubleReward() {
   forward(connection, &ConnectionPanel::hideLoading);
+  if (tournamentRewardReport* report = tournamentReport(world())) report->doubleAndClaim();
 }
 
 }  // namespace vandrel::game

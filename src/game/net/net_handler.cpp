@@ -27,12 +27,12 @@ void NetHandler::onStart() {
     gust();
   } else {
     prefs.set(keys::tournomentIsopen, "false");
-    send(requests::turnomentstatus());
-    send(requests::CupStatus());
-    send(requests::CupButtonStatus());
+    turnomentstatus();
+    CupStatus();
+    CupButtonStatus();
     UserName();
     GetNews();
-    send(requests::CupText());
+    CupText();
   }
   ReadMetaData();
   invokeRepeating(kFirstCheck, kCheckInterval, [this] { CheckDataFaild(); });
@@ -317,6 +317,7 @@ void NetHandler::CheckDataFaild() {
   if (flagIs("TakeGameData_faild", "true")) getGameData();
   if (flagIs("SendGameData_faild", "true")) setGameData();
   if (flagIs("InviteCode_failed", "true")) InviteCode();
+  retryPrizeConsumes();
 }
 
 }  // namespace vandrel::game::net

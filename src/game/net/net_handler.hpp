@@ -15,9 +15,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "game/net/answer.hpp"
+#include "game/net/competition_rows.hpp"
 #include "game/net/friend_record.hpp"
 #include "game/net/requests.hpp"
 #include "game/play/play_links.hpp"
+#include "game/record/record_links.hpp"
 
 namespace vandrel::game {
 class gamemanager;
@@ -25,7 +27,7 @@ class gamemanager;
 
 namespace vandrel::game::net {
 
-class NetHandler : public engine::Component, public GameDataLink {
+class NetHandler : public engine::Component, public GameDataLink, public RecordScoreLink {
  public:
   static constexpr double kFirstCheck = 0.1;     // seconds of game time
   static constexpr double kCheckInterval = 5.0;  // seconds of game time
@@ -43,6 +45,13 @@ class NetHandler : public engine::Component, public GameDataLink {
   // The banner of the metadata read (at most once per launch); false and empty until then.
   bool adBanner = false;
   std::string linkImageBanner, linkImageBanner3, linkBanner;
+  // The boards of the last answers (tournament_client.cpp, cup_client.cpp).
+  std::vector<net::leaderbord> leaderbord, Friendleaderbord, Cupleaderbord;
+  std::vector<net::prize> prize, Cupprize;
+  net::leaderbord Cupme;
+  bool Cup = false;     // a cup is open; never set back during a run
+  bool Cupbtn = false;  // the cup is offered: the main menu shows its button
+  std::string CupDateTimeText;
 
   void onStart() override;  // the first frame
 
@@ -81,6 +90,26 @@ class NetHandler : public engine::Component, public GameDataLink {
   void ReadMetaData();
   // The server's clock of the last time answer, in Unix seconds (0 before one came).
   std::int64_t serverTime = 0;
+  // ---- the tournament (tournament_client.cpp)
+  void turnomentstatus();
+  void GetTournomentLeaderbord();
+  void GetTournomentFriendLeaderbord();
+  void SetTournomentScore(float score) override;
+  void TurnomentGiftStatus();
+  // ---- the cup and the phone check (cup_client.cpp)
+  void CupStatus();
+  void CupButtonStatus();
+  void CupText();
+  void CupLeaderboard();
+  void SetCupScore(float score) override;
+  void CupPrize();
+  void SetPhoneNumber(const std::string& number);
+  void VerifyPhoneNumber(const std::string& code);
+  // ---- prize claims (prize_claims.cpp): the prize is granted once, on the device, and its
+  // consume is kept pending in the store and sent again until the server confirms it.
+  void Setprizeconsume();
+  void Cupprizeconsume();
+  void retryPrizeConsumes();
 
   void rebuildHeader();
   // Whether the server can be reached: a forced answer (setting, runner) wins; the embedded
@@ -114,6 +143,20 @@ class NetHandler : public engine::Component, public GameDataLink {
   // Sends with a completion of its own (one request's own context); it runs only while this
   // component lives.
   void sendWith(const Request& request, std::function<void(NetHandler&, const platform::HttpResponse&)> done);
+  void onTurnomentStatus(const platform::HttpResponse& r);
+  void onTournomentLeaderbord(const platform::HttpResponse& r);
+  void onTournomentFriendLeaderbord(const platform::HttpResponse& r);
+  void onSetTournomentScore(const platform::HttpResponse& r);
+  void onTurnomentGiftStatus(const platform::HttpResponse& r);
+  void onCupStatus(const platform::HttpResponse& r);
+  void onCupButtonStatus(const platform::HttpResponse& r);
+  void onCupText(const platform::HttpResponse& r);
+  void onCupLeaderboard(const platform::HttpResponse& r);
+  void onCupPrize(const platform::HttpResponse& r);
+  void onVerifyPhoneNumber(const platform::HttpResponse& r);
+  void onPrizeConsumed(const platform::HttpResponse& r);
+  void onCupPrizeConsumed(const platform::HttpResponse& r);
+  std::string boardScene_;  // the scene active when a board was asked for
   void setFlag(std::string_view key, bool value);
   bool flagIs(std::string_view key, std::string_view value) const;
   // Parses into `response`; fails as the handlers' failure branches expect.

@@ -340,6 +340,11 @@ void RecMainMenuHandler::OpenLearderbord() {
   // view shows the names stored from the last answer.
   Prefs prefs(world());
   const bool tournament = record::isTournament(world());
+  engine::Object* client = world().find("gamemanager/NetHandler");
+  if (auto* handler = client && tournament ? client->get<net::NetHandler>() : nullptr) {
+    handler->turnomentstatus();
+    handler->GetTournomentLeaderbord();
+  }
   const Key<std::string>* names[3] = {tournament ? &keys::RecOneRank : &keys::CupRecOneRank,
                                       tournament ? &keys::RecTwoRank : &keys::CupRecTwoRank,
                                       tournament ? &keys::RecThreeRank : &keys::CupRecThreeRank};

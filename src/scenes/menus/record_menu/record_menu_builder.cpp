@@ -6,6 +6,8 @@
 #include "engine/ui/image.hpp"
 #include "game/menus/record_menu/rec_kick_area.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
+#include "scenes/menus/cup/cup_builder.hpp"
+#include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -103,7 +105,7 @@ void buildCaptions(Object& canvas, game::RecFootballHandler& ball) {
   ball.ShootMedalUI = &medal;
 }
 
-void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) {
+void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, bool tournament) {
   Object& layer = canvas.addChild("StartAgainPanel");
   layer.add<ui::RectTransform>().stretch();
   layer.add<ui::Image>().colour = colours::kDim;
@@ -146,13 +148,17 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/) 
   board.get<ui::Image>()->cornerRadius = 28.0f;
   kit::label(board, "leaderbordTitle", "جدول امتیازها", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
-  note(board, "leaderbordNote", "سه نفر اول مسابقه", 140.0f);
-  const glm::vec4 places[] = {colours::kGold, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.62f, 0.38f, 1.0f}};
-  for (int i = 0; i < 3; ++i)
-    menu.LeaderNames[static_cast<std::size_t>(i)] =
-        &kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
-                    {0.0f, -240.0f - 90.0f * float(i)}, places[i]);
-  note(board, "leaderbordWait", "جدول با پاسخ سرور پر می‌شود", 560.0f);
+  if (tournament) {
+    buildRecordTournamentBoard(board);  // the server's board, with the countdown and the own row
+  } else {
+    note(board, "leaderbordNote", "سه نفر اول مسابقه", 140.0f);
+    const glm::vec4 places[] = {colours::kGold, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.62f, 0.38f, 1.0f}};
+    for (int i = 0; i < 3; ++i)
+      menu.LeaderNames[static_cast<std::size_t>(i)] =
+          &kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
+                      {0.0f, -240.0f - 90.0f * float(i)}, places[i]);
+    note(board, "leaderbordWait", "جدول با پاسخ سرور پر می‌شود", 560.0f);
+  }
   auto& buy = kit::button(board, "buyball", "خرید توپ", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f});
   kit::bind(buy, menu, &Menu::OpenShopPanel);
   buy.object().setActive(false);
@@ -241,15 +247,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
          &Menu::LostInternetPanelBtn);
   menu.lostInternetPanel = &lost;
 
-  if (cup) {
-    Object& panel = kit::card(canvas, "CupPanel", "جام", {640.0f, 760.0f});
-    note(*panel.child(0), "CupNote", "جام بازیکنان تأییدشده: ۱۰ توپ یدکی", 180.0f);
-    action(*panel.child(0), menu, "CupStartBtn", "شروع", {0.5f, 0.0f}, {420.0f, 100.0f}, {0.0f, 190.0f},
-           &Menu::StartCupRun);
-    action(*panel.child(0), menu, "CupExitBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f},
-           &Menu::mainmenu, colours::kButtonQuiet, colours::kText);
-    menu.CupPanel = &panel;
-  }
+  if (cup) menu.CupPanel = &buildRecordCupPanel(canvas, menu);
 
   Object& house = kit::card(canvas, "QuarnelAd", "پیشنهاد ویژه", {600.0f, 560.0f});
   action(*house.child(0), menu, "QuarnelAdCloseBtn", "بستن", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f},
@@ -290,7 +288,7 @@ Object& buildRecordCanvas(engine::World& world, game::RecFootballHandler& ball) 
 
   buildPlayBar(canvas, menu, ball);
   buildCaptions(canvas, ball);
-  buildEntry(canvas, menu, ball);
+  buildEntry(canvas, menu, ball, world.activeSceneName() == "RecordMap01");
   buildCards(canvas, menu);
   buildStops(canvas, menu, world.activeSceneName() == "RecordCup");
   ball.MainMenu = menu.MainMenuPanel;
