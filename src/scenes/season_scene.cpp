@@ -14,7 +14,9 @@
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/coming_soon_scene.hpp"
+#include "scenes/main_canvas.hpp"
 #include "scenes/map_pieces.hpp"
+#include "scenes/play_captions.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/season_dressing.hpp"
 #include "scenes/ui_kit.hpp"
@@ -41,12 +43,10 @@ void addShaker(engine::World& world) {
 }
 
 // The play-time counter on a dark pill in the middle of the top bar, between the menu button and
-// the ball counter in play and above the home page's profile button, so it covers no title; it
-// stores the time under "Timer".
-void addPlayTime(engine::World& world) {
-  engine::Object* canvas = world.find("UICanvas");
-  if (!canvas) return;
-  engine::Object& pill = ui_kit::box(*canvas, "PlayTime", {0.5f, 1.0f}, {150.0f, 56.0f}, {0.0f, -24.0f},
+// the ball counter in play; drawn under the menus, so the home page's header covers it. It stores
+// the time under "Timer".
+void addPlayTime(engine::Object& canvas) {
+  engine::Object& pill = ui_kit::box(canvas, "PlayTime", {0.5f, 1.0f}, {150.0f, 56.0f}, {0.0f, -24.0f},
                                      {0.08f, 0.1f, 0.14f, 0.7f});
   if (auto* image = pill.get<engine::ui::Image>()) {
     image->raycastTarget = false;  // taps go on to the kick area
@@ -72,7 +72,10 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
     ball.MapStartpos.push_back(map.findChild("StartPos"));
     roots.push_back(&map);
   }
-  buildPlayCanvas(world, ball);
+  buildMainCanvas(world, ball, [&ball](engine::Object& canvas) {
+    buildPlayCaptions(canvas, ball);
+    addPlayTime(canvas);
+  });
   // The camera starts behind the map the scene opens at, and follows the ball from there.
   int first = std::clamp(game::Prefs(world).get(game::keys::LoadLevelNumber), 0,
                          static_cast<int>(data.maps.size()) - 1);
@@ -80,7 +83,6 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   ball.WinParticlePos = world.find("Main Camera/WinParticlePos");
   dressSeason(world, data, roots, look);
   addShaker(world);
-  addPlayTime(world);
 }
 
 void buildSeasonScene(engine::World& world, int season) {

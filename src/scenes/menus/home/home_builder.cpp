@@ -35,7 +35,7 @@ void buildPlayerCard(Object& home, MainMenuHandler& menu, game::HomePage& page) 
                  {0.9f, 0.92f, 0.95f, 1.0f});
   page.DefultAvatar = defaultAvatar.get<ui::Image>();
   auto& name =
-      ui_kit::label(player, "PlayerName", "", 40.0f, {1.0f, 0.5f}, {300.0f, 60.0f}, {-280.0f, 20.0f});
+      ui_kit::label(player, "PlayerName", "", 40.0f, {1.0f, 0.5f}, {240.0f, 60.0f}, {-175.0f, 20.0f});
   name.alignment = ui::TextAlignment::MiddleRight;
   page.PlayerName = &name;
   ui_kit::bind(ui_kit::button(player, "ProfileBtn", "پروفایل", {1.0f, 0.5f}, {170.0f, 50.0f},
