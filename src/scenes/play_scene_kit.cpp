@@ -130,22 +130,7 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
   h.MedalTimer = 1.0f;
   h.ProgressTimer = 0.3f;
   for (const glm::vec4& c : kSkinColours) h.Ball.push_back(skin(c, values.radius * 1.02f));
-  h.ZelvoKick = "ضربه‌ی کناری";
-  h.BrantokKick = "ضربه از راه دور";
-  h.UpRightsKick = "ضربه به تیرک";
-  h.GKKick = "گل از دست دروازه‌بان";
-  h.TapSound = sound("kick");
-  h.ZelvoSound = sound("whistle");
-  h.BrantokSound = sound("whistle");
-  h.UpRightsSound = sound("tap");
-  h.LoseSound = sound("crash");
-  h.LoseBall = burst({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f, 0.12f, 1.0f);
-  h.GoalParticle = burst({1.0f, 0.9f, 0.3f, 1.0f}, 40, 6.0f, 0.2f);
-  h.BrickParticle = burst({0.7f, 0.35f, 0.2f, 1.0f}, 20, 4.0f, 0.15f, 1.0f);
-  h.CrashParticle = tintedBurst();
-  h.NormalShootParticle = burst({0.9f, 0.9f, 0.9f, 0.8f}, 8, 1.5f, 0.1f);
-  h.WinParticle = burst({0.3f, 0.9f, 1.0f, 1.0f}, 60, 8.0f, 0.25f, 0.5f);
-  h.MissedAudioEffect = sound("crowd", 0.6f);
+  giveBallEffects(h);
   h.Trail = [](Object& root) {
     root.add<engine::Trail>(engine::TrailSettings{0.4f, 0.35f, 0.0f, glm::vec4(1.0f)});
   };

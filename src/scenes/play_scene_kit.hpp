@@ -57,6 +57,27 @@ engine::Template effectBurst(glm::vec4 colour, int count, float speed, float siz
 engine::Template tintedEffectBurst();
 engine::Template clipSound(const char* clip, float volume = 1.0f);
 
+// The kick-style captions, sounds and effects the main and the record ball controllers share.
+template <typename Ball>
+void giveBallEffects(Ball& h) {
+  h.ZelvoKick = "ضربه‌ی کناری";
+  h.BrantokKick = "ضربه از راه دور";
+  h.UpRightsKick = "ضربه به تیرک";
+  h.GKKick = "گل از دست دروازه‌بان";
+  h.TapSound = clipSound("kick");
+  h.ZelvoSound = clipSound("whistle");
+  h.BrantokSound = clipSound("whistle");
+  h.UpRightsSound = clipSound("tap");
+  h.LoseSound = clipSound("crash");
+  h.LoseBall = effectBurst({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f, 0.12f, 1.0f);
+  h.GoalParticle = effectBurst({1.0f, 0.9f, 0.3f, 1.0f}, 40, 6.0f, 0.2f);
+  h.BrickParticle = effectBurst({0.7f, 0.35f, 0.2f, 1.0f}, 20, 4.0f, 0.15f, 1.0f);
+  h.CrashParticle = tintedEffectBurst();
+  h.NormalShootParticle = effectBurst({0.9f, 0.9f, 0.9f, 0.8f}, 8, 1.5f, 0.1f);
+  h.WinParticle = effectBurst({0.3f, 0.9f, 1.0f, 1.0f}, 60, 8.0f, 0.25f, 0.5f);
+  h.MissedAudioEffect = clipSound("crowd", 0.6f);
+}
+
 // A static box with a mesh and a solid shape, under parent.
 engine::Object& solidBox(engine::Object& parent, const std::string& name, const std::string& tag,
                          const game::Volume& box, glm::vec4 colour);

@@ -54,22 +54,7 @@ game::RecFootballHandler& buildRecordBall(engine::World& world, const game::Reco
   h.DefaultTimer = 1.5f;
   h.MedalTimer = 1.0f;
   h.Ball.push_back(ballSkinTemplate(ballSkinColour(0), values.radius * 1.02f));
-  h.ZelvoKick = "ضربه‌ی کناری";
-  h.BrantokKick = "ضربه از راه دور";
-  h.UpRightsKick = "ضربه به تیرک";
-  h.GKKick = "گل از دست دروازه‌بان";
-  h.TapSound = clipSound("kick");
-  h.ZelvoSound = clipSound("whistle");
-  h.BrantokSound = clipSound("whistle");
-  h.UpRightsSound = clipSound("tap");
-  h.LoseSound = clipSound("crash");
-  h.LoseBall = effectBurst({1.0f, 1.0f, 1.0f, 1.0f}, 16, 3.0f, 0.12f, 1.0f);
-  h.GoalParticle = effectBurst({1.0f, 0.9f, 0.3f, 1.0f}, 40, 6.0f, 0.2f);
-  h.BrickParticle = effectBurst({0.7f, 0.35f, 0.2f, 1.0f}, 20, 4.0f, 0.15f, 1.0f);
-  h.CrashParticle = tintedEffectBurst();
-  h.NormalShootParticle = effectBurst({0.9f, 0.9f, 0.9f, 0.8f}, 8, 1.5f, 0.1f);
-  h.WinParticle = effectBurst({0.3f, 0.9f, 1.0f, 1.0f}, 60, 8.0f, 0.25f, 0.5f);
-  h.MissedAudioEffect = clipSound("crowd", 0.6f);
+  giveBallEffects(h);
   h.Trail = [](Object& root) {
     root.add<engine::Trail>(engine::TrailSettings{0.4f, 0.35f, 0.0f, glm::vec4(1.0f)});
   };
