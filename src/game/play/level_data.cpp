@@ -430,12 +430,21 @@ Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
   }
 }
 
-Result<SeasonData> loadSeason(const std::filesystem::path& file) {
+namespace {
+// A level file's whole text, or why it cannot be read.
+Result<std::string> readLevelFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) return fail(file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  return parseSeason(text.str(), file.filename().string());
+  return text.str();
+}
+}  // namespace
+
+Result<SeasonData> loadSeason(const std::filesystem::path& file) {
+  auto text = readLevelFile(file);
+  if (!text.ok()) return fail(text.error());
+  return parseSeason(text.value(), file.filename().string());
 }
 
 std::filesystem::path levelsDir() {
@@ -492,11 +501,9 @@ Result<RecordCourseData> parseRecordCourse(std::string_view text, const std::str
 }
 
 Result<RecordCourseData> loadRecordCourse(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return fail(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseRecordCourse(text.str(), file.filename().string());
+  auto text = readLevelFile(file);
+  if (!text.ok()) return fail(text.error());
+  return parseRecordCourse(text.value(), file.filename().string());
 }
 
 std::filesystem::path recordCourseFile() {
