@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <future>
+
 #include "server/store/pg_database.hpp"
 #include "server/store/sql_migrations.hpp"
 #include "server/store/sqlite_checkpointer.hpp"
@@ -160,54 +162,116 @@ void SqlRepository::setDisplayName(AccountId id, const std::string& name) {
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
-// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
-// uploads that wait while a commit runs are written together in the next transaction, each in a
-// savepoint of its own (one that fails leaves the others), and answered after that commit.
-SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
-                                        const HistoryPolicy& policy) {
-  // PostgreSQL takes many writers at once: each upload is a transaction of its own there, so that
-  // a conflict runs again alone.
-  if (dialect_ == SqlDialect::postgresql) {
-    auto db = lease();
-    AccountUploadLock lock(*db, id);
-    Transaction transaction(*db);
-    auto outcome = writeProgress(*db, id, upload, policy);
-    transaction.commit();
-    return outcome;
+SqlRepository::~SqlRepository() {
+  {
+    std::lock_guard lock(batchMutex_);
+    closing_ = true;
   }
-  PendingUpload job{id, upload, policy, {}, {}, false};
-  std::unique_lock lock(batchMutex_);
-  pending_.push_back(&job);
-  while (!job.done && committing_) batchDone_.wait(lock);
-  if (!job.done) {
-    committing_ = true;
-    std::vector<PendingUpload*> batch;
-    batch.swap(pending_);
-    lock.unlock();
-    commitBatch(batch);
-    lock.lock();
-    for (auto* each : batch) each->done = true;
-    committing_ = false;
-    batchDone_.notify_all();
-  }
-  if (job.error) throw StorageError(*job.error);
-  return job.outcome;
+  batchWaiting_.notify_all();
+  if (writerThread_.joinable()) writerThread_.join();
 }
 
-void SqlRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                        const HistoryPolicy& policy) {
+  if (dialect_ == SqlDialect::postgresql) return saveProgressNow(id, upload, policy);
+  std::promise<std::variant<SaveOutcome, std::string>> result;
+  auto future = result.get_future();
+  saveProgressLater(id, upload, policy, [&result](auto outcome) { result.set_value(std::move(outcome)); });
+  auto outcome = future.get();
+  if (auto* error = std::get_if<std::string>(&outcome)) throw StorageError(*error);
+  return std::get<SaveOutcome>(outcome);
+}
+
+// PostgreSQL takes many writers at once: each upload is a transaction of its own there, so that a
+// conflict runs again alone.
+SaveOutcome SqlRepository::saveProgressNow(AccountId id, const ProgressUpload& upload,
+                                           const HistoryPolicy& policy) {
+  auto db = lease();
+  AccountUploadLock lock(*db, id);
+  Transaction transaction(*db);
+  auto outcome = writeProgress(*db, id, upload, policy);
+  transaction.commit();
+  return outcome;
+}
+
+// Uploads arrive in bursts from many players at once, and SQLite's one writer is the limit:
+// uploads that arrive while a commit runs are written together in the next transaction, each in a
+// savepoint of its own (one that fails leaves the others), and answered after that commit. The
+// uploader's thread does not wait, so a batch can hold far more uploads than there are io threads.
+void SqlRepository::saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy,
+                                      SaveDone done) {
+  if (dialect_ == SqlDialect::postgresql) {
+    Repository::saveProgressLater(id, std::move(upload), policy, std::move(done));
+    return;
+  }
+  std::vector<PendingUpload> alone;
+  {
+    std::lock_guard lock(batchMutex_);
+    if (committing_ || !pending_.empty()) {
+      if (!writerThread_.joinable()) writerThread_ = std::thread([this] { writeBatches(); });
+      pending_.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+      batchWaiting_.notify_one();
+      return;
+    }
+    committing_ = true;
+    alone.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+  }
+  // Nothing is being written: this upload is written at once on the caller's thread, sparing it
+  // the hand-over to the writer thread and back.
+  commitBatch(alone);
+  {
+    std::lock_guard lock(batchMutex_);
+    committing_ = false;
+    batchWaiting_.notify_one();
+  }
+  answer(alone);
+}
+
+void SqlRepository::answer(std::vector<PendingUpload>& batch) {
+  for (auto& job : batch) {
+    try {
+      job.done(std::move(job.result));
+    } catch (...) {
+      // A caller's failure to take its answer must not end the writer.
+    }
+  }
+}
+
+void SqlRepository::writeBatches() {
+  std::vector<PendingUpload> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(batchMutex_);
+      batchWaiting_.wait(lock, [this] { return !committing_ && (closing_ || !pending_.empty()); });
+      // Closing: what is queued is still written.
+      if (pending_.empty()) return;
+      committing_ = true;
+      batch.swap(pending_);
+    }
+    commitBatch(batch);
+    {
+      std::lock_guard lock(batchMutex_);
+      committing_ = false;
+    }
+    answer(batch);
+    batch.clear();
+  }
+}
+
+void SqlRepository::commitBatch(std::vector<PendingUpload>& batch) {
   try {
     // One connection writes every batch: its page cache stays valid, where a pooled one would
     // re-read what the other connections wrote since it was last used.
     if (!writer_) writer_ = connect_();
     auto& db = writer_;
     Transaction transaction(*db);
-    for (auto* job : batch) {
+    for (auto& job : batch) {
       db->prepare("SAVEPOINT upload").run();
       try {
-        job->outcome = writeProgress(*db, job->id, job->upload, job->policy);
+        job.result = writeProgress(*db, job.id, job.upload, job.policy);
         db->prepare("RELEASE upload").run();
       } catch (const std::exception& e) {
-        job->error = e.what();
+        job.result = std::string(e.what());
         db->prepare("ROLLBACK TO upload").run();
         db->prepare("RELEASE upload").run();
       }
@@ -215,7 +279,7 @@ void SqlRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
     transaction.commit();
   } catch (const std::exception& e) {
     // Nothing of the batch was stored.
-    for (auto* job : batch) job->error = e.what();
+    for (auto& job : batch) job.result = std::string(e.what());
   }
 }
 
