@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <future>
 
 #include "server/store/pg_database.hpp"
@@ -142,8 +143,9 @@ std::optional<AccountId> SqlRepository::accountForToken(const std::string& token
 std::optional<Account> SqlRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document, a.last_seen_at FROM "
-      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, h.document, a.last_seen_at FROM "
+      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id "
+      "LEFT JOIN progress_history h ON h.account_id = p.account_id AND h.version = p.version WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   Account out{query.integer(0), query.text(1),         query.optionalText(2),
@@ -315,12 +317,12 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
   const auto& f = upload.figures;
   auto size = static_cast<std::int64_t>(upload.document.size());
   db.prepare(
-        "INSERT INTO progress_documents (account_id, document, digest, version, received_at, size, "
+        "INSERT INTO progress_documents (account_id, digest, version, received_at, size, "
         "best_level, "
         "active_avatar, medal_zelvo, medal_brantok, medal_tricky, medal_goaler_rage, challenge_score, "
         "challenge_gold, challenge_silver, challenge_bronze, client_best_rank, flagged) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (account_id) DO UPDATE SET document = excluded.document, digest = excluded.digest, "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (account_id) DO UPDATE SET digest = excluded.digest, "
         "version = excluded.version, received_at = excluded.received_at, size = excluded.size, "
         "best_level = excluded.best_level, active_avatar = excluded.active_avatar, "
         "medal_zelvo = excluded.medal_zelvo, medal_brantok = excluded.medal_brantok, "
@@ -328,7 +330,7 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
         "challenge_score = excluded.challenge_score, challenge_gold = excluded.challenge_gold, "
         "challenge_silver = excluded.challenge_silver, challenge_bronze = excluded.challenge_bronze, "
         "client_best_rank = excluded.client_best_rank, flagged = excluded.flagged")
-      .bindAll(id, upload.document, Blob{upload.digest}, outcome.version, upload.now, size, f.bestLevel,
+      .bindAll(id, Blob{upload.digest}, outcome.version, upload.now, size, f.bestLevel,
                orNull(f.activeAvatar), f.medalZelvo, f.medalBrantok, f.medalTricky, f.medalGoalerRage,
                orNull(f.challengeScore), orNull(f.challengeGold), orNull(f.challengeSilver),
                orNull(f.challengeBronze), orNull(f.clientBestRank), flags)
@@ -350,13 +352,14 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
         "reason, daily) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload', ?)")
       .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags, daily)
       .run();
-  // The latest uploads stay; restore points and each day's first upload stay for their days.
+  // The latest uploads stay; restore points and each day's first upload stay for their days. The
+  // current version's row always stays: it holds the current document.
   db.prepare(
         "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
         "AND ((reason = 'restore point' AND received_at < ?) OR (reason = 'upload' AND (daily = 0 OR "
         "received_at < "
         "?)))")
-      .bindAll(id, outcome.version - policy.keepLatest,
+      .bindAll(id, outcome.version - std::max(1, policy.keepLatest),
                upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay,
                upload.now - std::int64_t{policy.keepDailyDays} * kSecondsPerDay)
       .run();
