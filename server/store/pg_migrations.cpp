@@ -149,6 +149,13 @@ CREATE TABLE gift_redemptions (
     Migration{6, "day-by-day progress history", R"sql(
 ALTER TABLE progress_history ADD COLUMN daily BIGINT NOT NULL DEFAULT 0;
 )sql"},
+    Migration{7, "the current document kept once, in its history row", R"sql(
+INSERT INTO progress_history (account_id, version, document, received_at, size, best_level, flagged, reason,
+                              daily)
+  SELECT account_id, version, document, received_at, size, best_level, flagged, 'upload', 0 FROM progress_documents
+  ON CONFLICT (account_id, version) DO NOTHING;
+ALTER TABLE progress_documents DROP COLUMN document;
+)sql"},
     // Tournaments, cup, phone
     Migration{10, "competitions, scores and prizes", R"sql(
 CREATE TABLE competitions (

@@ -126,6 +126,9 @@ class Repository : public CompetitionRepository {
     }
     done(std::move(result));
   }
+  // True when saveProgressLater writes through a writer of its own (nothing there to run again
+  // after a conflict), false when it is saveProgress on the caller's thread.
+  virtual bool writesUploadsItself() const { return false; }
   // Newest first; for support and tests.
   virtual std::vector<HistoryEntry> progressHistory(AccountId id) = 0;
 

@@ -68,6 +68,16 @@ SaveOutcome RetryingRepository::saveProgress(AccountId id, const ProgressUpload&
   return retrying([&] { return (*inner_).saveProgress(id, upload, policy); });
 }
 
+// A store with a writer of its own (SQLite's batches) has no conflicts to run again: the upload goes
+// to its writer. Otherwise it is saveProgress here, with its retries.
+void RetryingRepository::saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy,
+                                           SaveDone done) {
+  if (inner_->writesUploadsItself())
+    inner_->saveProgressLater(id, std::move(upload), policy, std::move(done));
+  else
+    Repository::saveProgressLater(id, std::move(upload), policy, std::move(done));
+}
+
 std::vector<HistoryEntry> RetryingRepository::progressHistory(AccountId id) {
   return retrying([&] { return (*inner_).progressHistory(id); });
 }

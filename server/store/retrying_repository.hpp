@@ -24,6 +24,8 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
+  void saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy, SaveDone done) override;
+  bool writesUploadsItself() const override { return inner_->writesUploadsItself(); }
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
   bool countEvent(const std::string& scope, const std::string& key, int limit, std::int64_t windowSeconds,
                   UnixSeconds now) override;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <future>
+
 #include "server/store/pg_database.hpp"
 #include "server/store/sql_migrations.hpp"
 #include "server/store/sqlite_checkpointer.hpp"
@@ -140,8 +143,9 @@ std::optional<AccountId> SqlRepository::accountForToken(const std::string& token
 std::optional<Account> SqlRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
   auto db = lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, p.document, a.last_seen_at FROM "
-      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "SELECT a.id, a.username, a.display_name, a.invite_code, a.email, h.document, a.last_seen_at FROM "
+      "accounts a LEFT JOIN progress_documents p ON p.account_id = a.id "
+      "LEFT JOIN progress_history h ON h.account_id = p.account_id AND h.version = p.version WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   Account out{query.integer(0), query.text(1),         query.optionalText(2),
@@ -160,54 +164,116 @@ void SqlRepository::setDisplayName(AccountId id, const std::string& name) {
   db->prepare("UPDATE accounts SET display_name = ? WHERE id = ?").bindAll(name, id).run();
 }
 
-// Uploads arrive in bursts from many players at once, and the one SQLite writer is the limit:
-// uploads that wait while a commit runs are written together in the next transaction, each in a
-// savepoint of its own (one that fails leaves the others), and answered after that commit.
-SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
-                                        const HistoryPolicy& policy) {
-  // PostgreSQL takes many writers at once: each upload is a transaction of its own there, so that
-  // a conflict runs again alone.
-  if (dialect_ == SqlDialect::postgresql) {
-    auto db = lease();
-    AccountUploadLock lock(*db, id);
-    Transaction transaction(*db);
-    auto outcome = writeProgress(*db, id, upload, policy);
-    transaction.commit();
-    return outcome;
+SqlRepository::~SqlRepository() {
+  {
+    std::lock_guard lock(batchMutex_);
+    closing_ = true;
   }
-  PendingUpload job{id, upload, policy, {}, {}, false};
-  std::unique_lock lock(batchMutex_);
-  pending_.push_back(&job);
-  while (!job.done && committing_) batchDone_.wait(lock);
-  if (!job.done) {
-    committing_ = true;
-    std::vector<PendingUpload*> batch;
-    batch.swap(pending_);
-    lock.unlock();
-    commitBatch(batch);
-    lock.lock();
-    for (auto* each : batch) each->done = true;
-    committing_ = false;
-    batchDone_.notify_all();
-  }
-  if (job.error) throw StorageError(*job.error);
-  return job.outcome;
+  batchWaiting_.notify_all();
+  if (writerThread_.joinable()) writerThread_.join();
 }
 
-void SqlRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
+SaveOutcome SqlRepository::saveProgress(AccountId id, const ProgressUpload& upload,
+                                        const HistoryPolicy& policy) {
+  if (dialect_ == SqlDialect::postgresql) return saveProgressNow(id, upload, policy);
+  std::promise<std::variant<SaveOutcome, std::string>> result;
+  auto future = result.get_future();
+  saveProgressLater(id, upload, policy, [&result](auto outcome) { result.set_value(std::move(outcome)); });
+  auto outcome = future.get();
+  if (auto* error = std::get_if<std::string>(&outcome)) throw StorageError(*error);
+  return std::get<SaveOutcome>(outcome);
+}
+
+// PostgreSQL takes many writers at once: each upload is a transaction of its own there, so that a
+// conflict runs again alone.
+SaveOutcome SqlRepository::saveProgressNow(AccountId id, const ProgressUpload& upload,
+                                           const HistoryPolicy& policy) {
+  auto db = lease();
+  AccountUploadLock lock(*db, id);
+  Transaction transaction(*db);
+  auto outcome = writeProgress(*db, id, upload, policy);
+  transaction.commit();
+  return outcome;
+}
+
+// Uploads arrive in bursts from many players at once, and SQLite's one writer is the limit:
+// uploads that arrive while a commit runs are written together in the next transaction, each in a
+// savepoint of its own (one that fails leaves the others), and answered after that commit. The
+// uploader's thread does not wait, so a batch can hold far more uploads than there are io threads.
+void SqlRepository::saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy,
+                                      SaveDone done) {
+  if (dialect_ == SqlDialect::postgresql) {
+    Repository::saveProgressLater(id, std::move(upload), policy, std::move(done));
+    return;
+  }
+  std::vector<PendingUpload> alone;
+  {
+    std::lock_guard lock(batchMutex_);
+    if (committing_ || !pending_.empty()) {
+      if (!writerThread_.joinable()) writerThread_ = std::thread([this] { writeBatches(); });
+      pending_.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+      batchWaiting_.notify_one();
+      return;
+    }
+    committing_ = true;
+    alone.push_back(PendingUpload{id, std::move(upload), policy, std::move(done), SaveOutcome{}});
+  }
+  // Nothing is being written: this upload is written at once on the caller's thread, sparing it
+  // the hand-over to the writer thread and back.
+  commitBatch(alone);
+  {
+    std::lock_guard lock(batchMutex_);
+    committing_ = false;
+    batchWaiting_.notify_one();
+  }
+  answer(alone);
+}
+
+void SqlRepository::answer(std::vector<PendingUpload>& batch) {
+  for (auto& job : batch) {
+    try {
+      job.done(std::move(job.result));
+    } catch (...) {
+      // A caller's failure to take its answer must not end the writer.
+    }
+  }
+}
+
+void SqlRepository::writeBatches() {
+  std::vector<PendingUpload> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(batchMutex_);
+      batchWaiting_.wait(lock, [this] { return !committing_ && (closing_ || !pending_.empty()); });
+      // Closing: what is queued is still written.
+      if (pending_.empty()) return;
+      committing_ = true;
+      batch.swap(pending_);
+    }
+    commitBatch(batch);
+    {
+      std::lock_guard lock(batchMutex_);
+      committing_ = false;
+    }
+    answer(batch);
+    batch.clear();
+  }
+}
+
+void SqlRepository::commitBatch(std::vector<PendingUpload>& batch) {
   try {
     // One connection writes every batch: its page cache stays valid, where a pooled one would
     // re-read what the other connections wrote since it was last used.
     if (!writer_) writer_ = connect_();
     auto& db = writer_;
     Transaction transaction(*db);
-    for (auto* job : batch) {
+    for (auto& job : batch) {
       db->prepare("SAVEPOINT upload").run();
       try {
-        job->outcome = writeProgress(*db, job->id, job->upload, job->policy);
+        job.result = writeProgress(*db, job.id, job.upload, job.policy);
         db->prepare("RELEASE upload").run();
       } catch (const std::exception& e) {
-        job->error = e.what();
+        job.result = std::string(e.what());
         db->prepare("ROLLBACK TO upload").run();
         db->prepare("RELEASE upload").run();
       }
@@ -215,7 +281,7 @@ void SqlRepository::commitBatch(const std::vector<PendingUpload*>& batch) {
     transaction.commit();
   } catch (const std::exception& e) {
     // Nothing of the batch was stored.
-    for (auto* job : batch) job->error = e.what();
+    for (auto& job : batch) job.result = std::string(e.what());
   }
 }
 
@@ -251,12 +317,12 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
   const auto& f = upload.figures;
   auto size = static_cast<std::int64_t>(upload.document.size());
   db.prepare(
-        "INSERT INTO progress_documents (account_id, document, digest, version, received_at, size, "
+        "INSERT INTO progress_documents (account_id, digest, version, received_at, size, "
         "best_level, "
         "active_avatar, medal_zelvo, medal_brantok, medal_tricky, medal_goaler_rage, challenge_score, "
         "challenge_gold, challenge_silver, challenge_bronze, client_best_rank, flagged) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (account_id) DO UPDATE SET document = excluded.document, digest = excluded.digest, "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (account_id) DO UPDATE SET digest = excluded.digest, "
         "version = excluded.version, received_at = excluded.received_at, size = excluded.size, "
         "best_level = excluded.best_level, active_avatar = excluded.active_avatar, "
         "medal_zelvo = excluded.medal_zelvo, medal_brantok = excluded.medal_brantok, "
@@ -264,7 +330,7 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
         "challenge_score = excluded.challenge_score, challenge_gold = excluded.challenge_gold, "
         "challenge_silver = excluded.challenge_silver, challenge_bronze = excluded.challenge_bronze, "
         "client_best_rank = excluded.client_best_rank, flagged = excluded.flagged")
-      .bindAll(id, upload.document, Blob{upload.digest}, outcome.version, upload.now, size, f.bestLevel,
+      .bindAll(id, Blob{upload.digest}, outcome.version, upload.now, size, f.bestLevel,
                orNull(f.activeAvatar), f.medalZelvo, f.medalBrantok, f.medalTricky, f.medalGoalerRage,
                orNull(f.challengeScore), orNull(f.challengeGold), orNull(f.challengeSilver),
                orNull(f.challengeBronze), orNull(f.clientBestRank), flags)
@@ -286,13 +352,14 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
         "reason, daily) VALUES (?, ?, ?, ?, ?, ?, ?, 'upload', ?)")
       .bindAll(id, outcome.version, upload.document, upload.now, size, f.bestLevel, flags, daily)
       .run();
-  // The latest uploads stay; restore points and each day's first upload stay for their days.
+  // The latest uploads stay; restore points and each day's first upload stay for their days. The
+  // current version's row always stays: it holds the current document.
   db.prepare(
         "DELETE FROM progress_history WHERE account_id = ? AND version <= ? "
         "AND ((reason = 'restore point' AND received_at < ?) OR (reason = 'upload' AND (daily = 0 OR "
         "received_at < "
         "?)))")
-      .bindAll(id, outcome.version - policy.keepLatest,
+      .bindAll(id, outcome.version - std::max(1, policy.keepLatest),
                upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay,
                upload.now - std::int64_t{policy.keepDailyDays} * kSecondsPerDay)
       .run();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -28,11 +29,14 @@ class SqlRepository final : public Repository {
   // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
 
+  ~SqlRepository() override;
   AccountId createGuest(const NewGuest& guest) override;
   std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
+  void saveProgressLater(AccountId id, ProgressUpload upload, HistoryPolicy policy, SaveDone done) override;
+  bool writesUploadsItself() const override { return dialect_ == SqlDialect::sqlite; }
   std::vector<HistoryEntry> progressHistory(AccountId id) override;
   std::vector<PlayerSummary> players(AccountId afterId, int limit) override;
   std::optional<PlayerSummary> player(AccountId id) override;
@@ -50,15 +54,17 @@ class SqlRepository final : public Repository {
   using Connect = std::function<std::unique_ptr<Database>()>;
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openWith(Connect connect);
   explicit SqlRepository(Connect connect) : connect_(std::move(connect)) {}
+  SaveOutcome saveProgressNow(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy);
   struct PendingUpload {
     AccountId id;
-    const ProgressUpload& upload;
-    const HistoryPolicy& policy;
-    SaveOutcome outcome;
-    std::optional<std::string> error;
-    bool done;
+    ProgressUpload upload;
+    HistoryPolicy policy;
+    SaveDone done;
+    std::variant<SaveOutcome, std::string> result;
   };
-  void commitBatch(const std::vector<PendingUpload*>& batch);
+  void writeBatches();
+  static void answer(std::vector<PendingUpload>& batch);
+  void commitBatch(std::vector<PendingUpload>& batch);
   SaveOutcome writeProgress(Database& db, AccountId id, const ProgressUpload& upload,
                             const HistoryPolicy& policy);
 
@@ -82,12 +88,16 @@ class SqlRepository final : public Repository {
   SqlDialect dialect_ = SqlDialect::sqlite;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
-  // Uploads waiting for the next batch, and whether a batch is being committed.
+  // SQLite's uploads waiting for the next batch, written by a thread of their own (started when
+  // the first upload has to wait) on a connection of its own; one that finds nothing being
+  // written is written at once by its caller. `committing_`: the writer connection is in use.
   std::mutex batchMutex_;
-  std::condition_variable batchDone_;
+  std::condition_variable batchWaiting_;
+  bool closing_ = false;
   bool committing_ = false;
-  std::vector<PendingUpload*> pending_;
-  std::unique_ptr<Database> writer_;  // the batches' connection, used by one committer at a time
+  std::vector<PendingUpload> pending_;
+  std::unique_ptr<Database> writer_;
+  std::thread writerThread_;  // last of the batch members: joined before they go
 
   // Friends, gifts, news, challenges
   friend class SqlSocialRepository;

@@ -146,6 +146,14 @@ CREATE TABLE gift_redemptions (
     Migration{6, "day-by-day progress history", R"sql(
 ALTER TABLE progress_history ADD COLUMN daily INTEGER NOT NULL DEFAULT 0;
 )sql"},
+    // Each upload wrote its document twice, in the current row and in its history row: the current
+    // document is now read from its history row, which is never pruned.
+    Migration{7, "the current document kept once, in its history row", R"sql(
+INSERT OR IGNORE INTO progress_history (account_id, version, document, received_at, size, best_level, flagged,
+                                        reason, daily)
+  SELECT account_id, version, document, received_at, size, best_level, flagged, 'upload', 0 FROM progress_documents;
+ALTER TABLE progress_documents DROP COLUMN document;
+)sql"},
     // Tournaments, cup, phone
     Migration{10, "competitions, scores and prizes", R"sql(
 CREATE TABLE competitions (

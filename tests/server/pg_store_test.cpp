@@ -56,6 +56,36 @@ TEST(PgStore, HasTheSqliteVersionsAppliedOnceAndRefusesANewerDatabase) {
   EXPECT_NE(std::get<std::string>(reopened).find("schema version 99"), std::string::npos);
 }
 
+// As on SQLite (store_test.cpp): a database from before the current document lived only in its
+// history row still reads the document it kept in the current row, history pruned or not.
+TEST(PgStore, AnOlderDatabaseKeepsItsCurrentDocuments) {
+  TestDatabase database;
+  if (!database.postgresql()) GTEST_SKIP() << "needs VANDREL_TEST_DATABASE (tools/with_postgres.sh)";
+  AccountId id = 0;
+  {
+    auto opened = SqlRepository::openPostgresql(database.uri());
+    auto& store = *std::get<std::unique_ptr<SqlRepository>>(opened);
+    id = store.createGuest(
+        {std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); }});
+    ProgressUpload upload{"{\"BestLevel\":3}", std::string(32, 'c'), {}, {}, 100, {}};
+    upload.figures.bestLevel = 3;
+    store.saveProgress(id, upload, HistoryPolicy{});
+  }
+  ASSERT_EQ(runOnPostgresql(database.uri(),
+                            "ALTER TABLE progress_documents ADD COLUMN document TEXT NOT NULL DEFAULT '';"
+                            "UPDATE progress_documents SET document = '{\"BestLevel\":2}';"
+                            "DELETE FROM progress_history; DELETE FROM schema_migrations WHERE version = 7;"),
+            "");
+  auto reopened = SqlRepository::openPostgresql(database.uri());
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(reopened))
+      << std::get<std::string>(reopened);
+  auto& store = *std::get<std::unique_ptr<SqlRepository>>(reopened);
+  EXPECT_EQ(store.account(id, std::nullopt)->progressDocument, "{\"BestLevel\":2}");
+  auto history = store.progressHistory(id);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].version, 1);
+}
+
 TEST(PgStore, AnUnreachableDatabaseIsAReasonNotAStart) {
   auto opened = SqlRepository::openPostgresql("postgresql://nobody@127.0.0.1:1/none?connect_timeout=2");
   ASSERT_TRUE(std::holds_alternative<std::string>(opened));
