@@ -157,8 +157,7 @@ Result<void> checkMember(const nlohmann::json& document, const DocumentMember& m
       return {};
     }
     case RequiredText:
-      if (!it->is_string())
-        return fail(std::string("\"") + std::string(m.name) + "\" is not a text");
+      if (!it->is_string()) return fail(std::string("\"") + std::string(m.name) + "\" is not a text");
       return {};
     default:
       return {};
@@ -180,6 +179,8 @@ Result<long long> wholeNumber(const nlohmann::json& value, int bits) {
   std::optional<std::string> text = textForm(value);
   std::optional<long long> n = text ? engine::parseInteger(*text) : std::nullopt;
   if (!n) return fail("not a whole number");
+  // Every number the parser gives fits 64 bits; a narrower width is checked against its range.
+  if (bits >= 64) return *n;
   const long long limit = 1LL << (bits - 1);
   if (*n < -limit || *n >= limit) return fail("outside the " + std::to_string(bits) + "-bit range");
   return *n;

@@ -124,3 +124,26 @@ TEST(Envelope, TheCodeIsComparedByItsTextForm) {
   auto answer = vandrel::protocol::makeAnswer(404, nlohmann::json::array(), "no such invite code");
   EXPECT_EQ(answer.dump(), R"({"code":404,"data":[],"message":"no such invite code"})");
 }
+
+TEST(ProgressDocument, WholeNumbersAreCheckedAgainstTheirWidth) {
+  using vandrel::protocol::wholeNumber;
+  struct Case {
+    nlohmann::json value;
+    int bits;
+    bool ok;
+  };
+  const Case cases[] = {
+      {32767, 16, true},
+      {32768, 16, false},
+      {-32768, 16, true},
+      {"-32769", 16, false},
+      {"2147483647", 32, true},
+      {2147483648LL, 32, false},
+      {"9223372036854775807", 64, true},  // the whole 64-bit range, with no shift past it
+      {-9223372036854775807LL - 1, 64, true},
+      {"12.5", 32, false},
+      {nullptr, 64, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wholeNumber(c.value, c.bits).ok(), c.ok) << c.value << " in " << c.bits;
+}
