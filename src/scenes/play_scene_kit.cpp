@@ -104,8 +104,7 @@ glm::vec4 ballSkinColour(int i) {
   return i >= 0 && i < kBallSkinCount ? kSkinColours[static_cast<std::size_t>(i)] : kSkinColours[0];
 }
 
-game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
-                                 const game::BallValues& values) {
+std::unique_ptr<Object> ballBody(engine::World& world, const game::BallValues& values) {
   // Every sound of a play scene (ball, canvas, dressing) names one of the game's clips.
   game::addGameClips(world.subsystem<engine::AudioSystem>().clips());
   auto ball = world.createDetached("Soccer Ball");
@@ -120,6 +119,12 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
   ball->add<engine::Collider>(shape);
   ball->add<engine::MeshRenderer>(
       engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * values.radius), glm::vec4(1.0f)});
+  return ball;
+}
+
+game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
+                                 const game::BallValues& values) {
+  auto ball = ballBody(world, values);
 
   auto& h = ball->add<game::FootBallHandler>();
   h.ShootForceStart = h.ShootForce = kick.shootForce;

@@ -3,6 +3,7 @@
 // sounds; the play canvas with its kick area and captions; the camera and the light; and the
 // pieces of a map (ground, trigger volumes, goal frame, defence blocks, obstacles).
 
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,9 @@ glm::vec4 ballSkinColour(int i);
 
 // "Soccer Ball" (tag "Player"): body, shape, hidden own mesh and its FootBallHandler with the
 // scene values and templates filled in. Adds the game's clips to the world's library.
+// The ball's body (detached, tagged "Player": rigid body, sphere collider, mesh) from its values;
+// every play scene's sounds are registered on the way.
+std::unique_ptr<engine::Object> ballBody(engine::World& world, const game::BallValues& values);
 game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& kick,
                                  const game::BallValues& ball);
 

@@ -30,20 +30,8 @@ const Result<game::RecordCourseData>& course() {
 }
 
 game::RecFootballHandler& buildRecordBall(engine::World& world, const game::RecordCourseData& course) {
-  game::addGameClips(world.subsystem<engine::AudioSystem>().clips());
   const game::BallValues& values = course.ball;
-  auto ball = world.createDetached("Soccer Ball");
-  ball->setTag("Player");
-  engine::RigidBodySettings body;
-  body.mass = values.mass;
-  body.drag = values.drag;
-  body.angularDrag = 0.2f;
-  ball->add<engine::RigidBody>(body);
-  engine::ColliderSettings shape = engine::Collider::sphere(values.radius);
-  shape.material.bounciness = values.bounciness;
-  ball->add<engine::Collider>(shape);
-  ball->add<engine::MeshRenderer>(
-      engine::MeshSettings{engine::MeshShape::Sphere, glm::vec3(2.0f * values.radius), glm::vec4(1.0f)});
+  auto ball = ballBody(world, values);
   ball->transform().setPosition(kFirstSpot);
 
   auto& h = ball->add<game::RecFootballHandler>();
