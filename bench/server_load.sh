@@ -50,23 +50,13 @@ done
 
 # wrk scripts: each request takes the next guest's token; uploads carry a new "Balls" value each
 # time, scores a new score with its signature.
-python3 - "$work" "${tokens[@]}" << 'EOF'
+python3 - "$root/bench" "$work" "${tokens[@]}" << 'EOF'
 import hashlib, json, sys
-work, tokens = sys.argv[1], sys.argv[2:]
-doc = {name: 0 for name in (
-    "BestLevel Balls Ball NewFriendRewardNum Season MaxSeason BonusDaily ZeroBall InstaPanel InstaClaim "
-    "RatePanel MY_REWARD_KEY RewardBalls Tutorial FirstStart LoadLevelNumber LostBall SpecialBallNum "
-    "SpecialBallMenuTut SpecialBallInGameTutorial SpecialBall01 SpecialBall02 SpecialBall03 BestLevelBall "
-    "ZelvoMedal ZelvoMedalBtn ZelvoMedalAch ZelvoMedalG BrantokMedal BrantokMedalBtn BrantokMedalAch "
-    "BrantokMedalG TrickyKick TrickyKickBtn TrickyKickAch TrickyKickG GoalerRageMedal GoalerRageMedalBtn "
-    "GoalerRageMedalAch GoalerRageMedalG MedalRewardBtnClaimed LastReward DebugTime MarketPlace "
-    "GiftVersionDone BallNewItem NewItem Audio MedalNewItem SpecialBallBuy").split()}
-doc.update({"friends_gifts": [], "BestLevel": 12, "Ball": 2, "Timer": 12.5,
-            "LastRewardTime": "12/22/2026 23:06:39", "Gift": "", "ActiveAvatar": "Keeper-01",
-            "AvatarsStatus": "Striker-01,Keeper-01,", "ChallengeCurrentScore": 40,
-            "ChallegeEndTime": "1798000000", "sprite": {"instanceID": 0}, "sprite3": {"instanceID": 0},
-            "Balls": 987654321})
-before, after = json.dumps(json.dumps(doc)).split("987654321")
+bench_dir, work, tokens = sys.argv[1], sys.argv[2], sys.argv[3:]
+sys.dont_write_bytecode = True  # nothing written beside the bench scripts
+sys.path.insert(0, bench_dir)
+from upload_body import upload_body_parts
+before, after = upload_body_parts()
 lua_tokens = "{" + ",".join('"%s"' % t for t in tokens) + "}"
 common = f"""
 local tokens = {lua_tokens}

@@ -60,23 +60,13 @@ for _ in 1 2 3 4 5 6 7 8; do
 done
 
 # wrk scripts: each request takes the next guest's token; uploads carry a new "Balls" value.
-python3 - "$work" "${tokens[@]}" << 'PY'
+python3 - "$root/bench" "$work" "${tokens[@]}" << 'PY'
 import json, sys
-work, tokens = sys.argv[1], sys.argv[2:]
-doc = {name: 0 for name in (
-    "BestLevel Balls Ball NewFriendRewardNum Season MaxSeason BonusDaily ZeroBall InstaPanel InstaClaim "
-    "RatePanel MY_REWARD_KEY RewardBalls Tutorial FirstStart LoadLevelNumber LostBall SpecialBallNum "
-    "SpecialBallMenuTut SpecialBallInGameTutorial SpecialBall01 SpecialBall02 SpecialBall03 BestLevelBall "
-    "ZelvoMedal ZelvoMedalBtn ZelvoMedalAch ZelvoMedalG BrantokMedal BrantokMedalBtn BrantokMedalAch "
-    "BrantokMedalG TrickyKick TrickyKickBtn TrickyKickAch TrickyKickG GoalerRageMedal GoalerRageMedalBtn "
-    "GoalerRageMedalAch GoalerRageMedalG MedalRewardBtnClaimed LastReward DebugTime MarketPlace "
-    "GiftVersionDone BallNewItem NewItem Audio MedalNewItem SpecialBallBuy").split()}
-doc.update({"friends_gifts": [], "BestLevel": 12, "Ball": 2, "Timer": 12.5,
-            "LastRewardTime": "12/22/2026 23:06:39", "Gift": "", "ActiveAvatar": "Keeper-01",
-            "AvatarsStatus": "Striker-01,Keeper-01,", "ChallengeCurrentScore": 40,
-            "ChallegeEndTime": "1798000000", "sprite": {"instanceID": 0}, "sprite3": {"instanceID": 0},
-            "Balls": 987654321})
-before, after = json.dumps(json.dumps(doc)).split("987654321")
+bench_dir, work, tokens = sys.argv[1], sys.argv[2], sys.argv[3:]
+sys.dont_write_bytecode = True  # nothing written beside the bench scripts
+sys.path.insert(0, bench_dir)
+from upload_body import upload_body_parts
+before, after = upload_body_parts()
 common = "local tokens = {" + ",".join('"%s"' % t for t in tokens) + "}\n" + \
     "local n = 0\nlocal function next_token() n = n + 1; return tokens[n % #tokens + 1] end\n"
 with open(f"{work}/get_user.lua", "w") as f:
