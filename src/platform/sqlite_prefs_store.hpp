@@ -3,7 +3,7 @@
 // memory; every write goes to that copy and, while the file takes writes, is committed (and synced)
 // before it returns; a transaction commits its writes together or not at all.
 //
-// What the store guarantees (docs/architecture.md, "Platform services"):
+// What the store guarantees (docs/architecture/platform.md):
 // - The file is moved aside (under a dated name) only when SQLite reports it damaged
 //   (SQLITE_CORRUPT, SQLITE_NOTADB, or an integrity check that finds faults).
 // - Any other failure (full disk, I/O error, permission, read-only medium, a lock held elsewhere)
