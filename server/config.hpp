@@ -10,6 +10,7 @@
 #include "server/competition/competition_settings.hpp"
 #include "server/progress/document_rules.hpp"
 #include "server/social_settings.hpp"
+#include "server/store/pg_settings.hpp"
 #include "server/store/repository.hpp"
 
 namespace vandrel::server {
@@ -31,6 +32,8 @@ struct ServerConfig {
   bool seedFreshDataFolder = true;
   // How long a request waits for the database's write lock before it answers 503.
   std::chrono::milliseconds storageBusyTimeout{5'000};
+  // PostgreSQL: connection and statement time-outs, keepalives (a call past them answers 503).
+  PgTimeouts postgresql;
   int registrationsPerHourPerAddress = 10;  // 0: no limit
   DocumentLimits documents;
   HistoryPolicy history;

@@ -40,7 +40,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   if (auto* message = std::get_if<std::string>(&tls)) return *message;
   parts->tls = std::get<TlsFiles>(tls);
 
-  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout);
+  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout, c.postgresql);
   if (auto* message = std::get_if<std::string>(&store)) return "cannot open the database: " + *message;
   parts->store = std::move(std::get<std::unique_ptr<Repository>>(store));
 

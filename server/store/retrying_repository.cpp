@@ -21,9 +21,14 @@ void pauseBefore(int attempt) {
 
 template <typename Call>
 auto RetryingRepository::retrying(Call&& call) -> decltype(call()) {
+  bool reconnected = false;
   for (int attempt = 1;; ++attempt) {
     try {
       return call();
+    } catch (const StorageUnreached&) {
+      // Its connection was found lost before anything went out: once more on a new one.
+      if (reconnected) throw;
+      reconnected = true;
     } catch (const StorageConflict& conflict) {
       if (attempt == kAttempts) throw StorageError(std::string("still in conflict: ") + conflict.what());
       pauseBefore(attempt);

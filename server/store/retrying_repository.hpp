@@ -2,7 +2,8 @@
 // Runs each repository call again when the database turned it away as a conflict with a
 // concurrent caller (StorageConflict: nothing of it was written), a few times with a growing,
 // jittered pause; a call still in conflict after that fails as StorageError (503, retry later).
-// Each call is one transaction, so running it again is the same as running it later.
+// Each call is one transaction, so running it again is the same as running it later. A call whose
+// connection was found lost before its first statement went out (StorageUnreached) runs once more.
 
 #include <memory>
 

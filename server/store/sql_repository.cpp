@@ -72,8 +72,8 @@ std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openSql
 }
 
 std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(
-    const std::string& uri) {
-  return openWith([uri]() -> std::unique_ptr<Database> { return PgDatabase::open(uri); });
+    const std::string& uri, const PgTimeouts& timeouts) {
+  return openWith([uri, timeouts]() -> std::unique_ptr<Database> { return PgDatabase::open(uri, timeouts); });
 }
 
 SqlRepository::Lease::~Lease() {
@@ -84,13 +84,16 @@ SqlRepository::Lease::~Lease() {
 }
 
 SqlRepository::Lease SqlRepository::lease() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto db = std::move(idle_.back());
+  for (;;) {
+    std::unique_ptr<Database> db;
+    {
+      std::lock_guard lock(mutex_);
+      if (idle_.empty()) break;
+      db = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(db));
     }
+    // One lost while idle is closed here and the next one tried, or a new one made.
+    if (db->alive()) return Lease(*this, std::move(db));
   }
   return Lease(*this, connect_());
 }

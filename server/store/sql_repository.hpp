@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "server/store/pg_settings.hpp"
 #include "server/store/repository.hpp"
 #include "server/store/sql_connection.hpp"
 
@@ -27,7 +28,8 @@ class SqlRepository final : public Repository {
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(
       const std::filesystem::path& file, int busyTimeoutMs = 5000);
   // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
-  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(
+      const std::string& uri, const PgTimeouts& timeouts = {});
 
   ~SqlRepository() override;
   AccountId createGuest(const NewGuest& guest) override;
