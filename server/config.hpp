@@ -24,6 +24,15 @@ struct ServerConfig {
   int ioThreads = 2;
   std::chrono::milliseconds idleTimeout{30'000};
   std::size_t maxBodyBytes = 256 * 1024;
+  // What a refused request may still send before its connection closes (https_server.hpp).
+  std::size_t refusalDrainBytes = 4 * 1024 * 1024;
+  std::chrono::milliseconds refusalDrainTime{2'000};
+  // Open connections in all and per address; at a cap the oldest idle one makes room.
+  std::size_t maxConnections = 20'000;
+  std::size_t maxConnectionsPerAddress = 256;
+  // Per-address limits (connections, registrations, sign-ins, ID tokens, text messages) count an
+  // IPv6 address by this many leading bits.
+  int ipv6PrefixBits = 64;
   // Every game-server endpoint answers 503 before touching storage.
   bool maintenance = false;
   // Serves GET bench/hello (a fixed answer, no storage) for the load benchmark's baseline.

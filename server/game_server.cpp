@@ -71,6 +71,11 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   options.ioThreads = c.ioThreads;
   options.idleTimeout = c.idleTimeout;
   options.maxBodyBytes = c.maxBodyBytes;
+  options.refusalDrainBytes = c.refusalDrainBytes;
+  options.refusalDrainTime = c.refusalDrainTime;
+  options.maxConnections = c.maxConnections;
+  options.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
+  options.ipv6PrefixBits = c.ipv6PrefixBits;
   options.refusal = [](int status, std::string_view reason) {
     return toHttp(failure(status, std::string(reason)));
   };

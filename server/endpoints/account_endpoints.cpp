@@ -21,7 +21,7 @@ Json nullable(const std::optional<std::string>& text) {
 // No headers and no body are required: the client sends neither.
 Reply registerGuest(const EndpointContext& context, RateLimit& limit, const HttpRequest& request) {
   auto now = context.now();
-  if (!limit.allow(request.peer, now)) return failure(429, "too many registrations from this address");
+  if (!limit.allow(request.limitKey(), now)) return failure(429, "too many registrations from this address");
   std::string token = newBearerToken();
   NewGuest guest{sha256(token), sha256Hex(request.peer), now, [] { return newInviteCode(); }};
   context.store.createGuest(guest);

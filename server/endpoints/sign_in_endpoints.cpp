@@ -26,7 +26,8 @@ struct SignInState {
 // half linked, so it is kept for storage failures.
 Reply signIn(const EndpointContext& context, SignInState& state, const HttpRequest& request) {
   auto now = context.now();
-  if (!state.perAddress.allow(request.peer, now)) return failure(429, "too many sign-ins from this address");
+  if (!state.perAddress.allow(request.limitKey(), now))
+    return failure(429, "too many sign-ins from this address");
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object() || !body.contains("token") || !body["token"].is_string())
     return failure(400, "the body must be {\"token\": text, \"provider\": \"google\"}");
