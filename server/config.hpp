@@ -44,6 +44,12 @@ struct ServerConfig {
   // PostgreSQL: connection and statement time-outs, keepalives (a call past them answers 503).
   PgTimeouts postgresql;
   int registrationsPerHourPerAddress = 10;  // 0: no limit
+  // A bearer token lapses this long after its last use (the use renews it; 0: never). A lapsed
+  // token answers 401 as a revoked one does.
+  std::int64_t tokenLifetimeSeconds = 180 * 86400;
+  // Progress uploads per account per minute; past it 503, which the client retries later with
+  // its upload still pending (0: no limit).
+  int uploadsPerMinutePerAccount = 30;
   DocumentLimits documents;
   HistoryPolicy history;
   // The server's clock in Unix seconds; tests may move it.

@@ -442,6 +442,7 @@ int main(int argc, char** argv) {
   server::ServerConfig config;
   config.dataDir = dataDir;
   config.registrationsPerHourPerAddress = 0;
+  config.uploadsPerMinutePerAccount = 0;  // three guests upload thousands of times
   config.idleTimeout = std::chrono::milliseconds(1000);
   config.ioThreads = 2;
   auto started = server::GameServer::start(config);

@@ -66,6 +66,14 @@ Reply changeDisplayName(const EndpointContext& context, const HttpRequest& reque
   return Reply{200, Json::array({answer}), {}};
 }
 
+// Ends the calling token only; the account's other devices stay signed in.
+Reply logOut(const EndpointContext& context, const HttpRequest& request) {
+  auto token = bearerToken(request.header("authorization"));
+  if (!token || !context.store.revokeToken(sha256(*token), context.now()))
+    return failure(401, "no valid token");
+  return Reply{200, Json::array(), {}};
+}
+
 }  // namespace
 
 void addAccountEndpoints(Router& router, const EndpointContext& context) {
@@ -73,6 +81,7 @@ void addAccountEndpoints(Router& router, const EndpointContext& context) {
                                            context.config.registrationsPerHourPerAddress, 3600);
   router.add("POST", "auth/register",
              [&context, limit](const RouteRequest& r) { return registerGuest(context, *limit, r.http); });
+  router.add("POST", "auth/logout", [&context](const RouteRequest& r) { return logOut(context, r.http); });
   router.add("GET", "user", [&context](const RouteRequest& r) { return accountObject(context, r.http); });
   router.add("POST", "user/profile",
              [&context](const RouteRequest& r) { return changeDisplayName(context, r.http); });

@@ -15,6 +15,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Longer than any ID token the check lets through lives (IdTokenRules::maxLifetimeSeconds plus
+// the leeway).
+constexpr std::int64_t kIdTokenMemorySeconds = 2 * 3600 + 120;
+
 struct SignInState {
   SignInState(Repository& store, IdTokenVerifier v, int perHour)
       : verifier(std::move(v)), perAddress(store, "sign-ins", perHour, 3600) {}
@@ -38,7 +42,11 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
     return failure(401, "the ID token is not valid: " + *reason);
   }
   const auto& verified = std::get<VerifiedIdentity>(identity);
-  if (verified.email.empty()) return failure(401, "the ID token names no e-mail address");
+  if (verified.email.empty()) return failure(401, "the ID token names no verified e-mail address");
+  // Each ID token is exchanged once: its hash is remembered for as long as any ID token lives.
+  if (!context.store.countEvent("id-token-used", sha256Hex(body["token"].get<std::string>()), 1,
+                                kIdTokenMemorySeconds, now))
+    return failure(401, "the ID token is not valid: already used");
 
   std::string token = newBearerToken();
   SignInRequest change;

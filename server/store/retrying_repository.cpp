@@ -56,8 +56,13 @@ AccountId RetryingRepository::createGuest(const NewGuest& guest) {
   return retrying([&] { return (*inner_).createGuest(guest); });
 }
 
-std::optional<AccountId> RetryingRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
-  return retrying([&] { return (*inner_).accountForToken(tokenHash, now); });
+std::optional<AccountId> RetryingRepository::accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                                             std::int64_t lifetimeSeconds) {
+  return retrying([&] { return (*inner_).accountForToken(tokenHash, now, lifetimeSeconds); });
+}
+
+bool RetryingRepository::revokeToken(const std::string& tokenHash, UnixSeconds now) {
+  return retrying([&] { return (*inner_).revokeToken(tokenHash, now); });
 }
 
 std::optional<Account> RetryingRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {

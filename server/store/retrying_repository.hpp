@@ -21,7 +21,9 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
   int revokeTokens(AccountId id, UnixSeconds now) override;
   AccountId createGuest(const NewGuest& guest) override;
-  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
+  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                           std::int64_t lifetimeSeconds) override;
+  bool revokeToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;

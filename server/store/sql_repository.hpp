@@ -33,7 +33,9 @@ class SqlRepository final : public Repository {
 
   ~SqlRepository() override;
   AccountId createGuest(const NewGuest& guest) override;
-  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
+  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                           std::int64_t lifetimeSeconds) override;
+  bool revokeToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;

@@ -176,7 +176,10 @@ SignInResult SqlSocialRepository::signIn(const SignInRequest& request) {
     // Without a document the client must upload, not download: it is told "first time".
     result.firstTime = !version;
     if (version)
-      db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
+      db->prepare(
+            "UPDATE progress_history SET reason = 'restore point', sign_in = 1 WHERE account_id = ? AND "
+            "version = "
+            "?")
           .bindAll(*linked, *version)
           .run();
     if (!request.email.empty())

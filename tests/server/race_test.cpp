@@ -132,7 +132,7 @@ TEST_F(TwoServers, APhoneCodeVerifiesOnceAndWrongTriesAreAllCounted) {
 
 TEST_F(TwoServers, PrizesOfFinishedCompetitionsAreSettledAndConsumedOnce) {
   auto winner = guest();
-  AccountId id = *store_->accountForToken(sha256(winner), now());
+  AccountId id = *store_->accountForToken(sha256(winner), now(), 0);
   // Three finished tournaments nobody has settled yet: the first callers on both processes race
   // to settle them.
   for (int i = 0; i < 3; ++i) {
