@@ -5,6 +5,7 @@
 #include "server/endpoints/context.hpp"
 #include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
+#include "server/http/nul_text.hpp"
 #include "server/http/router.hpp"
 #include "server/store/open_repository.hpp"
 #include "server/tls/local_ca.hpp"
@@ -82,6 +83,8 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](HttpRequest request, Responder respond) {
+    if (carriesNul(request))
+      return respond([] { return toHttp(failure(400, "text must not hold a NUL character")); });
     if (auto answer = p->side->dispatch(request))
       return respond([made = std::move(*answer)]() mutable { return std::move(made); });
     if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });
