@@ -72,6 +72,15 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
 
 }  // namespace
 
+WrongCodeLimit wrongCodeLimit(const EndpointContext& context, AccountId account, const HttpRequest& request,
+                              std::string scope, int perAccount) {
+  const auto& social = context.config.social;
+  return WrongCodeLimit{std::move(scope),
+                        {{std::to_string(account), perAccount},
+                         {"address " + request.limitKey(), social.wrongCodesPerHourPerAddress}},
+                        3600};
+}
+
 std::optional<std::string> bearerHash(const HttpRequest& request) {
   auto token = bearerToken(request.header("authorization"));
   if (!token) return std::nullopt;

@@ -219,8 +219,9 @@ std::vector<FriendRow> RetryingRepository::friends(AccountId id) {
 }
 
 AddFriendOutcome RetryingRepository::addFriend(AccountId id, const std::string& inviteCode,
-                                               const FriendPolicy& policy, UnixSeconds now) {
-  return retrying([&] { return inner_->social().addFriend(id, inviteCode, policy, now); });
+                                               const FriendPolicy& policy, UnixSeconds now,
+                                               const WrongCodeLimit& wrong) {
+  return retrying([&] { return inner_->social().addFriend(id, inviteCode, policy, now, wrong); });
 }
 
 void RetryingRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
@@ -257,8 +258,8 @@ bool RetryingRepository::createGiftCode(const GiftCode& code, UnixSeconds now) {
 }
 
 std::optional<GiftPayment> RetryingRepository::redeemGift(AccountId id, const std::string& code,
-                                                          UnixSeconds now) {
-  return retrying([&] { return inner_->social().redeemGift(id, code, now); });
+                                                          UnixSeconds now, const WrongCodeLimit& wrong) {
+  return retrying([&] { return inner_->social().redeemGift(id, code, now, wrong); });
 }
 
 bool RetryingRepository::releaseGift(AccountId id, const std::string& code, UnixSeconds now,

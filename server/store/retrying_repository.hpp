@@ -68,7 +68,7 @@ class RetryingRepository final : public Repository, private SocialRepository {
                                std::int64_t holdSeconds) override;
   std::vector<FriendRow> friends(AccountId id) override;
   AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy,
-                             UnixSeconds now) override;
+                             UnixSeconds now, const WrongCodeLimit& wrong) override;
   void removeFriend(AccountId id, AccountId friendId, UnixSeconds now) override;
   void markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from, UnixSeconds now) override;
   std::optional<PublicProfile> publicProfile(AccountId id) override;
@@ -77,7 +77,8 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) override;
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
-  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) override;
+  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
+                                        const WrongCodeLimit& wrong) override;
   bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
                    std::int64_t windowSeconds) override;
   LinkGift linkGift(AccountId id) override;
