@@ -90,9 +90,14 @@ struct NewCompetition {
   std::vector<Prize> prizes;
 };
 
+// Codes are counted per number and account, so that other accounts asking for someone's number
+// cannot use up its owner's allowance; all accounts' codes to one number past `perNumberPerDay`
+// only slow each account down to one code per `slowedSecondsPerNumber`, never block the owner.
 struct PhoneLimits {
-  std::int64_t secondsBetweenPerNumber = 120;
-  int perNumberPerDay = 5;
+  std::int64_t secondsBetweenPerNumber = 120;  // per number and account
+  int perNumberPerAccountPerDay = 5;
+  int perNumberPerDay = 20;
+  std::int64_t slowedSecondsPerNumber = 3600;
   int perAccountPerDay = 10;
   int perSourcePerDay = 20;
 };
