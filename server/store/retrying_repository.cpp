@@ -183,6 +183,10 @@ int RetryingRepository::settleFinished(UnixSeconds now) {
   return retrying([&] { return (*inner_).settleFinished(now); });
 }
 
+std::vector<HeldScore> RetryingRepository::heldScores(std::int64_t competitionId) {
+  return retrying([&] { return (*inner_).heldScores(competitionId); });
+}
+
 std::vector<BoardRow> RetryingRepository::standings(std::int64_t competitionId, int limit) {
   return retrying([&] { return (*inner_).standings(competitionId, limit); });
 }

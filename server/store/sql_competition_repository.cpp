@@ -609,6 +609,17 @@ std::vector<BoardRow> SqlRepository::standings(std::int64_t competitionId, int l
   return topRows(*db, competitionId, limit);
 }
 
+std::vector<HeldScore> SqlRepository::heldScores(std::int64_t competitionId) {
+  auto db = lease();
+  auto& query = db->prepare(
+      "SELECT account_id, score_text, received_at FROM score_submissions WHERE competition_id = ? AND "
+      "accepted = 0 AND reason = ? ORDER BY received_at DESC, id DESC");
+  query.bindAll(competitionId, std::string_view(kBeyondARun));
+  std::vector<HeldScore> out;
+  while (query.step()) out.push_back({query.integer(0), query.text(1), query.integer(2)});
+  return out;
+}
+
 std::optional<std::string> SqlRepository::removeScore(std::int64_t competitionId, AccountId account) {
   auto db = lease();
   Transaction transaction(*db);

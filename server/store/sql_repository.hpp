@@ -131,6 +131,7 @@ class SqlRepository final : public Repository {
   std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) override;
   int settleFinished(UnixSeconds now) override;
   std::vector<BoardRow> standings(std::int64_t competitionId, int limit) override;
+  std::vector<HeldScore> heldScores(std::int64_t competitionId) override;
   std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) override;
   std::vector<OutboxMessage> smsOutbox(int latest) override;
   AccountId createSeedPlayer(const SeedPlayer& player) override;
