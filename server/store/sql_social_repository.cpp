@@ -47,6 +47,12 @@ class SqlSocialRepository final : public SocialRepository {
 namespace {
 
 constexpr std::int64_t kDay = 24 * 3600;
+// The best level others are shown, for a progress document row `d`: that of the latest upload
+// whose best level was not flagged as impossible (above what play allows, or risen faster than
+// play allows), 0 when there is none; the player's own document keeps what was uploaded.
+constexpr const char* kShownBestLevel =
+    "(SELECT h.best_level FROM progress_history h WHERE h.account_id = d.account_id AND "
+    "(h.flagged IS NULL OR h.flagged NOT LIKE '%BestLevel%') ORDER BY h.version DESC LIMIT 1)";
 // What the account-link gift pays until an operator says otherwise.
 constexpr GiftPayment kDefaultLinkGift{20, 2};
 
@@ -248,10 +254,13 @@ bool SqlSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, 
 std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 THEN 0 WHEN "
-      "p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, f.gift_balls, "
-      "f.gift_received, COALESCE(p.active_avatar, 'Default') FROM friendships f "
-      "JOIN accounts a ON a.id = f.friend_id LEFT JOIN progress_documents p ON p.account_id = a.id "
+      std::string("SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 "
+                  "THEN 0 WHEN p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, "
+                  "f.gift_balls, f.gift_received, COALESCE(p.active_avatar, 'Default') FROM "
+                  "friendships f JOIN accounts a ON a.id = f.friend_id LEFT JOIN (SELECT "
+                  "account_id, active_avatar, ") +
+      kShownBestLevel +
+      " AS best_level FROM progress_documents d) p ON p.account_id = a.id "
       "WHERE f.account_id = ? AND f.active = 1 ORDER BY f.created_at, f.friend_id");
   query.bindAll(id);
   std::vector<FriendRow> out;
@@ -353,7 +362,8 @@ void SqlSocialRepository::markFriendGiftsReceived(AccountId id, const std::vecto
 std::optional<PublicProfile> SqlSocialRepository::publicProfile(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.username, a.display_name, COALESCE(p.best_level, 0), COALESCE(p.medal_zelvo, 0), "
+      std::string("SELECT a.username, a.display_name, COALESCE(p.shown_best_level, 0), "
+                  "COALESCE(p.medal_zelvo, 0), ") +
       "COALESCE(p.medal_brantok, 0), COALESCE(p.medal_tricky, 0), COALESCE(p.medal_goaler_rage, 0), "
       "COALESCE(p.challenge_score, 0), COALESCE(p.challenge_gold, 0), COALESCE(p.challenge_silver, 0), "
       "COALESCE(p.challenge_bronze, 0), COALESCE(p.active_avatar, 'Default'), "
@@ -367,7 +377,9 @@ std::optional<PublicProfile> SqlSocialRepository::publicProfile(AccountId id) {
       " WHERE s.account_id = a.id AND c.kind = 'tournament' AND s.final_rank = 3), "
       "(SELECT COALESCE(MIN(s.final_rank), 0) FROM competition_scores s JOIN competitions c "
       " ON c.id = s.competition_id WHERE s.account_id = a.id AND c.kind = 'tournament') "
-      "FROM accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "FROM accounts a LEFT JOIN (SELECT d.*, " +
+      std::string(kShownBestLevel) +
+      " AS shown_best_level FROM progress_documents d) p ON p.account_id = a.id WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   PublicProfile out;
