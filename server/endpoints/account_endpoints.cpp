@@ -23,7 +23,9 @@ Reply registerGuest(const EndpointContext& context, RateLimit& limit, const Http
   auto now = context.now();
   if (!limit.allow(request.limitKey(), now)) return failure(429, "too many registrations from this address");
   std::string token = newBearerToken();
-  NewGuest guest{sha256(token), sha256Hex(request.peer), now, [] { return newInviteCode(); }};
+  NewGuest guest{sha256(token), sha256Hex(request.peer), now, [] { return newInviteCode(); }, std::nullopt};
+  if (context.config.tokenLifetimeSeconds > 0)
+    guest.tokenExpiresAt = now + context.config.tokenLifetimeSeconds;
   context.store.createGuest(guest);
   Json answer;
   answer["token"] = token;

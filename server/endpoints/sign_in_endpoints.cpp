@@ -59,6 +59,8 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
   change.now = now;
   change.nextInviteCode = [] { return newInviteCode(); };
   change.nextGiftCode = [] { return "LINK-" + newInviteCode(6); };
+  if (context.config.tokenLifetimeSeconds > 0)
+    change.tokenExpiresAt = now + context.config.tokenLifetimeSeconds;
   auto result = context.store.social().signIn(change);
   platform::logInfo("server", "account " + std::to_string(result.account) + " signed in" +
                                   (result.linkedCaller ? " (guest linked)"

@@ -38,6 +38,7 @@ struct NewGuest {
   UnixSeconds now = 0;
   // Draws invite-code candidates until one is free.
   std::function<std::string()> nextInviteCode;
+  std::optional<UnixSeconds> tokenExpiresAt;  // none: the token never lapses
 };
 
 // The values other endpoints publish, taken from an accepted progress document.

@@ -27,6 +27,7 @@ struct SignInRequest {
   UnixSeconds now = 0;
   std::function<std::string()> nextInviteCode;  // for an account made from scratch
   std::function<std::string()> nextGiftCode;    // for the account-link gift
+  std::optional<UnixSeconds> tokenExpiresAt;    // none: the token never lapses
 };
 
 struct SignInResult {

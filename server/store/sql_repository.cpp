@@ -159,9 +159,10 @@ AccountId SqlRepository::createGuest(const NewGuest& guest) {
   AccountId id = db->lastInsertId();
   db->prepare("UPDATE accounts SET username = 'player' || id WHERE id = ?").bindAll(id).run();
   db->prepare(
-        "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at) VALUES (?, ?, 'guest', "
-        "?, ?)")
-      .bindAll(Blob{guest.tokenHash}, id, guest.now, guest.now)
+        "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, expires_at) VALUES (?, "
+        "?, "
+        "'guest', ?, ?, ?)")
+      .bindAll(Blob{guest.tokenHash}, id, guest.now, guest.now, orNull(guest.tokenExpiresAt))
       .run();
   transaction.commit();
   return id;
@@ -179,9 +180,9 @@ std::optional<AccountId> SqlRepository::accountForToken(const std::string& token
   auto expires = query.optionalInteger(2);
   query.reset();
   if (expires && *expires <= now) return std::nullopt;
-  // The expiry slides with use, written as seldom as the last use: a token in use never lapses.
-  bool slide = lifetimeSeconds > 0 && !expires;
-  if (now - lastUsed >= kTokenUseGranularity || slide)
+  // The expiry slides with use, written as seldom as the last use (so reads stay reads): a token
+  // in use never lapses.
+  if (now - lastUsed >= kTokenUseGranularity)
     db->prepare("UPDATE tokens SET last_used_at = ?, expires_at = ? WHERE token_hash = ?")
         .bindAll(now, lifetimeSeconds > 0 ? SqlValue(now + lifetimeSeconds) : SqlValue(nullptr),
                  Blob{tokenHash})

@@ -105,10 +105,10 @@ void putSetting(Database& db, std::string_view name, std::int64_t value) {
 
 void issueToken(Database& db, AccountId account, const SignInRequest& request, bool existing) {
   auto& insert = db.prepare(
-      "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, existing_sign_in_at) "
-      "VALUES (?, ?, 'linked', ?, ?, ?)");
+      "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, existing_sign_in_at, "
+      "expires_at) VALUES (?, ?, 'linked', ?, ?, ?, ?)");
   insert.bindAll(Blob{request.tokenHash}, account, request.now, request.now,
-                 existing ? SqlValue(request.now) : SqlValue(nullptr));
+                 existing ? SqlValue(request.now) : SqlValue(nullptr), orNull(request.tokenExpiresAt));
   insert.run();
 }
 

@@ -43,7 +43,7 @@ class TwoServers : public ServerTest {
   // A guest made straight in the database (registrations are limited per address); its token.
   std::string guest() {
     std::string token = newBearerToken();
-    store_->createGuest({sha256(token), "race", now(), [] { return newInviteCode(); }});
+    store_->createGuest({sha256(token), "race", now(), [] { return newInviteCode(); }, std::nullopt});
     return token;
   }
   static std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -67,7 +67,8 @@ TEST_F(Store, AnOlderFolderKeepsItsCurrentDocuments) {
   {
     auto opened = SqlRepository::openSqlite(file_);
     auto& store = *std::get<std::unique_ptr<SqlRepository>>(opened);
-    NewGuest guest{std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); }};
+    NewGuest guest{std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); },
+                   std::nullopt};
     AccountId id = store.createGuest(guest);
     ProgressUpload upload{"{\"BestLevel\":3}", std::string(32, 'c'), {}, {}, 100, {}};
     upload.figures.bestLevel = 3;
