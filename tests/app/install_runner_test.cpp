@@ -74,6 +74,7 @@ TEST_F(MovedBinaryTest, AMovedCloneAndAnInstalledTreeReadTheirOwnAssets) {
   // An install prefix.
   const fs::path prefix = root_ / "prefix";
   const fs::path installed = placeBinary(prefix / "bin" / "vandrel");
+  fs::create_directories(prefix / "share");
   fs::copy(source / "assets", prefix / "share" / "vandrel", fs::copy_options::recursive);
 
   for (const auto& [program, assets] :
