@@ -12,7 +12,8 @@
 # (the panels in menus/, and any new one until it gets its line) may use every folder of the
 # game. What a listed folder has to tell a panel goes through a signal or a small interface it
 # declares itself (play_links.hpp, record_links.hpp, net/answer_views.hpp, ads/ad_links.hpp),
-# which the panel implements or listens to.
+# which the panel implements or listens to. Only src/game is held to it: a test of the server
+# client drives real panels.
 #
 # Inside game/play, a subfolder may use the top of play, common/ and, where listed, one another.
 
@@ -30,11 +31,13 @@ set(uses_app base protocol platform engine game scenes server)
 set(uses_server base protocol)
 set(layers base protocol platform engine game scenes app server)
 
+# The stored state knows no other folder (the start-up scene hands it the server client's maker).
 set(game_uses_state "")
 set(game_uses_sounds state)
 set(game_uses_toasts state)
 set(game_uses_play state sounds toasts)
 set(game_uses_record state sounds toasts play)
+# The server client implements record mode's score link; it tells panels through its views.
 set(game_uses_net state sounds toasts play record)
 set(game_uses_ads state sounds toasts play)
 
