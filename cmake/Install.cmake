@@ -15,8 +15,12 @@ install(FILES ${packaging}/vandrel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icon
 
 install(TARGETS vandrel-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 install(FILES ${packaging}/vandrel-server.service DESTINATION lib/systemd/system COMPONENT server)
-install(FILES ${packaging}/vandrel-server.default DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/default
-        RENAME vandrel-server COMPONENT server)
+# /etc for the /usr prefix (the package), else etc/ under the prefix, so --prefix is kept.
+set(defaults_dir ${CMAKE_INSTALL_SYSCONFDIR}/default)
+if(CMAKE_INSTALL_FULL_SYSCONFDIR STREQUAL "/etc")
+  set(defaults_dir /etc/default)
+endif()
+install(FILES ${packaging}/vandrel-server.default DESTINATION ${defaults_dir} RENAME vandrel-server COMPONENT server)
 
 # Each package's copyright and changelog (compressed without a time stamp, so builds repeat).
 foreach(package vandrel vandrel-server)

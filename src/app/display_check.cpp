@@ -15,6 +15,17 @@ bool showsNothing(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy";
 }
 
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool askedFor(std::string_view driver, std::string_view asked) {
+  while (!asked.empty()) {
+    auto comma = asked.find(',');
+    if (asked.substr(0, comma) == driver) return true;
+    if (comma == std::string_view::npos) break;
+    asked.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 DisplayEnvironment DisplayEnvironment::fromProcess() {
@@ -28,7 +39,7 @@ Result<void> checkDisplayEnvironment(const DisplayEnvironment& env) {
 }
 
 Result<void> checkChosenDriver(std::string_view driver, const DisplayEnvironment& env) {
-  if (showsNothing(driver) && env.videoDriver != driver)
+  if (showsNothing(driver) && !askedFor(driver, env.videoDriver))
     return fail("no usable video driver (SDL found only its " + std::string(driver) + " driver)");
   return ok();
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/display_check.hpp"
 #include "app/options.hpp"
 #include "vandrel_process.hpp"
 
@@ -122,6 +123,25 @@ TEST(WindowlessMachine, SaysWhatIsMissingAndThatHeadlessRunsWithoutADisplay) {
     EXPECT_TRUE(line.str().ends_with("; --headless runs without a display")) << line.str();
   }
   fs::remove_all(data);
+}
+
+TEST(WindowlessMachine, TheOffscreenDriverOnlyWhenNamed) {
+  using vandrel::app::checkChosenDriver;
+  using vandrel::app::checkDisplayEnvironment;
+  struct Case {
+    const char* driver;
+    const char* asked;
+    bool usable;
+  };
+  for (const Case& c : {Case{"x11", "", true}, Case{"wayland", "", true}, Case{"offscreen", "", false},
+                        Case{"dummy", "", false}, Case{"offscreen", "offscreen", true},
+                        Case{"offscreen", "x11,offscreen", true}, Case{"offscreen", "offscreenx", false}}) {
+    EXPECT_EQ(checkChosenDriver(c.driver, {c.asked, ":0", ""}).ok(), c.usable)
+        << c.driver << " asked " << c.asked;
+  }
+  EXPECT_FALSE(checkDisplayEnvironment({"", "", ""}).ok());
+  EXPECT_TRUE(checkDisplayEnvironment({"", "", "wayland-0"}).ok());
+  EXPECT_TRUE(checkDisplayEnvironment({"kmsdrm", "", ""}).ok());  // a named driver needs no display
 }
 
 TEST(Version, BothBinariesPrintTheProjectVersionAndExitZero) {
