@@ -66,7 +66,11 @@ std::vector<fs::path> assetCandidates(const AssetSearch& search) {
 Result<fs::path> findAssetFolder(const AssetSearch& search) {
   auto candidates = assetCandidates(search);
   for (const auto& folder : candidates)
-    if (holdsAssets(folder)) return folder;
+    if (holdsAssets(folder)) {
+      std::error_code ec;
+      fs::path absolute = fs::absolute(folder, ec);  // a relative --assets, named in full in the log
+      return ec ? folder : absolute.lexically_normal();
+    }
   if (!search.chosen.empty())
     return fail(search.chosenBy + ": " + search.chosen.string() + " holds no " + kAssetMarker +
                 " (it must be the game's assets folder)");
