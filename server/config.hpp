@@ -28,7 +28,7 @@ struct ServerConfig {
   std::size_t refusalDrainBytes = 4 * 1024 * 1024;
   std::chrono::milliseconds refusalDrainTime{2'000};
   // Open connections in all and per address; at a cap the oldest idle one makes room.
-  std::size_t maxConnections = 20'000;
+  std::size_t maxConnections = 10'000;
   std::size_t maxConnectionsPerAddress = 256;
   // Per-address limits (connections, registrations, sign-ins, ID tokens, text messages) count an
   // IPv6 address by this many leading bits.

@@ -61,7 +61,7 @@ struct HttpsServerOptions {
   std::chrono::milliseconds refusalDrainTime{2'000};
   // Open connections in all and per address (IPv6 by its leading `ipv6PrefixBits`); at either
   // cap a new connection takes the place of the oldest idle one, and is refused without one.
-  std::size_t maxConnections = 20'000;
+  std::size_t maxConnections = 10'000;
   std::size_t maxConnectionsPerAddress = 256;
   int ipv6PrefixBits = 64;
   // How long stop() waits for the requests being answered to finish.
