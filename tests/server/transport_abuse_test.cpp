@@ -88,18 +88,26 @@ TEST_F(TransportAbuse, ARefusedLargeBodyStillGetsItsAnswer) {
 
 // Idle connections from one address past its cap make room, oldest first, so a fresh client is
 // served at once; the holder's oldest connection is the one closed.
-TEST_F(TransportAbuse, IdleConnectionsPastTheAddressCapGiveWayToNewOnes) {
-  auto config = defaultConfig();
-  config.maxConnectionsPerAddress = 3;
-  startServer(config);
-  std::vector<std::unique_ptr<RawTls>> held;
-  for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<RawTls>(server_->port(), server_->caCertificate()));
-    ASSERT_TRUE(held.back()->connected());
+TEST_F(TransportAbuse, IdleConnectionsPastACapGiveWayToNewOnes) {
+  struct Case {
+    const char* cap;
+    std::size_t perAddress, total;
+  };
+  for (const Case& c : {Case{"per address", 3, 10'000}, Case{"in all", 10'000, 3}}) {
+    SCOPED_TRACE(c.cap);
+    auto config = defaultConfig();
+    config.maxConnectionsPerAddress = c.perAddress;
+    config.maxConnections = c.total;
+    startServer(config);
+    std::vector<std::unique_ptr<RawTls>> held;
+    for (int i = 0; i < 3; ++i) {
+      held.push_back(std::make_unique<RawTls>(server_->port(), server_->caCertificate()));
+      ASSERT_TRUE(held.back()->connected());
+    }
+    std::string token = registerGuest();  // a fourth connection: the oldest idle one goes
+    EXPECT_TRUE(held[0]->closedWithin(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(get("user", token).status, 200);
   }
-  std::string token = registerGuest();  // a fourth connection: the oldest idle one goes
-  EXPECT_TRUE(held[0]->closedWithin(std::chrono::milliseconds(5000)));
-  EXPECT_EQ(get("user", token).status, 200);
 }
 
 TEST_F(TransportAbuse, TlsOffersOnlyAeadCiphers) {
