@@ -329,7 +329,6 @@ TEST_F(SqlitePrefsStoreTest, AHealthyFileThatCannotBeOpenedIsNeverMovedAsideOrOv
       c.raise(folder);
       auto store = SqlitePrefsStore::open(file, clock_);
       if (anythingMovedAside(folder)) return "the healthy file was moved aside";
-      if (store->saving() == SqlitePrefsStore::Saving::OnDisk) return "the store claims to save";
       if (c.readsTheFile != (store->getText("Gift") == "keep"))
         return "what the file holds: " + store->getText("Gift");
       store->transaction([&] {
@@ -337,12 +336,15 @@ TEST_F(SqlitePrefsStoreTest, AHealthyFileThatCannotBeOpenedIsNeverMovedAsideOrOv
         store->setText("encod1", tagOf(41));
       });
       store->setText("Late", "yes");
+      // (A full disk may let the file open; its first write is what fails.)
+      if (store->saving() == SqlitePrefsStore::Saving::OnDisk) return "the store claims to save";
       if (store->getInt("Balls") != 41) return "the run lost its own write";
       c.lift(folder);
       if (fileBytes(file) != before) return "the file changed while it could not be opened";
-      if (!logged("cannot open the preferences database")) return "no line says why";
+      if (!logged("cannot open the preferences database") && !logged("could not save to"))
+        return "no line says why";
       clock_.advance(SqlitePrefsStore::kRetrySeconds);
-      store->retryDue();
+      store->saveDue();
       auto expected = c.readsTheFile ? SqlitePrefsStore::Saving::OnDisk : SqlitePrefsStore::Saving::Never;
       if (store->saving() != expected)
         return "saving after the obstacle: " + std::to_string(int(store->saving()));
@@ -382,12 +384,12 @@ TEST_F(SqlitePrefsStoreTest, WritesThatFailMidRunWaitTogetherAndAreSavedWhenTheF
     store->setInt("Ball", 2);
     store->deleteKey("Gift");
     clock_.advance(1);
-    store->retryDue();  // not due yet
+    store->saveDue();  // not due yet
     limit.rlim_cur = unlimited;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     if (stops != 1) return "heard " + std::to_string(stops) + " stops";
     clock_.advance(SqlitePrefsStore::kRetrySeconds);
-    store->retryDue();
+    store->saveDue();
     if (store->saving() != SqlitePrefsStore::Saving::OnDisk) return "still waiting";
     if (!logged("could not save") || !logged("takes writes again")) return "the log is silent";
     return "";
