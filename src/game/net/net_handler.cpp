@@ -62,7 +62,8 @@ void NetHandler::send(const Request& request, Handler handler) {
   engine::Handle<NetHandler> self(this);
   sendThen(request, [self, handler](const platform::HttpResponse& r) {
     if (!handler) return;
-    self.with([&](NetHandler& n) { (n.*handler)(r); });
+    // What one answer writes reaches the disk in one commit.
+    self.with([&](NetHandler& n) { Prefs(n.world()).transaction([&] { (n.*handler)(r); }); });
   });
 }
 

@@ -285,8 +285,8 @@ void FootBallHandler::Ready() {
 
 // ---- goal
 
-// A goal's writes (the level passed with its tag, the ball level, the spent special balls, the
-// cleared counters) reach the disk in one commit.
+// A goal's writes (the level passed with its tag, the chest ball, the ball level, the spent special
+// balls, the cleared counters) reach the disk in one commit.
 void FootBallHandler::goalAction() {
   prefs().transaction([this] { scoreGoal(); });
 }
@@ -315,6 +315,8 @@ void FootBallHandler::scoreGoal() {
     }
     signals.uiEffectsOff();
     if (world().find("gamemanager")) {
+      // The goal's chest ball is stored with the goal; the chest shows it a moment later.
+      prefs.add(keys::BallChest, 1);
       invoke(kChestBallDelay, [this] { AddChestBall(); });
       prefs.erase(keys::NextR);
       prefs.erase(keys::ShowAdsCount);
@@ -380,7 +382,6 @@ void FootBallHandler::GoalBallUiCall() {
 }
 
 void FootBallHandler::AddChestBall() {
-  prefs().add(keys::BallChest, 1);
   signals.chestBallAdded();
 }
 
