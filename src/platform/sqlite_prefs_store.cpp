@@ -310,7 +310,9 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &insert_,
                          nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) != SQLITE_OK)
     return stop(sqliteError(db_));
   reserveWalBlocks();
   return {Opened::Ok, {}};
@@ -394,7 +396,9 @@ void SqlitePrefsStore::closeDb() {
   sqlite3_finalize(update_);
   sqlite3_finalize(insert_);
   sqlite3_finalize(remove_);
-  update_ = insert_ = remove_ = nullptr;
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
+  update_ = insert_ = remove_ = begin_ = commit_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -562,13 +566,13 @@ bool SqlitePrefsStore::flush(bool evenIfNotDue) {
   const std::size_t count = waiting_.size();
   // One change needs no transaction: a row's update, insert or delete is atomic by itself.
   const bool grouped = clearAll_ || waiting_.size() > 1;
-  bool ok = !grouped || exec("BEGIN IMMEDIATE");
+  bool ok = !grouped || step(begin_);
   if (ok && clearAll_) ok = exec("DELETE FROM prefs");
   for (auto it = waiting_.begin(); ok && it != waiting_.end(); ++it) {
     auto value = values_.find(*it);
     ok = writeRow(*it, value == values_.end() ? nullptr : &value->second);
   }
-  if (ok && grouped) ok = exec("COMMIT");
+  if (ok && grouped) ok = step(commit_);
   if (!ok) {
     std::string what = sqliteError(db_);
     int code = primaryCode(db_);

@@ -122,6 +122,8 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;   // BEGIN IMMEDIATE
+  sqlite3_stmt* commit_ = nullptr;  // COMMIT
   Values values_;
   // Keys changed (written or deleted) since the file last took them; deleteAll waits as clearAll_.
   std::set<std::string, std::less<>> waiting_;
