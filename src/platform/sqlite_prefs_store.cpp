@@ -41,7 +41,8 @@ bool isDamage(int code) {
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-// The same value, floats compared by their bits (so 0.0 replaces -0.0, and NaN is NaN).
+// The same value, floats compared by their bits (0.0 over -0.0 is a change, a NaN over the same
+// NaN is not).
 bool sameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
   if (const float* f = std::get_if<float>(&a))
@@ -318,9 +319,9 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
   return {Opened::Ok, {}};
 }
 
-// Gives a log shorter than kWalBytes its blocks, once: zeros after its last frame, which SQLite
-// reads as no frame at all, synced, so that later commits overwrite blocks the file already has.
-// Where the disk has no room, the log stays as it was and grows as it needs.
+// Gives a log shorter than kWalBytes its blocks: zeros after its last frame, which SQLite reads as
+// no frame at all, synced, so that later commits overwrite blocks the file already has. Where the
+// disk has no room, the log stays as it was and grows as it needs.
 void SqlitePrefsStore::reserveWalBlocks() {
   const std::filesystem::path wal = withSuffix(path_, "-wal");
   int fd = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC);
@@ -339,7 +340,7 @@ void SqlitePrefsStore::reserveWalBlocks() {
     if (!written) {
       const int error = errno;
       if (::ftruncate(fd, size) != 0) {
-        // The zeros past the last frame are read as no frame: the log is sound either way.
+        // Nothing more to do: zeros past the last frame read as no frame, the log is sound.
       }
       logInfo(kArea, "cannot give the write-ahead log its blocks (" + std::string(std::strerror(error)) +
                          "); it grows as it needs");
@@ -478,9 +479,12 @@ void SqlitePrefsStore::change(std::string_view rawKey, std::optional<PrefValue> 
   if (transactionDepth_ == 0) saveIfDue();
 }
 
-// Commits what waits when a durable write is among it or the oldest deferred write is due.
+// Commits what waits when a durable write is among it or the oldest deferred write is due (or the
+// clock went back, which would otherwise hold it for as long).
 bool SqlitePrefsStore::saveIfDue() {
-  const bool deferredDue = deferredSince_ && clock_.nowUnixSeconds() >= *deferredSince_ + kDeferSeconds;
+  const std::int64_t now = clock_.nowUnixSeconds();
+  const bool deferredDue =
+      deferredSince_ && (now >= *deferredSince_ + kDeferSeconds || now < *deferredSince_);
   if (!durableWaits_ && !deferredDue && !failing_) return true;
   return flush(false);
 }
