@@ -13,6 +13,8 @@
 // store waits for the disk as well.
 
 #include <dlfcn.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,5 +175,10 @@ int main(int argc, char** argv) {
       static_cast<unsigned long long>(s.seed), s.seconds, s.dataRoot.c_str(), speeds.back(),
       speeds[speeds.size() / 2], cpuSpeeds[cpuSpeeds.size() / 2], prefsPerMinute[prefsPerMinute.size() / 2],
       allPerMinute[allPerMinute.size() / 2]);
+  // The figure that counts is taken on a disk: say so when the folders were in memory.
+  struct statfs fs {};
+  if (::statfs(s.dataRoot.c_str(), &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC))
+    std::printf("sim_speed: %s is a memory file system: no sync in these runs waited for a disk\n",
+                s.dataRoot.c_str());
   return 0;
 }
