@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds the CI configuration and runs the whole test suite.
+# Sets up a fresh Debian machine, builds the CI configuration and the release configuration (both
+# with warnings as errors: the optimiser finds warnings the Debug build never sees) and runs the
+# whole test suite. On a fresh 2-core machine this takes about 40 minutes (docs/architecture/ci.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
+cmake --preset ci-release
+cmake --build --preset ci-release -j "$jobs"
 ctest --preset ci -j "$jobs"
