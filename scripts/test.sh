@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds the CI configuration and the release configuration (both
 # with warnings as errors: the optimiser finds warnings the Debug build never sees) and runs the
-# whole test suite. On a fresh 2-core machine this takes about 40 minutes (docs/architecture/ci.md).
+# whole test suite. On a fresh 2-core machine this takes about 25 minutes (README, "Test slices
+# and CI").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
