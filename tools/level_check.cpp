@@ -63,7 +63,7 @@ Run playSeasons(int tries, int onlySeason, bool perMap, Play play) {
       if (passes) {
         ++run.passedMaps, ++seasonPassed;
       } else {
-        run.unbeaten += " " + std::to_string(season) + "/" + std::to_string(map);
+        run.unbeaten.append(" ").append(std::to_string(season)).append("/").append(std::to_string(map));
       }
       detail += "  " + std::to_string(map) + ":" + std::to_string(passes) + "/" + std::to_string(mapAttempts);
     }

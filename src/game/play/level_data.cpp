@@ -360,7 +360,10 @@ MapData mapData(const json& m, const std::string& where) {
       const json& kind = member(list[i], "kind", at);
       if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"wall", "brick", "block"}))
         reject(at + ".kind", "wall, brick or block");
-      Obstacle o{kind.get<std::string>(), volume(list[i], at), {}, colours(list[i], at)};
+      Obstacle o;
+      o.kind = kind.get<std::string>();
+      o.box = volume(list[i], at);
+      o.colours = colours(list[i], at);
       if (list[i].contains("motion")) o.motion = motion(list[i].at("motion"), at + ".motion");
       out.obstacles.push_back(std::move(o));
     }
