@@ -88,12 +88,15 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
       float side = i < 4 ? 1.0f : -1.0f;
       float z = -0.45f + 0.3f * float(i % 4);
       std::string name = "Leg" + std::to_string(i);
-      pieceMesh(model, name.c_str(), engine::MeshShape::Box, {side * 0.7f, 0.3f, z}, {0.7f, 0.08f, 0.08f},
+      // A leg goes out from the body and down to the grass; its foot end lifts while it walks.
+      pieceMesh(model, (name + "Top").c_str(), engine::MeshShape::Box, {side * 0.62f, 0.62f, z},
+                {0.5f, 0.08f, 0.08f}, shell, false);
+      pieceMesh(model, name.c_str(), engine::MeshShape::Box, {side * 0.85f, 0.32f, z}, {0.08f, 0.6f, 0.08f},
                 shell, false);
-      float lift = (i % 2 ? 1.0f : -1.0f) * 0.12f;  // every other leg up while its neighbours are down
-      tracks.push_back(engine::KeyframeTrack::position(name, {{0.0f, {side * 0.7f, 0.3f + lift, z}},
-                                                              {0.2f, {side * 0.7f, 0.3f - lift, z}},
-                                                              {0.4f, {side * 0.7f, 0.3f + lift, z}}}));
+      float lift = (i % 2 ? 1.0f : -1.0f) * 0.1f;  // every other leg up while its neighbours are down
+      tracks.push_back(engine::KeyframeTrack::position(name, {{0.0f, {side * 0.85f, 0.32f + lift, z}},
+                                                              {0.2f, {side * 0.85f, 0.32f - lift, z}},
+                                                              {0.4f, {side * 0.85f, 0.32f + lift, z}}}));
     }
     engine::AnimatorState still{"idle", 1.0f, true, 1.0f, {}};
     engine::AnimatorState walking{"isWalking", 0.4f, true, 1.0f, std::move(tracks)};
