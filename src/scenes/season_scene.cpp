@@ -67,7 +67,7 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   for (std::size_t i = 0; i < data.maps.size(); ++i) {
     glm::vec3 origin(0.0f, 0.0f, data.mapSpacing * static_cast<float>(i));
     engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i), look);
-    buildHazards(world, map, data.maps[i], look);
+    buildHazards(world, map, data.maps[i], look, data.pro > 0);
     ball.Maps.push_back(&map);
     ball.MapStartpos.push_back(map.findChild("StartPos"));
     roots.push_back(&map);
