@@ -164,9 +164,9 @@ TEST_F(LevelFlow, AGoalBelowTheFrontierLeavesTheBestLevel) {
 }
 
 TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
-  // A goal at the frontier drops a ball into the season chest; the chest's turn comes after 1.5 s
-  // and, with no chest component in the scene, the season goes on then. Without a chest ball the
-  // season end waits 2.7 s.
+  // A goal at the frontier drops a ball into the season chest; the chest's turn comes 1.5 s after
+  // the season-end caption and, with no chest component in the scene, the season goes on then.
+  // Without a chest ball the season end waits 2.7 s. The caption follows the full progress bar.
   struct Case {
     int best;
     const char* next;
@@ -177,7 +177,7 @@ TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
     play(c.best, 1, 9, 5);
     score();
     EXPECT_TRUE(w.ball().SeasonEnd);
-    w.run(1.7);  // the goal delays, then the reposition shows the season end
+    w.run(1.7 + 1.8);  // the goal delays, the reposition shows the full bar, then the season end
     EXPECT_TRUE(w.world().find("UICanvas/EndSeasonUI")) << c.best;
     w.run(c.wait - 0.3);
     EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits " << c.wait << " s";
@@ -193,7 +193,7 @@ TEST_F(LevelFlow, ChestBallsOpenTheChestPanelWhichLeadsOn) {
   auto& canvas = w.recordCanvas();
   w.prefs().setInt("BallChest", 2);
   score();
-  w.run(1.7 + 1.6);
+  w.run(1.7 + 1.8 + 1.6);
   EXPECT_EQ(canvas.count("OpenChestPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "1") << "the chest panel calls NextSeason";
 }
@@ -203,7 +203,7 @@ TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
   auto& canvas = w.recordCanvas();
   canvas.hasChestPanel = false;  // the chest ball of this goal leads straight on
   score();
-  w.run(1.7 + 2.8);
+  w.run(1.7 + 1.8 + 2.8);
   EXPECT_EQ(canvas.count("OpenSeasonsMenuPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "8");
   w.run(4.1);
