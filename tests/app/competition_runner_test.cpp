@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
+#include "game/menus/home/home_page.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
@@ -99,6 +100,16 @@ class CompetitionRunner : public vandrel::test::TempFolderTest {
 };
 
 }  // namespace
+
+TEST_F(CompetitionRunner, TheFirstSessionsHomeShowsTheOpenTournament) {
+  launch();  // a fresh install: the guest registration, then the competitions' state
+  EXPECT_EQ(prefs().getText("tournomentIsopen"), "true");
+  frames(0.1);
+  vandrel::game::HomePage* home = menu().home.get();
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->TournomentActive.get()->activeSelf());
+  EXPECT_FALSE(home->TournomentDeactive.get()->activeSelf());
+}
 
 TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFinishChangesNothing) {
   launch();

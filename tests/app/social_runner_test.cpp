@@ -148,3 +148,22 @@ TEST_F(SocialRunner, QuickTapsOnASocialRewardPayOnce) {
   EXPECT_EQ(prefs()["InstaClaim"], 1);
   EXPECT_TRUE(visible("ClaimedInstagram"));
 }
+
+TEST_F(SocialRunner, NoOfferButtonIsDeadTheWheelCardClosesByItselfAndTheVoiceOfferLeadsOn) {
+  ASSERT_EQ(play("wait 2").status, 0);
+  ASSERT_EQ(
+      play(std::string(kMenu) +
+           "; press FreeBallBtn; wait 1; press ChaceWheelOn; wait 0.3; press ChanceWheelCloseBtn; wait 0.3")
+          .status,
+      0);
+  EXPECT_FALSE(visible("chanceWheelPanel"));
+  EXPECT_TRUE(visible("FreeBallPanel")) << "the close button leaves the offers open";
+
+  ASSERT_EQ(play(std::string(kMenu) + "; press FreeBallBtn; wait 1; press Onmode; wait 0.5").status, 0);
+  EXPECT_EQ(report()["scene"]["name"], "VoiceMode");
+
+  // No chest panel in the game yet: its button does not show on the home page.
+  ASSERT_EQ(play(kMenu).status, 0);
+  EXPECT_TRUE(visible("MainMenuDefault"));
+  EXPECT_FALSE(visible("chestBtn"));
+}

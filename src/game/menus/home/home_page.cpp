@@ -45,7 +45,7 @@ void HomePage::followStore() {
 }
 
 void HomePage::showChestAndMedals() {
-  setShown(chestBtn, true);
+  setShown(chestBtn, chestPanelExists);
   setShown(MedalMainPanel, true);
 }
 

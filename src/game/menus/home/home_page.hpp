@@ -24,6 +24,9 @@ class HomePage : public engine::Component {
   engine::Handle<engine::ui::Image> Avatar, DefultAvatar;
   ObjectRef TournomentActive, TournomentDeactive, CupBtn, BallShopBtn;
   ObjectRef chestBtn;
+  // Whether the scene has a chest panel for the chest button to open; without one the button
+  // stays away rather than do nothing.
+  bool chestPanelExists = false;
   LabelRef ChestBallNumber;
   ObjectRef MedalMainPanel;
   engine::Handle<engine::ui::TextInput> giftcode;

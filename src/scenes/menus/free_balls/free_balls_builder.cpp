@@ -140,6 +140,10 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
+  ui_kit::bind(
+      ui_kit::button(*p.chanceWheelPanel.get()->child(0), "ChanceWheelCloseBtn", "بستن", {0.5f, 0.0f},
+                     {300.0f, 80.0f}, {0.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
+      p, &game::FreeBallPanel::CloseChanceWheel);
   menu.stack.get()->addLayer(p);
   menu.standIns.get()->FreeBallPanel = &layer;
 

@@ -102,6 +102,7 @@ void buildChestAndGiftCode(Object& home, MainMenuHandler& menu, game::HomePage& 
       ui_kit::circle(chest.object(), "ChestBallBadge", {0.0f, 1.0f}, 44.0f, {-12.0f, 14.0f}, colours::kRed);
   page.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "۰", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
   page.chestBtn = &chest.object();
+  chest.object().setActive(page.chestPanelExists);  // shown once a chest panel comes to open
   Object& codeBox = ui_kit::box(home, "GiftCodeBox", {1.0f, 0.0f}, {280.0f, 84.0f}, {-30.0f, 60.0f},
                                 {0.95f, 0.95f, 0.97f, 1.0f});
   codeBox.get<ui::Image>()->cornerRadius = 24.0f;
