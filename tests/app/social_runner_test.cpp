@@ -8,6 +8,7 @@
 
 #include "app/embedded_server.hpp"
 #include "base/datetime.hpp"
+#include "base/numbers.hpp"
 #include "server/game_server.hpp"
 #include "vandrel_process.hpp"
 
@@ -149,7 +150,7 @@ TEST_F(SocialRunner, QuickTapsOnASocialRewardPayOnce) {
   EXPECT_TRUE(visible("ClaimedInstagram"));
 }
 
-TEST_F(SocialRunner, NoOfferButtonIsDeadTheWheelCardClosesByItselfAndTheVoiceOfferLeadsOn) {
+TEST_F(SocialRunner, NoHomeOrOfferButtonIsDeadAndTheHomePageShowsTheBalls) {
   ASSERT_EQ(play("wait 2").status, 0);
   ASSERT_EQ(
       play(std::string(kMenu) +
@@ -166,4 +167,8 @@ TEST_F(SocialRunner, NoOfferButtonIsDeadTheWheelCardClosesByItselfAndTheVoiceOff
   ASSERT_EQ(play(kMenu).status, 0);
   EXPECT_TRUE(visible("MainMenuDefault"));
   EXPECT_FALSE(visible("chestBtn"));
+  // The HUD's counter lies under the player card: the home page shows the same count itself.
+  EXPECT_TRUE(visible("HomeBallCount"));
+  EXPECT_EQ(text("HomeBallCount"), text("BallsCounter"));
+  EXPECT_EQ(text("HomeBallCount"), vandrel::engine::persianDigits(std::to_string(balls() - 1)));
 }

@@ -29,6 +29,8 @@ class HomePage : public engine::Component {
   bool chestPanelExists = false;
   LabelRef ChestBallNumber;
   ObjectRef MedalMainPanel;
+  // The player's balls on the home page, where the HUD's counter lies under the player card.
+  LabelRef BallCount;
   engine::Handle<engine::ui::TextInput> giftcode;
   engine::Handle<ConnectionPanel> connection;
 

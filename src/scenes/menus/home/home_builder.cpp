@@ -125,6 +125,17 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   menu.home = &page;
 
   buildPlayerCard(home, menu, page);
+  // The ball count under the player card, which covers the HUD's counter while the menu is up;
+  // on the right, clear of the social button left of the title.
+  Object& balls =
+      ui_kit::box(home, "HomeBallsBox", {1.0f, 1.0f}, {190.0f, 76.0f}, {-30.0f, -172.0f}, colours::kCard);
+  balls.get<ui::Image>()->cornerRadius = 38.0f;
+  balls.get<ui::Image>()->raycastTarget = false;
+  Object& icon =
+      ui_kit::circle(balls, "HomeBallIcon", {1.0f, 0.5f}, 52.0f, {-12.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+  ui_kit::circle(icon, "HomeBallIconPatch", {0.5f, 0.5f}, 20.0f, {0.0f, 0.0f}, {0.1f, 0.1f, 0.12f, 1.0f});
+  page.BallCount =
+      &ui_kit::label(balls, "HomeBallCount", "۰", 44.0f, {0.0f, 0.5f}, {115.0f, 76.0f}, {10.0f, 0.0f});
   ui_kit::label(home, "GameTitle", "وندرل", 96.0f, {0.5f, 0.5f}, {700.0f, 120.0f}, {0.0f, 390.0f},
                 colours::kGold);
 
