@@ -207,6 +207,19 @@ TEST_F(CompetitionRunner, ACompletedDoublingVideoPaysTwiceThePrizeOnce) {
   EXPECT_FALSE(panel.Champion2.get()->activeSelf());
   EXPECT_EQ(text(panel.ChmpionPlayerName1), prefs().getText("display_name"));
   picture("tournament_champion");
+
+  // Second place shows its own title: the champion's is for the first alone.
+  panel.BackbtnChamiponPanel();
+  panel.Champion1.get()->setActive(false);
+  panel.ChampionPanels("2");
+  frames(0.1);
+  std::vector<std::string> titles;
+  world().visit([&](vandrel::engine::Object& o) {
+    if (o.name() == "ChampionTitle" && o.activeInHierarchy())
+      titles.push_back(o.get<vandrel::engine::ui::TextLabel>()->text);
+    return true;
+  });
+  EXPECT_EQ(titles, std::vector<std::string>{"نایب‌قهرمان مسابقه!"});
 }
 
 TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTheCupBoard) {

@@ -218,8 +218,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
 
   Object& champion =
       ui_kit::box(box, "ChampionPanel", {0.5f, 0.5f}, {600.0f, 940.0f}, {0.0f, 0.0f}, colours::kCard);
-  ui_kit::label(champion, "ChampionTitle", "قهرمان مسابقه!", 52.0f, {0.5f, 1.0f}, {560.0f, 80.0f},
-                {0.0f, -100.0f}, colours::kGold);
+  // Each place has its own title: only the first is the champion.
+  const char* titles[] = {"قهرمان مسابقه!", "نایب‌قهرمان مسابقه!", "سوم مسابقه!"};
   const char* places[] = {"مقام اول", "مقام دوم", "مقام سوم"};
   const glm::vec4 medals[] = {
       {0.97f, 0.78f, 0.2f, 1.0f}, {0.78f, 0.80f, 0.85f, 1.0f}, {0.80f, 0.52f, 0.30f, 1.0f}};
@@ -229,6 +229,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   for (int i = 0; i < 3; ++i) {
     Object& badge = champion.addChild("Champion" + std::to_string(i + 1));
     badge.add<ui::RectTransform>().stretch();
+    ui_kit::label(badge, "ChampionTitle", titles[i], 52.0f, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -100.0f},
+                  colours::kGold);
     ui_kit::circle(badge, "Medal", {0.5f, 0.5f}, 220.0f, {0.0f, 120.0f}, medals[i]);
     ui_kit::label(badge, "Place", places[i], 44.0f, {0.5f, 0.5f}, {400.0f, 70.0f}, {0.0f, 120.0f},
                   colours::kDarkText);
