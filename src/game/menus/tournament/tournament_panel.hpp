@@ -49,6 +49,10 @@ class UITournamentPanel : public Panel {
   ObjectRef MyDefultAvatar, MyActiveAvatar;
   Text day, hour, min, sec;
   Text Sday, Shour, Smin, Ssec;
+  // Each countdown's four cells, and what shows in their place once it has run out.
+  ObjectRef OpenCells, StartCells, OpenOver, StartOver;
+  // "ورود به مسابقه": shown only while there is a tournament to enter.
+  ObjectRef StartRecordBtn;
   std::string sceneName;
   engine::Handle<PanelStack> stack;            // main canvas: the menu's layers
   engine::Handle<ConnectionPanel> connection;  // the canvas's loading and no-internet panels

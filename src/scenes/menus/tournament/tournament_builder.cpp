@@ -89,20 +89,29 @@ ui::ScrollList& list(Object& parent, const std::string& name, glm::vec2 size, gl
   return scroll;
 }
 
-ui::TextLabel* countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out) {
+// The four cells of a countdown in a holder of their own, and beside it the text that takes their
+// place once the countdown has run out; returns the holder.
+Object& countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out,
+                     const std::string& overText, engine::Handle<Object>& over) {
+  Object& cells = parent.addChild(prefix + "Cells");
+  cells.add<ui::RectTransform>().stretch();
+  auto& overLabel = ui_kit::label(parent, prefix + "Over", overText, 44.0f, {0.5f, 1.0f}, {560.0f, 96.0f},
+                                  {0.0f, y}, colours::kGold);
+  overLabel.object().setActive(false);
+  over = &overLabel.object();
   // Left to right on the screen: seconds, minutes, hours, days (read right to left).
   const char* units[] = {"روز", "ساعت", "دقیقه", "ثانیه"};
   for (int i = 0; i < 4; ++i) {
     const float x = 165.0f - 110.0f * static_cast<float>(i);
     Object& cell =
-        ui_kit::box(parent, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
+        ui_kit::box(cells, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
     cell.get<ui::Image>()->cornerRadius = 18.0f;
     out[i] = &ui_kit::label(cell, prefix + std::to_string(i), "۰۰", 40.0f, {0.5f, 0.5f}, {96.0f, 56.0f},
                             {0.0f, 12.0f}, colours::kGold);
     ui_kit::label(cell, prefix + units[i], units[i], 20.0f, {0.5f, 0.0f}, {96.0f, 30.0f}, {0.0f, 18.0f},
                   colours::kNote);
   }
-  return out[0];
+  return cells;
 }
 
 void buildTimers(Object& box, UITournamentPanel& panel) {
@@ -113,7 +122,7 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
   Object& current = open.addChild("CurrentTimerPanel");
   current.add<ui::RectTransform>().stretch();
   ui::TextLabel* o[4];
-  countdownRow(current, "Open", -195.0f, o);
+  panel.OpenCells = &countdownRow(current, "Open", -195.0f, o, "تمام شد", panel.OpenOver);
   panel.day = o[0];
   panel.hour = o[1];
   panel.min = o[2];
@@ -127,7 +136,8 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
                 "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", 28.0f, {0.5f, 1.0f},
                 {600.0f, 40.0f}, {0.0f, -150.0f}, colours::kWarning);
   ui::TextLabel* c[4];
-  countdownRow(closed, "Start", -195.0f, c);
+  // No next tournament planned, or its start passed before the status says so.
+  panel.StartCells = &countdownRow(closed, "Start", -195.0f, c, "به‌زودی", panel.StartOver);
   panel.Sday = c[0];
   panel.Shour = c[1];
   panel.Smin = c[2];
@@ -339,9 +349,10 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   buildBoards(board, panel);
   board.setActive(false);
   panel.LeaderBoard = &board;
-  ui_kit::bind(
+  auto& enter = ui_kit::bind(
       ui_kit::button(box, "StartRecord", "ورود به مسابقه", {0.5f, 0.0f}, {300.0f, 92.0f}, {150.0f, 30.0f}),
       panel, &UITournamentPanel::StartRecord);
+  panel.StartRecordBtn = &enter.object();
   ui_kit::bind(ui_kit::button(box, "TournamentBack", "بازگشت", {0.5f, 0.0f}, {240.0f, 92.0f},
                               {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);
