@@ -172,3 +172,22 @@ TEST_F(SocialRunner, NoHomeOrOfferButtonIsDeadAndTheHomePageShowsTheBalls) {
   EXPECT_EQ(text("HomeBallCount"), text("BallsCounter"));
   EXPECT_EQ(text("HomeBallCount"), vandrel::engine::persianDigits(std::to_string(balls() - 1)));
 }
+
+TEST_F(SocialRunner, APersianNameIsTypedAcceptedAndStored) {
+  ASSERT_EQ(play("wait 2").status, 0);
+  // Latin letters beside Persian ones and a Persian digit; a sign the server would refuse is
+  // dropped as it is typed, and the hint gives way to the text.
+  ASSERT_EQ(
+      play(std::string(kMenu) +
+           "; press ProfileBtn; wait 1; press edite_name; wait 0.2; type insert_name علی Ali ۷!; wait 0.2")
+          .status,
+      0);
+  EXPECT_FALSE(visible("insert_nameHint"));
+  ASSERT_EQ(play(std::string(kMenu) +
+                 "; press ProfileBtn; wait 1; press edite_name; wait 0.2; type insert_name علی Ali ۷!; "
+                 "press chane_name; wait 2")
+                .status,
+            0);
+  EXPECT_EQ(prefs()["display_name"], "علی Ali ۷");
+  EXPECT_EQ(text("NameAnswer"), "نام تازه ثبت شد");
+}

@@ -109,8 +109,12 @@ void buildChestAndGiftCode(Object& home, MainMenuHandler& menu, game::HomePage& 
   auto& code = codeBox.add<ui::TextInput>();
   code.characterLimit = 16;
   page.giftcode = &code;
-  ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f}, {0.0f, 0.0f},
-                {0.55f, 0.58f, 0.62f, 1.0f});
+  auto& hint = ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f},
+                             {0.0f, 0.0f}, {0.55f, 0.58f, 0.62f, 1.0f});
+  // The input draws what is typed; the hint shows only while it is empty.
+  Object* hintObject = &hint.object();
+  code.onValueChanged.add(code,
+                          [hintObject](const std::string& text) { hintObject->setActive(text.empty()); });
   ui_kit::bind(ui_kit::button(home, "GiftCodeBtn", "ثبت کد", {1.0f, 0.0f}, {150.0f, 84.0f}, {-320.0f, 60.0f}),
                menu, &MainMenuHandler::gift_req);
 }
