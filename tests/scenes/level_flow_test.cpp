@@ -141,6 +141,10 @@ TEST_F(LevelFlow, AGoalAtTheFrontierRaisesTheBestLevelAndMovesToTheNextMap) {
   EXPECT_TRUE(w.tagsMatch());
   EXPECT_TRUE(w.ball().releaseBonus);
   EXPECT_EQ(progression().back(), "Complete:Season 1:level 3");
+  EXPECT_TRUE(w.world().find("GoalCheer")) << "the crowd cheers the goal";
+  int confetti = 0;
+  w.world().visit([&](engine::Object& o) { return confetti += o.name() == "GoalConfetti", true; });
+  EXPECT_EQ(confetti, 3) << "confetti in three colours";
   EXPECT_FALSE(w.world().find("UICanvas/GoalUI"));
   w.run(0.2);
   EXPECT_TRUE(w.world().find("UICanvas/GoalUI")) << "the goal caption shows after the medal check";

@@ -368,6 +368,9 @@ void FootBallHandler::goalAction() {
   }
   if (engine::Object* pos = WinParticlePos.get())
     spawn(WinParticle, "WinParticle", pos->transform().position());
+  spawn(GoalCheer, "GoalCheer", at);
+  for (std::size_t i = 0; i < GoalConfetti.size(); ++i)
+    spawn(GoalConfetti[i], "GoalConfetti", at + glm::vec3(-1.5f + 1.5f * static_cast<float>(i), 2.5f, 0.0f));
 
   if (passesFrontier) {
     writeBestLevel(levelIndex());

@@ -64,6 +64,9 @@ class FootBallHandler : public engine::Component, public BallController {
   bool GoalBallOff = false;
   engine::Template NormalShootParticle;
   engine::Template WinParticle;
+  // The goal's celebration beside the bursts above: a cheer and confetti over the goal.
+  engine::Template GoalCheer;
+  std::vector<engine::Template> GoalConfetti;
   engine::Template MissedAudioEffect;
   ObjectRef WinParticlePos;
   engine::Template Trail;
