@@ -369,8 +369,11 @@ void FootBallHandler::goalAction() {
   if (engine::Object* pos = WinParticlePos.get())
     spawn(WinParticle, "WinParticle", pos->transform().position());
   spawn(GoalCheer, "GoalCheer", at);
+  // The confetti bursts in front of the camera, where the player sees it whatever the camera's way.
+  glm::vec3 confettiAt = WinParticlePos.get() ? WinParticlePos.get()->transform().position() : at;
   for (std::size_t i = 0; i < GoalConfetti.size(); ++i)
-    spawn(GoalConfetti[i], "GoalConfetti", at + glm::vec3(-1.5f + 1.5f * static_cast<float>(i), 2.5f, 0.0f));
+    spawn(GoalConfetti[i], "GoalConfetti",
+          confettiAt + glm::vec3(-1.2f + 1.2f * static_cast<float>(i), 1.0f, 0.0f));
 
   if (passesFrontier) {
     writeBestLevel(levelIndex());
