@@ -256,11 +256,15 @@ TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTh
   frames(1);
   EXPECT_TRUE(cup->PhoneNumber.get()->activeSelf());
   EXPECT_TRUE(store().smsOutbox(10).empty());
+  EXPECT_TRUE(cup->WrongNumber.get()->activeInHierarchy()) << "the refusal says why";
+  EXPECT_EQ(cup->InputFieldPhonenumber.get()->text(), "۰۹۱۲۳۴۵۶۷۸") << "Latin digits show as Persian";
+  picture("cup_phone_refused");
   cup->InputFieldPhonenumber.get()->setText("۰۹۱۲۳۴۵۶۷۸۹");
   picture("cup_phone_number");
   cup->OpenEnterCode();
   frames(1);
   ASSERT_TRUE(cup->EnterCode.get()->activeSelf());
+  EXPECT_FALSE(cup->WrongNumber.get()->activeSelf());
   auto outbox = store().smsOutbox(1);
   ASSERT_EQ(outbox.size(), 1u);
   std::smatch code;
