@@ -8,6 +8,7 @@
 #include "engine/ui/text_input.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -157,6 +158,7 @@ void buildBoard(Object& box, BoniadCup& cup) {
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   scroll.content = &content;
+  addScrollCue(view, scroll);
   cup.BestList = &scroll;
   cup.distance = 64.0f;
   cup.ElementPrefab = leaderboardRow(580.0f, cup.distance);

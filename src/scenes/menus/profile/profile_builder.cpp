@@ -12,6 +12,7 @@
 #include "game/menus/profile/profile_tabs.hpp"
 #include "game/menus/profile/user_profile_view.hpp"
 #include "protocol/display_name.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -116,6 +117,7 @@ void buildFriendsPage(Object& page, game::profile& p) {
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   list.content = &content;
+  addScrollCue(view, list);
   p.friends_list = &list;
   p.friend_object = friendRowTemplate();
   ui_kit::bind(ui_kit::button(page, "FriendsByLevelBtn", "رده‌بندی دوستان", {0.5f, 0.0f},

@@ -7,6 +7,7 @@
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tournament/tournament_panel.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -86,6 +87,7 @@ ui::ScrollList& list(Object& parent, const std::string& name, glm::vec2 size, gl
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   scroll.content = &content;
+  addScrollCue(view, scroll);
   return scroll;
 }
 
