@@ -125,7 +125,8 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   gift.get<ui::Image>()->cornerRadius = 22.0f;
   ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f},
                 {0.0f, -6.0f}, colours::kNote);
-  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 34.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
+  // Small enough that an 11-letter code such as "LINK-EFVJEM" stays on one line in its box.
+  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 26.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
                               colours::kGold);
   gift.setActive(false);
   p.LoginGift = &gift;
