@@ -132,16 +132,17 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_EQ(net().prize.size(), 4u);
   EXPECT_EQ(net().prize.back().rank, 4);  // the catch-all line
   EXPECT_NE(text(panel.day), "۰۰");       // a week's tournament is running
-  EXPECT_TRUE(panel.OpenCells.get()->activeInHierarchy());
+  EXPECT_TRUE(panel.OpenCaption.get()->activeInHierarchy());
   EXPECT_TRUE(panel.StartRecordBtn.get()->activeInHierarchy());
   picture("tournament_open");
   // A finish that has passed while the status still says open: the countdown says it is over.
   const std::int64_t finish = std::time(nullptr) - 5;
   panel.FinishUnixTimeStampToDateTime(finish);
   frames(0.1);
-  EXPECT_FALSE(panel.OpenCells.get()->activeInHierarchy());
+  EXPECT_FALSE(panel.OpenCaption.get()->activeInHierarchy());
   EXPECT_TRUE(panel.OpenOver.get()->activeInHierarchy());
   EXPECT_EQ(panel.OpenOver.get()->get<vandrel::engine::ui::TextLabel>()->text, "تمام شد");
+  EXPECT_EQ(text(panel.sec), "۰۰") << "the four cells read zero under it";
   panel.FinishUnixTimeStampToDateTime(finish + 7 * 86400);
   panel.SwitchPanel(1);
   panel.SwitchTab(1);
@@ -163,7 +164,7 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_EQ(prefs().getText("tournomentIsopen"), "false");
   EXPECT_FALSE(panel.tournomentisopen);
   EXPECT_EQ(text(panel.Sday), "۰۰");  // no next tournament planned
-  EXPECT_FALSE(panel.StartCells.get()->activeInHierarchy());
+  EXPECT_FALSE(panel.StartCaption.get()->activeInHierarchy());
   EXPECT_TRUE(panel.StartOver.get()->activeInHierarchy()) << "in place of a countdown at zero";
   EXPECT_FALSE(panel.StartRecordBtn.get()->activeInHierarchy()) << "nothing to enter";
   picture("tournament_closed");

@@ -82,7 +82,7 @@ void UITournamentPanel::onUpdate() {
   setShown(tournomentstartTimer, !tournomentisopen);
   const engine::TimeSpan left = (tournomentisopen ? endtime : StartNextTournoment) - nowLocal();
   const bool over = !(left.seconds >= 1.0);
-  setShown(tournomentisopen ? OpenCells : StartCells, !over);
+  setShown(tournomentisopen ? OpenCaption : StartCaption, !over);
   setShown(tournomentisopen ? OpenOver : StartOver, over);
   setShown(StartRecordBtn, tournomentisopen);
   auto texts = countdownTexts(left);

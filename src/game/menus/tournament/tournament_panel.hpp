@@ -50,8 +50,9 @@ class UITournamentPanel : public Panel, public net::TournamentView {
   ObjectRef MyDefultAvatar, MyActiveAvatar;
   Text day, hour, min, sec;
   Text Sday, Shour, Smin, Ssec;
-  // Each countdown's four cells, and what shows in their place once it has run out.
-  ObjectRef OpenCells, StartCells, OpenOver, StartOver;
+  // Each countdown's caption, and the text that takes its place once the countdown has run out
+  // (its four cells then read zero).
+  ObjectRef OpenCaption, StartCaption, OpenOver, StartOver;
   // "ورود به مسابقه": shown only while there is a tournament to enter.
   ObjectRef StartRecordBtn;
   std::string sceneName;

@@ -91,40 +91,43 @@ ui::ScrollList& list(Object& parent, const std::string& name, glm::vec2 size, gl
   return scroll;
 }
 
-// The four cells of a countdown in a holder of their own, and beside it the text that takes their
-// place once the countdown has run out; returns the holder.
-Object& countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out,
-                     const std::string& overText, engine::Handle<Object>& over) {
-  Object& cells = parent.addChild(prefix + "Cells");
-  cells.add<ui::RectTransform>().stretch();
-  auto& overLabel = ui_kit::label(parent, prefix + "Over", overText, 44.0f, {0.5f, 1.0f}, {560.0f, 96.0f},
-                                  {0.0f, y}, colours::kGold);
-  overLabel.object().setActive(false);
-  over = &overLabel.object();
+void countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out) {
   // Left to right on the screen: seconds, minutes, hours, days (read right to left).
   const char* units[] = {"روز", "ساعت", "دقیقه", "ثانیه"};
   for (int i = 0; i < 4; ++i) {
     const float x = 165.0f - 110.0f * static_cast<float>(i);
     Object& cell =
-        ui_kit::box(cells, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
+        ui_kit::box(parent, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
     cell.get<ui::Image>()->cornerRadius = 18.0f;
     out[i] = &ui_kit::label(cell, prefix + std::to_string(i), "۰۰", 40.0f, {0.5f, 0.5f}, {96.0f, 56.0f},
                             {0.0f, 12.0f}, colours::kGold);
     ui_kit::label(cell, prefix + units[i], units[i], 20.0f, {0.5f, 0.0f}, {96.0f, 30.0f}, {0.0f, 18.0f},
                   colours::kNote);
   }
-  return cells;
+}
+
+// A countdown's caption above its cells, and the text that takes the caption's place once the
+// countdown has run out (the cells then read zero).
+void countdownCaption(Object& parent, const std::string& name, const std::string& caption, glm::vec4 colour,
+                      const std::string& overText, engine::Handle<Object>& shown,
+                      engine::Handle<Object>& over) {
+  shown = &ui_kit::label(parent, name, caption, 28.0f, {0.5f, 1.0f}, {600.0f, 40.0f}, {0.0f, -150.0f}, colour)
+               .object();
+  auto& overLabel = ui_kit::label(parent, name + "Over", overText, 30.0f, {0.5f, 1.0f}, {600.0f, 40.0f},
+                                  {0.0f, -150.0f}, colours::kGold);
+  overLabel.object().setActive(false);
+  over = &overLabel.object();
 }
 
 void buildTimers(Object& box, UITournamentPanel& panel) {
   Object& open = box.addChild("tournomentOpen");
   open.add<ui::RectTransform>().stretch();
-  ui_kit::label(open, "OpenCaption", "تا پایان مسابقه", 28.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -150.0f},
-                colours::kNote);
+  countdownCaption(open, "OpenCaption", "تا پایان مسابقه", colours::kNote, "تمام شد", panel.OpenCaption,
+                   panel.OpenOver);
   Object& current = open.addChild("CurrentTimerPanel");
   current.add<ui::RectTransform>().stretch();
   ui::TextLabel* o[4];
-  panel.OpenCells = &countdownRow(current, "Open", -195.0f, o, "تمام شد", panel.OpenOver);
+  countdownRow(current, "Open", -195.0f, o);
   panel.day = o[0];
   panel.hour = o[1];
   panel.min = o[2];
@@ -134,12 +137,13 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
 
   Object& closed = box.addChild("tournomentstartTimer");
   closed.add<ui::RectTransform>().stretch();
-  ui_kit::label(closed, "ClosedCaption",
-                "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", 28.0f, {0.5f, 1.0f},
-                {600.0f, 40.0f}, {0.0f, -150.0f}, colours::kWarning);
-  ui::TextLabel* c[4];
   // No next tournament planned, or its start passed before the status says so.
-  panel.StartCells = &countdownRow(closed, "Start", -195.0f, c, "به‌زودی", panel.StartOver);
+  countdownCaption(closed, "ClosedCaption",
+                   "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", colours::kWarning,
+                   "مسابقه تمام شد؛ مسابقه‌ی بعد به‌زودی",
+                   panel.StartCaption, panel.StartOver);
+  ui::TextLabel* c[4];
+  countdownRow(closed, "Start", -195.0f, c);
   panel.Sday = c[0];
   panel.Shour = c[1];
   panel.Smin = c[2];
