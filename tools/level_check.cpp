@@ -4,10 +4,11 @@
 //
 // The player is the autoplay bot unless --player names a model of a person who does not know the
 // map: `steady` taps every --rhythm seconds (each gap off by up to a tenth), `hint` also taps
-// once as "شوت کن!" shows. --sweep plays the rhythms 0.4, 0.5 .. 1.2 in turn; a human run ends
-// with the pass rate of season 1's maps 1-3 per rhythm. A map the bot never passes is named and
-// the tool exits with status 1. --record plays the sections of the record course instead, list by
-// list, and prints a pass table by list; --pro plays the four pro maps' files (or --pro N one).
+// once as "شوت کن!" shows. --sweep plays the rhythms 0.25, 0.3 .. 0.5, then 0.6 .. 1.2 in turn; a
+// human run ends with the pass rate of season 1's maps 1-3 per rhythm. A map the bot never passes
+// is named and the tool exits with status 1. --record plays the sections of the record course
+// instead, list by list, and prints a pass table by list; --pro plays the four pro maps' files (or
+// --pro N one).
 //
 //   level_check [--tries N] [--season S] [--maps] [--player bot|steady|hint] [--rhythm R | --sweep]
 //   level_check --record [--tries N] [--maps]
@@ -215,11 +216,13 @@ int main(int argc, char** argv) {
   std::vector<double> rhythms{rhythm};
   if (sweep) {
     rhythms.clear();
-    for (int tenths = 4; tenths <= 12; ++tenths) rhythms.push_back(tenths / 10.0);
+    // Finer steps among the quick rhythms, where the first season's kick-off defenders part them.
+    for (int twentieths = 5; twentieths <= 10; ++twentieths) rhythms.push_back(twentieths / 20.0);
+    for (int tenths = 6; tenths <= 12; ++tenths) rhythms.push_back(tenths / 10.0);
   }
   std::vector<std::pair<double, std::vector<MapScore>>> firstSeason;
   for (double r : rhythms) {
-    std::printf("%s player, a tap every %.1f s\n\n", player.c_str(), r);
+    std::printf("%s player, a tap every %.2f s\n\n", player.c_str(), r);
     Run run = playSeasons(tries, onlySeason, perMap, [&](int season, int map, std::uint64_t seed) {
       return app::playMapAsHuman(season, map, seed, kind, r);
     });
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
     std::printf("season 1, maps 1-3, %s player (goals/attempts, pass rate):\n\n", player.c_str());
     std::printf("| rhythm | map 1 | map 2 | map 3 |\n|---|---|---|---|\n");
     for (const auto& [r, maps] : firstSeason) {
-      std::printf("| %.1f s |", r);
+      std::printf("| %.2f s |", r);
       for (int map = 1; map <= 3; ++map) {
         const MapScore& m = maps[static_cast<std::size_t>(map)];
         std::printf(" %d/%d %.0f%% |", m.goals, m.attempts, 100.0 * m.goals / std::max(1, m.attempts));
