@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "server/store/pg_database.hpp"
+#include "server/store/store_counters.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -25,8 +26,15 @@ auto RetryingRepository::retrying(Call&& call) -> decltype(call()) {
     try {
       return call();
     } catch (const StorageConflict& conflict) {
-      if (attempt == kAttempts) throw StorageError(std::string("still in conflict: ") + conflict.what());
+      if (attempt == kAttempts) {
+        ++storeCounters().errors;
+        throw StorageError(std::string("still in conflict: ") + conflict.what());
+      }
+      ++storeCounters().retries;
       pauseBefore(attempt);
+    } catch (const StorageError&) {
+      ++storeCounters().errors;
+      throw;
     }
   }
 }
