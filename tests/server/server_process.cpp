@@ -52,7 +52,7 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::st
   while (std::chrono::steady_clock::now() < deadline) {
     std::string text = log();
     if (auto at = text.find(marker); at != std::string::npos) {
-      auto end = text.find(' ', at + marker.size());
+      auto end = text.find_first_of(" \n", at + marker.size());
       if (end != std::string::npos) {
         baseUrl_ = text.substr(at + marker.size(), end - at - marker.size());
         return;
