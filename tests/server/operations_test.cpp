@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <thread>
+
+#include <signal.h>
 
 #include "server/http/router.hpp"
 #include "server/ops/client_address.hpp"
@@ -245,6 +248,83 @@ TEST_F(Operations, HealthReadinessAndMetricsAnswerAndTheMetricsParse) {
       *parsed,
       "vandrel_database_errors vandrel_database_retries vandrel_http_request_duration_seconds "
       "vandrel_http_requests vandrel_log_lines_dropped vandrel_open_connections vandrel_worker_queue\n");
+}
+
+TEST_F(Operations, ReadinessFollowsTheDatabaseWithoutARestart) {
+  if (!database_.postgresql()) GTEST_SKIP() << "a PostgreSQL outage";
+  startServer(defaultConfig());
+  ASSERT_EQ(client_->send("GET", origin() + "/readyz", {}).status, 200);
+  std::string name = database_.uri().substr(database_.uri().rfind('/') + 1);
+  std::string cluster = std::getenv("VANDREL_TEST_DATABASE");
+  // The database refuses sessions and drops the server's, as a stopped one would.
+  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name +
+                                         " ALLOW_CONNECTIONS false; SELECT pg_terminate_backend(pid) FROM "
+                                         "pg_stat_activity WHERE datname = '" +
+                                         name + "'"),
+            "");
+  auto down = client_->send("GET", origin() + "/readyz", {});
+  auto alive = client_->send("GET", origin() + "/healthz", {});
+  auto metrics = client_->send("GET", origin() + "/metrics", {});
+  ASSERT_EQ(runOnPostgresql(cluster, "ALTER DATABASE " + name + " ALLOW_CONNECTIONS true"), "");
+  EXPECT_EQ(down.status, 503);
+  EXPECT_EQ(alive.status, 200);
+  EXPECT_EQ(metrics.body.find("vandrel_database_errors_total 0\n"), std::string::npos) << metrics.body;
+  EXPECT_EQ(client_->send("GET", origin() + "/readyz", {}).status, 200);
+}
+
+// Every process of the test database's cluster paused (SIGSTOP) and let go again however the
+// test ends.
+class PausedDatabase {
+ public:
+  explicit PausedDatabase(const std::string& cluster) {
+    std::string pids;
+    runOnPostgresql(cluster, "SELECT string_agg(pid::text, ' ') FROM pg_stat_activity", &pids);
+    std::istringstream list(pids);
+    for (pid_t pid; list >> pid;) pids_.push_back(pid);
+    if (const char* host = std::getenv("PGHOST")) {
+      std::ifstream postmaster(std::filesystem::path(host) / "data" / "postmaster.pid");
+      pid_t pid = 0;
+      if (postmaster >> pid) pids_.push_back(pid);
+    }
+    for (pid_t pid : pids_) ::kill(pid, SIGSTOP);
+  }
+  ~PausedDatabase() {
+    for (pid_t pid : pids_) ::kill(pid, SIGCONT);
+  }
+  PausedDatabase(const PausedDatabase&) = delete;
+  PausedDatabase& operator=(const PausedDatabase&) = delete;
+  bool paused() const { return pids_.size() >= 2; }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+TEST_F(Operations, RoutesThatNeedNoDatabaseAnswerWhileItIsPaused) {
+  if (!database_.postgresql()) GTEST_SKIP() << "a paused PostgreSQL";
+  auto config = defaultConfig();
+  config.workerThreads = 2;
+  startServer(config);
+  std::string token = registerGuest();
+  std::optional<PausedDatabase> paused(std::in_place, std::getenv("VANDREL_TEST_DATABASE"));
+  ASSERT_TRUE(paused->paused());
+  // More database requests than workers, each stuck until the database comes back.
+  std::vector<std::thread> stuck;
+  std::atomic<int> stuckAnswered{0};
+  for (int i = 0; i < 4; ++i)
+    stuck.emplace_back([&] {
+      HttpsClient client(server_->caCertificate());
+      client.send("GET", server_->baseUrl() + "user", {{"Authorization", "Bearer " + token}});
+      ++stuckAnswered;
+    });
+  HttpsClient fresh(server_->caCertificate());  // a new connection: its TLS handshake too
+  EXPECT_EQ(fresh.send("GET", server_->baseUrl() + "ext/timestamp", {}).status, 200);
+  EXPECT_EQ(fresh.send("GET", origin() + "/identity/keys", {}).status, 200);
+  EXPECT_EQ(fresh.send("GET", origin() + "/healthz", {}).status, 200);
+  EXPECT_EQ(fresh.send("GET", origin() + "/metrics", {}).status, 200);
+  EXPECT_EQ(stuckAnswered.load(), 0) << "the database requests were still waiting";
+  paused.reset();
+  for (auto& thread : stuck) thread.join();
+  EXPECT_EQ(get("user", token).status, 200);
 }
 
 TEST_F(Operations, HealthAndMetricsMoveToTheirOwnListenerWhenOneIsSet) {
