@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/numbers.hpp"
+#include "server/admin/backup.hpp"
 #include "server/admin/competition_commands.hpp"
 #include "server/admin/seed_players.hpp"
 #include "server/admin/social_commands.hpp"
@@ -246,6 +247,17 @@ int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (database.empty() && !std::filesystem::exists(file)) {
     err << "no server database in " << dataDir << " (start the server on it once)\n";
     return 1;
+  }
+  if (!command.empty() && command[0] == "backup") {
+    if (command.size() != 2) {
+      err << "usage: backup FILE\n";
+      return kUsageError;
+    }
+    if (!database.empty()) {
+      err << "on PostgreSQL back up with pg_dump (docs/server.md, \"Backups\")\n";
+      return kUsageError;
+    }
+    return backupSqlite(file, command[1], out, err);
   }
   auto opened = openRepository(database, dataDir, std::chrono::milliseconds(5'000));
   if (auto* message = std::get_if<std::string>(&opened)) {

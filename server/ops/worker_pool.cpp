@@ -18,11 +18,15 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::post(std::function<void()> job) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+    // A busy worker takes the next job itself when it is done: waking one costs a system call on
+    // both sides, so only a waiting worker is woken.
+    wake = waitingWorkers_ > 0;
   }
-  ready_.notify_one();
+  if (wake) ready_.notify_one();
 }
 
 std::size_t WorkerPool::waiting() const {
@@ -35,7 +39,11 @@ void WorkerPool::run() {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (!stopping_ && jobs_.empty()) {
+        ++waitingWorkers_;
+        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        --waitingWorkers_;
+      }
       if (jobs_.empty()) return;  // stopping, and nothing left to run
       job = std::move(jobs_.front());
       jobs_.pop_front();

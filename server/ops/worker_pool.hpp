@@ -30,6 +30,7 @@ class WorkerPool {
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
+  int waitingWorkers_ = 0;
   std::vector<std::thread> threads_;
 };
 

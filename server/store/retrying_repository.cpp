@@ -242,6 +242,22 @@ std::int64_t RetryingRepository::postNews(const NewsItem& item) {
   return retrying([&] { return inner_->social().postNews(item); });
 }
 
+std::vector<NewsListing> RetryingRepository::allNews(int limit) {
+  return retrying([&] { return inner_->social().allNews(limit); });
+}
+
+bool RetryingRepository::setNewsHidden(std::int64_t id, bool hidden) {
+  return retrying([&] { return inner_->social().setNewsHidden(id, hidden); });
+}
+
+std::vector<GiftCodeListing> RetryingRepository::giftCodes(int limit) {
+  return retrying([&] { return inner_->social().giftCodes(limit); });
+}
+
+bool RetryingRepository::expireGiftCode(const std::string& code, UnixSeconds now) {
+  return retrying([&] { return inner_->social().expireGiftCode(code, now); });
+}
+
 std::optional<ChallengePeriod> RetryingRepository::currentChallenge(UnixSeconds now) {
   return retrying([&] { return inner_->social().currentChallenge(now); });
 }

@@ -155,6 +155,14 @@ TEST_F(OperatorProcess, AFreshFolderHoldsNoDemoDataUntilTheOperatorAsksForIt) {
   ASSERT_FALSE(server.baseUrl().empty()) << server.log();
   HttpsClient client(server.caFile());
   EXPECT_EQ(client.send("GET", server.baseUrl() + "news", {}).json()["data"].size(), 1u);
+
+  // A live folder's online backup, checked; an existing file is never overwritten.
+  auto copy = dataDir_ / "backup.db";
+  std::string backup =
+      binary + " admin --data-dir " + dataDir_.string() + " backup " + copy.string() + " > /dev/null 2>&1";
+  EXPECT_EQ(run(backup), 0);
+  EXPECT_GT(std::filesystem::file_size(copy), 0u);
+  EXPECT_EQ(run(backup), 1);
 }
 
 }  // namespace
