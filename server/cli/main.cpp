@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     if (received != SIGHUP) break;
-    if (auto error = gameServer.reloadCertificate())
+    if (settings.server.tlsCertificate.empty())
+      platform::logInfo("server", "SIGHUP: no --tls-cert to read again");
+    else if (auto error = gameServer.reloadCertificate())
       platform::logError("server", "SIGHUP: the certificate was not replaced: " + *error);
     else
       platform::logInfo("server", "SIGHUP: certificate and key read again");
