@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/log.hpp"
+#include "base/version.hpp"
 #include "server/admin/admin.hpp"
 #include "server/game_server.hpp"
 #include "server/ops/options.hpp"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (settings.version) {
-    std::cout << "vandrel-server " << server::serverVersion() << "\n";
+    std::cout << platform::versionLine("vandrel-server") << "\n";
     return 0;
   }
   if (!settings.listenGiven) return fail("--listen is required (see --help)");
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     sigwait(&signals, &received);
     if (received != SIGHUP) break;
     if (settings.server.tlsCertificate.empty())
-      platform::logInfo("server", "SIGHUP: no --tls-cert to read again");
+      platform::logInfo("server", "SIGHUP: nothing to reload (no --tls-cert)");
     else if (auto error = gameServer.reloadCertificate())
       platform::logError("server", "SIGHUP: the certificate was not replaced: " + *error);
     else

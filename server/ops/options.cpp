@@ -391,10 +391,6 @@ std::optional<std::string> apply(LaunchSettings& settings, const std::string& na
 
 }  // namespace
 
-const char* serverVersion() {
-  return VANDREL_SERVER_VERSION;
-}
-
 LaunchSettings standaloneDefaults() {
   LaunchSettings s;
   s.server.seedFreshDataFolder = false;
@@ -447,7 +443,10 @@ std::variant<LaunchSettings, std::string> readLaunchSettings(
       if (auto error = apply(settings, name, value, configFile)) return *error;
   }
   for (const auto& [variable, value] : environment) {
-    if (!variable.starts_with("VANDREL_SERVER_") || variable == "VANDREL_SERVER_CONFIG") continue;
+    // VANDREL_SERVER_OPTIONS is the packaged unit's own: it goes on its command line.
+    if (!variable.starts_with("VANDREL_SERVER_") || variable == "VANDREL_SERVER_CONFIG" ||
+        variable == "VANDREL_SERVER_OPTIONS")
+      continue;
     const Option* match = nullptr;
     for (const auto& option : options())
       if (environmentName(option.name) == variable) match = &option;

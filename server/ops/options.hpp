@@ -26,9 +26,6 @@ LaunchSettings standaloneDefaults();
 std::variant<LaunchSettings, std::string> readLaunchSettings(
     const std::vector<std::string>& args, const std::map<std::string, std::string>& environment);
 
-// The server's version (the project's).
-const char* serverVersion();
-
 // Every option with its default, for --help.
 std::string optionsHelp();
 

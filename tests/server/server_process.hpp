@@ -32,7 +32,7 @@ class ServerProcess {
   std::filesystem::path caFile() const { return dataDir_ / "tls" / "ca.pem"; }
   // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
   int stop(int signal);
-  void signal(int signal) const;
+  void signal(int number) const;  // sends it and returns at once
   pid_t pid() const { return pid_; }
   std::string log() const;
 

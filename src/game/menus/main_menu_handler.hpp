@@ -17,6 +17,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/world.hpp"
+#include "game/ads/ad_links.hpp"
 #include "game/menus/ball_chooser/ball_chooser.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/home/home_page.hpp"
@@ -29,13 +30,16 @@
 #include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
 class FootBallHandler;
 
-class MainMenuHandler : public engine::Component {
+class MainMenuHandler : public engine::Component,
+                        public MainCanvasVideoRewards,
+                        public net::BallsCounterView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
 
@@ -80,12 +84,12 @@ class MainMenuHandler : public engine::Component {
   void StartDefault();
   void StartDefaultBtn();  // the free-balls button: StartDefault, then the panel goes
   void StartWithVideoBall();
-  void VideoReward();
+  void VideoReward() override;
   void VideoBallUiOn();
   void VideoBallUiOff();
   void OpenZeroBallsPanel();
   void Videobtn();
-  void VideoRewardNew();
+  void VideoRewardNew() override;
   void OpenShopPanelFromNoBalls();
   void NoBuyBalls();
   void OpenZeroBallsInstaPanel();
@@ -97,7 +101,7 @@ class MainMenuHandler : public engine::Component {
   void noSkip();
   void shopClosed();
   void TournamentDoubleRewardVideoRequest();
-  void TournamentVideoDoubleReward();
+  void TournamentVideoDoubleReward() override;
   // Every frame outside the bonus level while "NextR" exists: the clock, or the end of the cool-down.
   void coolDownStep();
   void OpenProMode();
@@ -121,7 +125,7 @@ class MainMenuHandler : public engine::Component {
   void setShieldTimes(int times) { ShieldTimes = times; }
 
   // ---- forwards to the panels
-  void BallsCounterSet() { forward(hud, &Hud::BallsCounterSet); }
+  void BallsCounterSet() override { forward(hud, &Hud::BallsCounterSet); }
   void hideInGameSpecial() { forward(hud, &Hud::hideInGameSpecial); }
   // The kick area `ShootTouch`, or nullptr.
   engine::Object* shootTouchObject() const { return hud.get() ? hud.get()->ShootTouch.get() : nullptr; }
