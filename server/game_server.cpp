@@ -30,6 +30,9 @@ struct GameServer::Parts {
   // The routes' threads: after the listeners in stopping (answers promised to them come from
   // here), before the store in being gone.
   std::unique_ptr<WorkerPool> workers;
+  // Readiness asks the database from a thread of its own, so it answers within the database's
+  // own time-out and never waits behind the requests queued for the workers.
+  std::unique_ptr<WorkerPool> probe;
   std::unique_ptr<HttpsServer> operations;  // the health and metrics listener, when separate
   std::unique_ptr<HttpsServer> https;       // last: stopped and gone before what its handler uses
 
@@ -135,6 +138,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
 
   Parts* p = parts.get();
   parts->workers = std::make_unique<WorkerPool>(c.workerThreads);
+  parts->probe = std::make_unique<WorkerPool>(1);
   parts->router.setWorkers([p](std::function<void()> job) { p->workers->post(std::move(job)); });
   parts->router.setObserver([p](const RequestRecord& record) { p->observe(record); });
   parts->metrics.workerQueue = [p] { return p->workers->waiting(); };
@@ -169,7 +173,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
                                                request.header("forwarded"));
     std::string path = pathOf(request.target);
     if (healthHere && health.handles(path))
-      return health.answer(std::move(request), std::move(respond), *p->workers);
+      return health.answer(std::move(request), std::move(respond), *p->probe);
     if (p->side->handles(path)) {
       auto answer = [p, request = std::move(request), respond = std::move(respond)]() mutable {
         auto started = std::chrono::steady_clock::now();
@@ -192,7 +196,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
     separate.ioThreads = 1;
     auto operations = HttpsServer::start(separate, [p, health](HttpRequest request, Responder respond) {
       std::string path = pathOf(request.target);
-      if (health.handles(path)) return health.answer(std::move(request), std::move(respond), *p->workers);
+      if (health.handles(path)) return health.answer(std::move(request), std::move(respond), *p->probe);
       respond([] { return toHttp(failure(404, "no such endpoint")); });
     });
     if (auto* message = std::get_if<std::string>(&operations)) return "metrics listener: " + *message;

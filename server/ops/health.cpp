@@ -16,7 +16,7 @@ bool Health::handles(std::string_view path) const {
   return path == "/healthz" || path == "/readyz" || path == "/metrics";
 }
 
-void Health::answer(HttpRequest request, Responder respond, WorkerPool& workers) const {
+void Health::answer(HttpRequest request, Responder respond, WorkerPool& probe) const {
   std::string path = request.target.substr(0, request.target.find('?'));
   if (request.method != "GET" && request.method != "HEAD")
     return respond([] { return text(405, "method not allowed\n"); });
@@ -28,7 +28,7 @@ void Health::answer(HttpRequest request, Responder respond, WorkerPool& workers)
     });
   }
   Repository* db = &store;
-  workers.post([db, respond = std::move(respond)] {
+  probe.post([db, respond = std::move(respond)] {
     try {
       db->players(0, 1);
       respond([] { return text(200, "ready\n"); });

@@ -17,8 +17,8 @@ struct Health {
   Metrics& metrics;
 
   bool handles(std::string_view path) const;
-  // /healthz and /metrics at once; /readyz asks the database from a worker.
-  void answer(HttpRequest request, Responder respond, WorkerPool& workers) const;
+  // /healthz and /metrics at once; /readyz asks the database on `probe`'s thread.
+  void answer(HttpRequest request, Responder respond, WorkerPool& probe) const;
 };
 
 }  // namespace vandrel::server

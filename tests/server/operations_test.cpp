@@ -10,11 +10,13 @@
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "server/http/router.hpp"
 #include "server/ops/client_address.hpp"
 #include "server/ops/options.hpp"
 #include "server/ops/request_record.hpp"
+#include "server/ops/server_log.hpp"
 #include "server/server_fixture.hpp"
 #include "server/test_certificates.hpp"
 
@@ -54,6 +56,39 @@ TEST(LoggedPath, ALibrarysErrorOverSeveralLinesBecomesOne) {
   std::string sent = "abc-123", bad = "a b\n";
   EXPECT_EQ(requestIdFor(&sent), "abc-123");
   EXPECT_NE(requestIdFor(&bad), bad);
+}
+
+TEST(ServerLogTest, EachLineIsOneJsonObjectWithTimeLevelAndTheRequestsFigures) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    ServerLog log(LogSettings{platform::LogLevel::Info, LogFormat::Json, 64, ends[1]});
+    RequestRecord record{"id-1", "GET", "/api/v1/x\"y\\z\n", "x", 200, 3, 4, 56, "203.0.113.5"};
+    log.request(record);
+    platform::logError("store", "ERROR: connection lost\nDETAIL: server closed\n");
+    platform::logDebug("store", "below the level");
+  }  // written before the log goes
+  ::close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_FALSE(lines.back().is_discarded()) << line;
+  }
+  ASSERT_EQ(lines.size(), 2u) << text;
+  EXPECT_EQ(lines[0]["path"], "/api/v1/x\"y\\z\n");
+  EXPECT_EQ(lines[0]["status"], 200);
+  EXPECT_EQ(lines[0]["request_id"], "id-1");
+  EXPECT_EQ(lines[0]["response_bytes"], 4);
+  EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_EQ(lines[1]["level"], "error");
+  EXPECT_EQ(lines[1]["message"], "ERROR: connection lost DETAIL: server closed");
 }
 
 TEST(TrustedProxiesTest, OnlyATrustedSenderNamesTheClientAndOnlyHopsItsProxiesAdded) {
