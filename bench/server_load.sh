@@ -42,7 +42,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-server_args=(--listen 127.0.0.1:0 --data-dir "$work/data" --io-threads "$threads" --bench-hello --log-level warning)
+server_args=(--listen 127.0.0.1:0 --data-dir "$work/data" --io-threads "$threads" --bench-hello --log-level warning
+  --uploads-per-minute 0)
 [[ -n $workers ]] && server_args+=(--worker-threads "$workers")
 "$server" "${server_args[@]}" > "$work/server.log" 2>&1 &
 pid=$!

@@ -2,10 +2,12 @@
 
 #include "base/log.hpp"
 #include "server/admin/admin.hpp"
+#include "server/auth/address_key.hpp"
 #include "server/endpoints/competition_endpoints.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
+#include "server/http/nul_text.hpp"
 #include "server/http/router.hpp"
 #include "server/ops/client_address.hpp"
 #include "server/ops/health.hpp"
@@ -113,7 +115,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
     parts->tls = std::get<TlsFiles>(tls);
   }
 
-  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout);
+  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout, c.postgresql);
   if (auto* message = std::get_if<std::string>(&store)) return "cannot open the database: " + *message;
   parts->store = std::move(std::get<std::unique_ptr<Repository>>(store));
 
@@ -162,18 +164,27 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   options.handshakeTimeout = c.limits.handshakeTimeout;
   options.writeTimeout = c.limits.writeTimeout;
   options.stopGrace = c.limits.stopGrace;
+  options.refusalDrainBytes = c.refusalDrainBytes;
+  options.refusalDrainTime = c.refusalDrainTime;
+  options.maxConnections = c.maxConnections;
+  options.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
+  options.ipv6PrefixBits = c.ipv6PrefixBits;
   options.refusal = [](int status, std::string_view reason) {
     return toHttp(failure(status, std::string(reason)));
   };
   bool healthHere = !c.metricsPort;
   // The io threads read and write; anything that may wait (storage) goes to the workers.
   auto handler = [p, health, healthHere](HttpRequest request, Responder respond) {
-    if (p->proxies)
+    if (p->proxies) {
       request.peer = p->proxies->clientAddress(request.peer, request.header("x-forwarded-for"),
                                                request.header("forwarded"));
+      request.peerKey = addressKey(request.peer, p->config.ipv6PrefixBits);
+    }
     std::string path = pathOf(request.target);
     if (healthHere && health.handles(path))
       return health.answer(std::move(request), std::move(respond), *p->probe);
+    if (carriesNul(request))
+      return respond([] { return toHttp(failure(400, "text must not hold a NUL character")); });
     if (p->side->handles(path)) {
       auto answer = [p, request = std::move(request), respond = std::move(respond)]() mutable {
         auto started = std::chrono::steady_clock::now();

@@ -60,6 +60,22 @@ Option nested(std::string name, std::string help, std::function<Field&(ServerCon
   return o;
 }
 
+Option seconds(std::string name, std::string help, std::function<std::chrono::seconds&(ServerConfig&)> at,
+               std::int64_t low) {
+  Option o{std::move(name), "S", std::move(help), nullptr, nullptr};
+  o.shown = [at](const LaunchSettings& s) {
+    auto copy = s.server;
+    return std::to_string(at(copy).count());
+  };
+  o.set = [at, low](LaunchSettings& s, const std::string& text) -> std::optional<std::string> {
+    auto n = integer(text);
+    if (!n || *n < low || *n > 86'400) return "needs seconds from " + std::to_string(low) + " to 86400";
+    at(s.server) = std::chrono::seconds(*n);
+    return std::nullopt;
+  };
+  return o;
+}
+
 Option milliseconds(std::string name, std::string help,
                     std::function<std::chrono::milliseconds&(ServerConfig&)> at) {
   Option o{std::move(name), "MS", std::move(help), nullptr, nullptr};
@@ -299,14 +315,70 @@ const std::vector<Option>& options() {
         "wrong-gift-codes-per-hour", "refused gift codes per account and hour, then all refused",
         [](ServerConfig& c) -> int& { return c.social.wrongGiftCodesPerHour; }, 0, 1'000'000));
     t.push_back(nested<int>(
+        "wrong-invite-codes-per-hour", "refused invite codes per account and hour, then all refused",
+        [](ServerConfig& c) -> int& { return c.social.wrongInviteCodesPerHour; }, 0, 1'000'000));
+    t.push_back(nested<int>(
+        "wrong-codes-per-hour-per-address", "refused gift or invite codes per client address and hour",
+        [](ServerConfig& c) -> int& { return c.social.wrongCodesPerHourPerAddress; }, 0, 1'000'000));
+    t.push_back(number("uploads-per-minute", "progress uploads per account and minute (0: none); 503 past it",
+                       &ServerConfig::uploadsPerMinutePerAccount, 0, 1'000'000));
+    t.push_back(nested<int>(
+        "restore-points", "restore points kept per account (the latest sign-in's always)",
+        [](ServerConfig& c) -> int& { return c.history.maxRestorePoints; }, 1, 10'000));
+    t.push_back(nested<std::int64_t>(
+        "restore-point-bytes", "their documents' total size per account",
+        [](ServerConfig& c) -> std::int64_t& { return c.history.maxRestorePointBytes; }, 1024,
+        std::int64_t{1} << 32));
+    t.push_back(nested<std::int64_t>(
+        "token-lifetime", "seconds a bearer token lives after its last use (0: forever)",
+        [](ServerConfig& c) -> std::int64_t& { return c.tokenLifetimeSeconds; }, 0,
+        std::int64_t{10} * 365 * 86'400, "S"));
+    t.push_back(nested<std::size_t>(
+        "max-connections", "open connections in all; at it the oldest idle one closes",
+        [](ServerConfig& c) -> std::size_t& { return c.maxConnections; }, 1, 1'000'000));
+    t.push_back(nested<std::size_t>(
+        "max-connections-per-address", "open connections per client address",
+        [](ServerConfig& c) -> std::size_t& { return c.maxConnectionsPerAddress; }, 1, 1'000'000));
+    t.push_back(nested<int>(
+        "ipv6-prefix-bits", "per-address limits count an IPv6 address by this prefix",
+        [](ServerConfig& c) -> int& { return c.ipv6PrefixBits; }, 1, 128));
+    t.push_back(nested<std::size_t>(
+        "refusal-drain-bytes", "what a refused request may still send before the close",
+        [](ServerConfig& c) -> std::size_t& { return c.refusalDrainBytes; }, 0, 1 << 30));
+    t.push_back(
+        milliseconds("refusal-drain-time", "how long a refused request's rest is read",
+                     [](ServerConfig& c) -> std::chrono::milliseconds& { return c.refusalDrainTime; }));
+    t.push_back(seconds(
+        "postgresql-connect-timeout", "connecting to PostgreSQL, login included",
+        [](ServerConfig& c) -> std::chrono::seconds& { return c.postgresql.connect; }, 2));
+    t.push_back(
+        milliseconds("postgresql-statement-timeout", "one PostgreSQL statement, then 503",
+                     [](ServerConfig& c) -> std::chrono::milliseconds& { return c.postgresql.statement; }));
+    t.push_back(seconds(
+        "postgresql-keepalive-idle", "TCP keepalives on idle PostgreSQL connections",
+        [](ServerConfig& c) -> std::chrono::seconds& { return c.postgresql.keepaliveIdle; }, 1));
+    t.push_back(nested<std::int64_t>(
+        "longest-run", "seconds of play a competition run may last (bounds its score)",
+        [](ServerConfig& c) -> std::int64_t& { return c.competition.longestRunSeconds; }, 1, 86'400, "S"));
+    t.push_back(nested<int>(
         "friend-adds-per-day", "friends an account may add per day",
         [](ServerConfig& c) -> int& { return c.social.friendAddsPerDay; }, 0, 1'000'000));
     t.push_back(nested<int>(
         "max-friends", "friends per account", [](ServerConfig& c) -> int& { return c.social.maxFriends; }, 0,
         1'000'000));
     t.push_back(nested<int>(
-        "text-messages-per-number-per-day", "phone codes sent to one number per day",
+        "text-messages-per-number-per-account-per-day",
+        "phone codes one account has sent to one number per day",
+        [](ServerConfig& c) -> int& { return c.competition.phoneLimits.perNumberPerAccountPerDay; }, 0,
+        1'000'000));
+    t.push_back(nested<int>(
+        "text-messages-per-number-per-day",
+        "phone codes to one number per day from all accounts; past it only slowed",
         [](ServerConfig& c) -> int& { return c.competition.phoneLimits.perNumberPerDay; }, 0, 1'000'000));
+    t.push_back(nested<std::int64_t>(
+        "text-message-slowed-interval", "seconds between codes to a number past its daily ceiling",
+        [](ServerConfig& c) -> std::int64_t& { return c.competition.phoneLimits.slowedSecondsPerNumber; }, 0,
+        86'400, "S"));
     t.push_back(nested<int>(
         "text-messages-per-account-per-day", "phone codes one account asks for per day",
         [](ServerConfig& c) -> int& { return c.competition.phoneLimits.perAccountPerDay; }, 0, 1'000'000));

@@ -207,7 +207,7 @@ TEST(QuickRoutes, AnswerWhileEveryWorkerWaitsAndTheOthersWaitForAWorker) {
   router.setWorkers([&](std::function<void()> job) { stalled.push_back(std::move(job)); });
   router.setObserver([](const RequestRecord&) {});
   auto ask = [&](const std::string& path, std::optional<int>& status) {
-    HttpRequest request{"GET", std::string(kApiPrefix) + path, {}, {}, "127.0.0.1"};
+    HttpRequest request{"GET", std::string(kApiPrefix) + path, {}, {}, "127.0.0.1", "127.0.0.1"};
     router.dispatch(std::move(request), [&status](MakeResponse make) { status = make().status; });
   };
   std::optional<int> clock, user, missing;

@@ -29,6 +29,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::st
   std::vector<std::string> args = {VANDREL_SERVER_BINARY, "--listen", options.listen, "--data-dir",
                                    dataDir_.string()};
   if (!database.empty()) args.insert(args.end(), {"--database", database});
+  // The tests' players upload far faster than a person plays.
+  args.insert(args.end(), {"--uploads-per-minute", "0"});
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   int stalled[2] = {-1, -1};
   if (options.stalledLog && pipe(stalled) != 0) return;
