@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +37,10 @@ class HttpsClient {
   // Connects to HOST:PORT at ADDRESS without asking DNS ("game.test:8443:127.0.0.1"), so a test
   // reaches a server by the name its certificate carries.
   void resolve(const std::string& hostPortAddress);
+
+  // Waits until the server closes the connection the last request used (true), or `limit`
+  // passes with it still open (false); also true when there is no open connection.
+  bool waitUntilTheServerCloses(std::chrono::milliseconds limit);
 
  private:
   CURL* curl_;
