@@ -182,4 +182,7 @@ inline constexpr Range<std::string> none{};
   K(text, InviteCode_failed, "InviteCode_failed", none)   \
   K(text, Register_process_not_complate, "Register_process_not_complate", none)
 
-#define VANDREL_STORED_KEYS(K, T) VANDREL_LOCAL_KEYS(K, T) VANDREL_ACCOUNT_KEYS(K)
+// Voice mode: 0 on the try entered from the free-ball panel, 1 after its first kick.
+#define VANDREL_VOICE_KEYS(K) K(int32, TryCount, "TryCount", count)
+
+#define VANDREL_STORED_KEYS(K, T) VANDREL_LOCAL_KEYS(K, T) VANDREL_ACCOUNT_KEYS(K) VANDREL_VOICE_KEYS(K)
