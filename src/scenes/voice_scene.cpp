@@ -19,6 +19,7 @@
 #include "game/sounds/game_clips.hpp"
 #include "scenes/ad_router.hpp"
 #include "scenes/play_scene_kit.hpp"
+#include "scenes/toast_layer.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -163,6 +164,7 @@ void buildVoiceCanvas(engine::World& world, game::VoiceMove& move) {
 
 void buildVoiceScene(engine::World& world) {
   ensureAdRouter(world);
+  ensureToastLayer(world);  // the microphone's failure is a toast, also when entered directly
   game::addGameClips(world.subsystem<engine::AudioSystem>().clips());
   Object& pitch = world.create("VoicePitch");
   solidBox(pitch, "Field", "Ground", {{0.0f, -0.5f, 8.0f}, {24.0f, 1.0f, 30.0f}}, ui_kit::colours::kPitch);
