@@ -9,6 +9,8 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/scene3d/camera.hpp"
+#include "engine/scene3d/light.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/world_text.hpp"
 #include "engine/ui/image.hpp"
@@ -75,6 +77,7 @@ void buildWindow(Object& building, const WindowPlace& place) {
     b.transform().setLocalPosition({-0.9f + 0.9f * static_cast<float>(i), -0.7f, 0.8f});
     engine::RigidBodySettings body;
     body.mass = 0.4f;
+    body.isKinematic = true;  // the trigger's onCreate runs as it is added, before it has them
     trigger.BallsPhysic.push_back(&b.add<engine::RigidBody>(body));
     b.add<engine::Collider>(engine::Collider::sphere(0.3f));
     b.add<engine::MeshRenderer>(
@@ -112,7 +115,7 @@ Object& buildVoiceBall(engine::World& world) {
 
 void buildFootballer(engine::World& world, game::VoiceMove& move) {
   Object& player = world.create("Character");
-  player.transform().setPosition(kSpot + glm::vec3(-0.6f, -0.3f, -1.0f));
+  player.transform().setPosition(kSpot + glm::vec3(-0.9f, -0.3f, -0.9f));
   Object& model = game::play::buildFigure(player, game::play::Figure::Footballer);
   if (auto* animator = model.get<engine::Animator>()) animator->setEnabled(false);
   move.Character = &player;
@@ -129,7 +132,9 @@ void buildVoiceCanvas(engine::World& world, game::VoiceMove& move) {
                 colours::kGold);
   Object& balls =
       ui_kit::box(top, "BallsBox", {1.0f, 0.5f}, {170.0f, 80.0f}, {-100.0f, 0.0f}, colours::kCard);
-  hud.BallsCounter = &ui_kit::label(balls, "BallsCounter", "۰", 40.0f, {0.5f, 0.5f}, {150.0f, 70.0f});
+  ui_kit::circle(balls, "BallIcon", {0.0f, 0.5f}, 44.0f, {36.0f, 0.0f}, colours::kText);
+  hud.BallsCounter =
+      &ui_kit::label(balls, "BallsCounter", "۰", 40.0f, {0.5f, 0.5f}, {90.0f, 70.0f}, {26.0f, 0.0f});
 
   // The loudness bar up the left edge: it fills from the bottom with the loudest moment.
   Object& frame =
@@ -148,16 +153,32 @@ void buildVoiceCanvas(engine::World& world, game::VoiceMove& move) {
 
   Object& start = canvas.addChild("StartMenu");
   start.add<engine::ui::RectTransform>().stretch();
-  ui_kit::captionCard(start, "ShoutHint", "بلند فریاد بزن تا توپ به پنجره بخورد", {0.5f, 0.3f},
+  ui_kit::captionCard(start, "ShoutHint", "بلند فریاد بزن تا توپ به پنجره بخورد", {0.5f, 0.8f},
                       {640.0f, 96.0f}, 32.0f)
       .setActive(true);
-  ui_kit::bind(ui_kit::button(start, "PlayScreemBtn", "فریاد", {0.5f, 0.15f}, {320.0f, 110.0f}, {0.0f, 0.0f}),
+  ui_kit::bind(ui_kit::button(start, "PlayScreemBtn", "فریاد", {0.8f, 0.07f}, {220.0f, 100.0f}, {0.0f, 0.0f}),
                move, &game::VoiceMove::PlayScreem);
   move.mainmenu = &start;
 
   Object& banner = ui_kit::popup(canvas, "RewardBanner", "", {0.5f, 0.78f});
   hud.RewardBanner = &banner;
   hud.RewardText = banner.findChild("RewardBannerText")->get<engine::ui::TextLabel>();
+}
+
+// A still camera low behind the ball, so the whole window column stands above the ball on a
+// portrait screen and the flight can be followed to the glass.
+void buildVoiceCamera(engine::World& world) {
+  Object& camera = world.create("Main Camera");
+  camera.setTag(engine::Camera::kMainTag);
+  engine::CameraSettings lens;
+  lens.fieldOfView = kCameraFieldOfView;
+  camera.add<engine::Camera>(lens);
+  camera.transform().setPosition(kSpot + glm::vec3(0.0f, 3.2f, -7.5f));
+  camera.transform().lookAt({0.0f, 3.6f, kWallZ * 0.55f});
+  Object& sun = world.create("Sun");
+  sun.add<engine::Light>(
+      engine::LightSettings{engine::LightType::Directional, glm::vec3(1.0f), 1.0f, 10.0f, 30.0f});
+  sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
 }
 
 }  // namespace
@@ -174,7 +195,7 @@ void buildVoiceScene(engine::World& world) {
   auto& move = *ball.get<game::VoiceMove>();
   buildFootballer(world, move);
   buildVoiceCanvas(world, move);
-  buildCameraAndLight(world, kSpot);
+  buildVoiceCamera(world);
 }
 
 }  // namespace vandrel::scenes
