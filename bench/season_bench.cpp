@@ -9,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
 
@@ -24,10 +25,11 @@ struct SeasonRun {
     world = std::make_unique<engine::World>(engine::WorldOptions{&services, 3});
     scenes::registerBuildList(world->scenes());
     auto& prefs = *services.prefs;
-    prefs.setInt("MaxSeason", scenes::kSeasonCount);
-    prefs.setInt("Season", season);
-    prefs.setInt("LoadLevelNumber", map);
-    prefs.setInt("Tutorial", 1);
+    game::Prefs typed(prefs);
+    typed.set(game::keys::MaxSeason, scenes::kSeasonCount);
+    typed.set(game::keys::Season, season);
+    typed.set(game::keys::LoadLevelNumber, map);
+    typed.set(game::keys::Tutorial, 1);
     game::writeBalls(prefs, 1000, static_cast<int>(services.settings->integer("integrity.offset")));
     game::writeBestLevel(prefs, (season - 1) * 10 + map,
                          static_cast<int>(services.settings->integer("integrity.offset")));

@@ -15,7 +15,7 @@
 namespace vandrel::platform {
 
 void Services::pump() {
-  if (diskPrefs) diskPrefs->retryDue();
+  if (diskPrefs) diskPrefs->saveDue();
   if (device) device->pump();
   if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
   if (launcher) launcher->reap();

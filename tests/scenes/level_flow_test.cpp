@@ -1,7 +1,12 @@
 // Attempts, ball charges, goals, giving up and the season end, on the real season scenes.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "platform/sqlite_prefs_store.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -237,4 +242,56 @@ TEST_F(LevelFlow, AStoredMapOutsideTheSeasonStartsAtTheNearestMap) {
     EXPECT_EQ(w.ball().MapNumber, c.map) << c.stored;
     EXPECT_NEAR(w.ballPosition().z, 60.0f * static_cast<float>(c.map), 0.01f);
   }
+}
+
+// The attempt's events on the store the game runs on: a goal is one commit (the level with its
+// tag and the chest ball), a crash commits nothing (its counters wait), and the next start at the
+// frontier charges the ball in one commit with the kicked-ball flag cleared.
+TEST(LevelFlowOnDisk, EachEventOfAnAttemptIsOneCommitAndItsCountersWait) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vandrel-level-commits-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    playtest::PlayWorld w;
+    auto disk = platform::SqlitePrefsStore::open(dir / "prefs.db", *w.services().clock);
+    for (const auto& [key, value] : w.prefs().entries()) disk->write(key, value, platform::Durability::Now);
+    platform::SqlitePrefsStore& store = *disk;
+    w.services().prefs = std::move(disk);
+    w.setBestLevel(2);
+    w.setBalls(5);
+    w.loadSeason(1, 2);
+    auto commitsOf = [&](const std::function<void()>& event) {
+      const std::uint64_t before = store.commits();
+      event();
+      return store.commits() - before;
+    };
+    EXPECT_EQ(commitsOf([&] {
+                w.placeBall({0.0f, 0.5f, 49.5f});
+                w.frames(2);
+              }),
+              1u)
+        << "the goal";
+    EXPECT_EQ(w.bestLevel(), 3);
+    EXPECT_EQ(w.prefs().getInt("BallChest"), 1) << "the chest ball came with the goal";
+    EXPECT_EQ(commitsOf([&] { w.run(2.5); }), 0u) << "the chest shows it; the next start charges nothing";
+
+    w.blockFirstKick();
+    EXPECT_EQ(commitsOf([&] {
+                w.tap();
+                w.run(1.0);
+              }),
+              0u)
+        << "the kick and the crash: the kicked-ball flag and the miss count wait";
+    EXPECT_EQ(w.prefs().getInt("LostBall"), 1);
+    EXPECT_EQ(commitsOf([&] { w.run(1.0); }), 1u) << "the next start charges the ball";
+    EXPECT_TRUE(w.ball().isReady);
+    EXPECT_EQ(w.balls(), 4);
+    EXPECT_EQ(w.prefs().getInt("LostBall"), 0);
+    EXPECT_EQ(platform::SqlitePrefsStore::open(dir / "prefs.db", *w.services().clock,
+                                               platform::SqlitePrefsStore::Access::Reader)
+                  ->getInt("LossCountSkip"),
+              1)
+        << "the waiting miss count went with that commit";
+  }
+  std::filesystem::remove_all(dir);
 }

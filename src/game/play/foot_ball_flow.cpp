@@ -233,13 +233,16 @@ void FootBallHandler::Ready() {
   hideUi(ShootUI);
 
   int best = prefs.get(keys::BestLevel);
-  if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
-    int balls = prefs.get(keys::Balls);
-    if (balls > 0 && prefs.get(keys::SpecialBall02) != 2) writeBalls(balls - 1);
-    signals.ballsChanged();
-  }
-
-  prefs.set(keys::LostBall, 0);
+  // The last attempt's ball is charged and the kicked-ball flag cleared in one commit: a kill
+  // between the two would charge it again at the next start.
+  prefs.transaction([&] {
+    if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
+      int balls = prefs.get(keys::Balls);
+      if (balls > 0 && prefs.get(keys::SpecialBall02) != 2) writeBalls(balls - 1);
+      signals.ballsChanged();
+    }
+    prefs.set(keys::LostBall, 0);
+  });
   GoalDone = LoseDone = endShooting = RePosCalled = generateAgent = false;
 
   int balls = prefs.get(keys::Balls);
@@ -282,7 +285,13 @@ void FootBallHandler::Ready() {
 
 // ---- goal
 
+// A goal's writes (the level passed with its tag, the chest ball, the ball level, the spent special
+// balls, the cleared counters) reach the disk in one commit.
 void FootBallHandler::goalAction() {
+  prefs().transaction([this] { scoreGoal(); });
+}
+
+void FootBallHandler::scoreGoal() {
   Prefs prefs = this->prefs();
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
@@ -306,6 +315,8 @@ void FootBallHandler::goalAction() {
     }
     signals.uiEffectsOff();
     if (world().find("gamemanager")) {
+      // The goal's chest ball is stored with the goal; the chest shows it a moment later.
+      prefs.add(keys::BallChest, 1);
       invoke(kChestBallDelay, [this] { AddChestBall(); });
       prefs.erase(keys::NextR);
       prefs.erase(keys::ShowAdsCount);
@@ -371,7 +382,6 @@ void FootBallHandler::GoalBallUiCall() {
 }
 
 void FootBallHandler::AddChestBall() {
-  prefs().add(keys::BallChest, 1);
   signals.chestBallAdded();
 }
 
@@ -416,8 +426,10 @@ void FootBallHandler::crash(engine::Object& hit) {
   else if (hit.childCount())
     if (auto* childMesh = hit.child(0)->get<engine::MeshRenderer>()) tint = childMesh->materialColour();
   endAttemptByContact(&tint);
-  prefs().set(keys::LostBall, 1);
-  prefs().add(keys::LossCountSkip, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::LostBall, 1);
+    prefs().add(keys::LossCountSkip, 1);
+  });
 }
 
 void FootBallHandler::CollideAndDestroy() {
@@ -428,7 +440,14 @@ void FootBallHandler::CollideAndDestroy() {
 
 // ---- giving up, season end and next season
 
+// Giving up the season's levels: the best level back to the season's start, the special balls and
+// the map, in one commit.
 void FootBallHandler::NoBallBuy() {
+  prefs().transaction([this] { giveUpSeason(); });
+  invoke(kReloadDelay, [this] { ReLoadScene(); });
+}
+
+void FootBallHandler::giveUpSeason() {
   Prefs prefs = this->prefs();
   noBallBuybool = true;
   int best = prefs.get(keys::BestLevel);
@@ -440,7 +459,6 @@ void FootBallHandler::NoBallBuy() {
   MapHandler();
   RePosition();
   prefs.set(keys::LoadLevelNumber, 0);
-  invoke(kReloadDelay, [this] { ReLoadScene(); });
 }
 
 void FootBallHandler::ReLoadScene() {
@@ -464,25 +482,31 @@ void FootBallHandler::NextSeason() {
   }
   // One past the last season is stored as it is: the game then starts over at season 1.
   const int next = prefs.get(keys::Season) + 1;
-  prefs.set(keys::Season, next);
   if (next > prefs.get(keys::MaxSeason)) {
+    prefs.set(keys::Season, next);
     signals.seasonsFinished();
     invoke(kRestartDelay, [this] { GameFinishedRestart(); });
     return;
   }
-  prefs.set(keys::LoadLevelNumber, 0);
-  if (!releaseBonus) {
+  // The next season, its first map and the special balls back in one commit.
+  prefs.transaction([&] {
+    prefs.set(keys::Season, next);
+    prefs.set(keys::LoadLevelNumber, 0);
+    if (releaseBonus)
+      for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
+        if (prefs.get(key) == 3) prefs.set(key, 1);
+  });
+  if (releaseBonus)
+    world().loadScene("Bonus");
+  else
     world().loadScene(next);
-    return;
-  }
-  for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
-    if (prefs.get(key) == 3) prefs.set(key, 1);
-  world().loadScene("Bonus");
 }
 
 void FootBallHandler::GameFinishedRestart() {
-  prefs().set(keys::LoadLevelNumber, 0);
-  prefs().set(keys::Season, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::LoadLevelNumber, 0);
+    prefs().set(keys::Season, 1);
+  });
   world().loadScene(1);
 }
 

@@ -133,6 +133,9 @@ class FootBallHandler : public engine::Component, public BallController {
  private:
   void kick(float side);
   void crash(engine::Object& hit);
+  // The bodies of goalAction and NoBallBuy, each run inside one store transaction.
+  void scoreGoal();
+  void giveUpSeason();
   // The crash steps shared by a defender and a hazard; the effect tinted with `tint`.
   void endAttemptByContact(const glm::vec4* tint);
   void finishGoal(bool medalCounted);

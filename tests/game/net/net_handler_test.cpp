@@ -249,7 +249,8 @@ TEST(NetRequests, EveryOperationHasItsPathBodyAndOfflineRule) {
   EXPECT_EQ(nlohmann::json::parse(r::Register("id").body),
             (nlohmann::json{{"provider", "google"}, {"token", "id"}}));
   EXPECT_EQ(r::gust().offline, Offline::SetFlag);
-  EXPECT_EQ(r::gust().failureFlag, "gust_faild");
+  ASSERT_TRUE(r::gust().failureFlag);
+  EXPECT_EQ(r::gust().failureFlag->name, "gust_faild");
   EXPECT_EQ(r::user_best_level().offline, Offline::Nothing);
   EXPECT_EQ(r::CupStatus().offline, Offline::NoTest);
   EXPECT_EQ(r::AddFriend("c").offline, Offline::ShowMessage);

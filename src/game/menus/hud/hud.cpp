@@ -105,8 +105,10 @@ void Hud::PlayNewBall() {
       std::end(kBallUnlockLevels))
     return;
   setShown(NewBallAnim, true);
-  prefs().set(keys::NewItem, 1);
-  prefs().set(keys::BallNewItem, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::NewItem, 1);
+    prefs().set(keys::BallNewItem, 1);
+  });
   setShown(BallMenuBtnNewItem, true);
   setShown(MenuBtnNewItem, true);
   invoke(kNoticeSeconds, [this] { PlayNewBallOff(); });
@@ -120,8 +122,10 @@ void Hud::PlayMedalClaimAnim() {
   setShown(MenuBtnNewItem, true);
   setShown(MedalMenuBtnNewItem, true);
   setShown(NewMedalClaimAnim, true);
-  prefs().set(keys::NewItem, 1);
-  prefs().set(keys::MedalNewItem, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::NewItem, 1);
+    prefs().set(keys::MedalNewItem, 1);
+  });
   invoke(kNoticeSeconds, [this] { PlayMedalClaimAnimOff(); });
 }
 
