@@ -85,11 +85,14 @@ TEST_F(VoiceMode, ABandOutsideTheListDoesNothing) {
 
 TEST_F(VoiceMode, AMissedKickEndsTheTryOnceTheBallIsAtRest) {
   // A weak band that lands short of the building.
+  engine::Object& endMenu = w.world().create("TestEndMenu");
+  endMenu.setActive(false);
+  move().EndMenu = &endMenu;
   move().shootLimits.push_back({0.0f, 1.0f, 20.0f, 10.0f});
   move().ShootBTN(3);
   w.run(12.0);
   EXPECT_EQ(w.balls(), 10);
-  EXPECT_TRUE(move().EndMenu.get() == nullptr || move().EndMenu.get()->activeSelf());
+  EXPECT_TRUE(endMenu.activeSelf());
   EXPECT_EQ(w.world().activeSceneName(), "VoiceMode") << "a first try waits at the end menu";
 
   // The second try goes back to the season at once.
@@ -117,4 +120,10 @@ TEST_F(VoiceMode, LeavingGoesToTheStoredSeasonOrToTheStart) {
     EXPECT_EQ(w.world().activeSceneName(), c.scene) << c.season;
     EXPECT_EQ(w.prefs().getInt("TryCount"), 0);
   }
+  // Until the scene has its pause menu, the Back key is the way out.
+  w.loadScene("VoiceMode");
+  w.prefs().setInt("Season", 2);
+  w.world().input().queueBack(true);
+  w.frames(3);
+  EXPECT_EQ(w.world().activeSceneName(), "2");
 }

@@ -21,7 +21,9 @@ void VoiceHud::RefreshBalls() {
 }
 
 void VoiceHud::ShowReward(int balls) {
-  RewardText.with([&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(balls)); });
+  RewardText.with([&](engine::ui::TextLabel& l) {
+    l.text = engine::persianDigits(std::to_string(balls)) + " توپ جایزه";
+  });
   RewardBanner.with([](engine::Object& o) {
     // Off and on again, so a banner that is up restarts its entrance.
     o.setActive(false);

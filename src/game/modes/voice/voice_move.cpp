@@ -103,7 +103,11 @@ void VoiceMove::listen() {
 }
 
 void VoiceMove::onUpdate() {
-  if (world().input().backPressed() && !shown(EndMenu)) setPaused(!shown(PauseMenu));
+  if (world().input().backPressed() && !shown(EndMenu)) {
+    // A scene built without its pause menu still has a way out.
+    if (!PauseMenu.get()) return ExitVolumeScene();
+    setPaused(!shown(PauseMenu));
+  }
   VoiceBar.with([this](engine::ui::Image& bar) { bar.colour = barColour(three, foure, bar.fillAmount()); });
   listen();
   if (kicked_ && !endScheduled_) watchFlight();
@@ -190,7 +194,9 @@ void VoiceMove::endTryLater() {
 }
 
 void VoiceMove::endTry() {
-  if (TryCount <= 0) {
+  // Without an end menu in the scene a first try leaves as its exit would, rather than strand
+  // the player at the building.
+  if (TryCount <= 0 && EndMenu.get()) {
     setShown(EndMenu, true);
     return;
   }
