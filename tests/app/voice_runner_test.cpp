@@ -48,7 +48,9 @@ TEST_F(VoiceRunner, AShoutBreaksTheWindowOfItsBandAndItPaysOnce) {
   nlohmann::json r = shoutAt(writeShout("shout.wav", 0.1f), 8.0);  // loudness 10: the window worth 5
   EXPECT_EQ(r["prefs"]["Balls"], 15);
   EXPECT_EQ(r["prefs"]["encod1"], vandrel::game::integrityTag(15, kIntegrityOffset));
-  EXPECT_EQ(r["prefs"]["TryCount"], 1);
+  // The try is over 3 s after the window: with no end menu in the scene yet, back to the season.
+  EXPECT_EQ(r["prefs"]["TryCount"], 0);
+  EXPECT_EQ(r["scene"]["name"], "1");
   EXPECT_NE(r["prefs"]["LastRewardTime"], "");
   EXPECT_EQ(designEvents(r, "MRShout"), 1);
 }
@@ -56,6 +58,7 @@ TEST_F(VoiceRunner, AShoutBreaksTheWindowOfItsBandAndItPaysOnce) {
 TEST_F(VoiceRunner, SilenceKicksNothing) {
   nlohmann::json r = shoutAt(writeShout("silence.wav", 0.0f), 5.0);
   EXPECT_EQ(r["prefs"]["Balls"], 10);
+  EXPECT_EQ(r["scene"]["name"], "VoiceMode") << "still listening";
   EXPECT_EQ(r["prefs"].value("TryCount", 0), 0);
   EXPECT_EQ(r["prefs"].value("LastRewardTime", ""), "");
   EXPECT_EQ(designEvents(r, "MRShout"), 0);

@@ -86,7 +86,7 @@ void VoiceMove::listen() {
     // Played for its output samples only: the source stays muted (no echo of the shout).
     _audio.with([](engine::SoundSource& s) { s.play(); });
   }
-  if (!screamFlag || waitingForMic_) return;
+  if (!screamFlag || waitingForMic_ || shown(PauseMenu)) return;
   float level = 0.0f;
   if (engine::SoundSource* source = _audio.get()) {
     source->outputData(samples_, 0);
@@ -115,7 +115,8 @@ void VoiceMove::onUpdate() {
 
 void VoiceMove::Shoot(float voice) {
   Prefs prefs(world());
-  if (TryCount == 0) prefs.add(keys::TryCount, 1);
+  // Set rather than added: a first try whose shouts fit no band must not count past the video try.
+  if (TryCount == 0) prefs.set(keys::TryCount, 1);
   std::optional<std::size_t> band = bandFor(shootLimits, voice);
   if (!band) {
     // No kick: the shout is over and the shout button is back.
