@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "engine/anim/animator.hpp"
+#include "game/ads/ad_admin.hpp"
 #include "game/modes/voice/voice_move.hpp"
 #include "game/modes/voice/window_trigger.hpp"
 #include "play_fixture.hpp"
@@ -51,6 +53,8 @@ TEST_F(VoiceMode, EachBandsKickBreaksItsWindowAndItPaysOnce) {
     std::map<std::string, engine::Handle<game::WIndowTrigger>> windows;
     for (const char* name : {"WindowLow", "WindowMiddle", "WindowHigh"}) windows[name] = window(name);
     move().ShootBTN(c.band);
+    engine::Object* model = move().Character.get()->child(0);
+    EXPECT_TRUE(model->get<engine::Animator>()->enabled()) << "the footballer kicks as the ball waits";
     w.run(1.3);
     EXPECT_FALSE(move().kicked()) << "the kick waits 1.4 s";
     w.run(3.0);
@@ -126,4 +130,15 @@ TEST_F(VoiceMode, LeavingGoesToTheStoredSeasonOrToTheStart) {
   w.world().input().queueBack(true);
   w.frames(3);
   EXPECT_EQ(w.world().activeSceneName(), "2");
+}
+
+TEST_F(VoiceMode, TheMrShoutVideoGivesTheSecondTry) {
+  move().ShootBTN(1);
+  w.run(1.5);
+  w.prefs().setInt("TryCount", 1);  // as the first shout of the visit left it
+  ASSERT_TRUE(game::grantVideoReward(w.world(), "MrShout"));
+  w.run(0.6);
+  EXPECT_EQ(w.world().activeSceneName(), "VoiceMode");
+  EXPECT_EQ(move().TryCount, 1);
+  EXPECT_FALSE(move().kicked()) << "a fresh ball on the spot";
 }
