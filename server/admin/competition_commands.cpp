@@ -72,7 +72,8 @@ int usage(std::ostream& err, const std::string& why) {
   err << why << "\n"
       << "usage: tournament|cup open [--start UNIX] (--finish UNIX | --days N | --hours N) [--caption TEXT] "
          "[--prizes 1:300:30,...,rest:10:1]\n"
-         "       tournament|cup close ID | list | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+         "       tournament|cup close ID | list | prizes ID TABLE | board ID | held ID | remove-score ID "
+         "ACCOUNT\n"
          "       cup caption ID TEXT;  sms-outbox [--latest N]\n"
          "       every command takes --now UNIX\n";
   return 2;
@@ -165,6 +166,12 @@ int competitionCommand(Repository& store, CompetitionKind kind, const Parsed& p,
           << row.displayName.value_or("") << "  " << row.score << "\n";
     return 0;
   }
+  if (verb == "held" && id && p.words.size() == 3) {
+    if (auto why = ownKind()) return refused(err, why);
+    for (const auto& held : store.heldScores(*id))
+      out << "account " << held.account << "  " << held.scoreText << "  at " << held.receivedAt << "\n";
+    return 0;
+  }
   if (verb == "remove-score" && id && p.words.size() == 4) {
     auto account = integer(p.words[3]);
     if (!account) return usage(err, "remove-score takes a competition id and an account id");
@@ -211,7 +218,8 @@ int runCompetitionAdmin(Repository& store, const std::vector<std::string>& args,
   if (args[0] == "help") {
     out << "  tournament open --days 7 [--start UNIX] [--prizes 1:300:30,2:200:20,3:100:10,rest:10:1]\n"
            "  cup open --start UNIX --finish UNIX --caption TEXT\n"
-           "  tournament|cup list | close ID | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+           "  tournament|cup list | close ID | prizes ID TABLE | board ID | held ID | remove-score ID "
+           "ACCOUNT\n"
            "  cup caption ID TEXT\n"
            "  sms-outbox [--latest N]\n"
            "  (each takes --now UNIX in place of the system clock)\n";

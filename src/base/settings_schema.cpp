@@ -73,6 +73,8 @@ std::vector<SettingRule> buildRules() {
       // Seconds of the headless runner's clock from a request to its answer.
       {"net.simulated_latency", T::Number, "0.1", "", 0, 60},
       {"net.log_bodies", T::Flag, "false", ""},
+      // The longest answer body the game reads (bytes); a longer one takes its failure branch.
+      {"net.max_answer_bytes", T::Integer, "1048576", "", 1024, 64 * 1024 * 1024},
       {"app.version", T::Text, quoted("1.0"), ""},
       {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},
