@@ -268,7 +268,8 @@ void seedCompetition(Repository& store, std::int64_t now) {
   if (store.openCompetition(t, &tournament) || store.openCompetition(c, &cup)) return;
   int i = 0;
   for (const char* name : kNames) {
-    std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+    std::string n = std::to_string(i + 1);
+    if (i < 9) n.insert(0, 1, '0');
     auto id = store.createSeedPlayer({"seedplayer" + n, name, "SEED00" + n, "seed:" + n, now - 2 * kHour});
     // Spread and a little uneven, so the board looks played; reached over the last two hours.
     double spread = static_cast<double>((i * 37) % 11) * 13.5;

@@ -189,7 +189,8 @@ std::string toPostgresqlPlaceholders(std::string_view sql, int* parameters) {
     int number = highest + 1;
     if (end > i + 1) std::from_chars(sql.data() + i + 1, sql.data() + end, number);
     highest = std::max(highest, number);
-    out += "$" + std::to_string(number);
+    out.push_back('$');
+    out += std::to_string(number);
     i = end - 1;
   }
   if (parameters) *parameters = highest;
@@ -288,7 +289,8 @@ const std::string& PgDatabase::preparedName(const std::string& sql, const std::s
   std::string key = typeKey + "|" + sql;
   auto it = prepared_.find(key);
   if (it != prepared_.end()) return it->second;
-  std::string name = "s" + std::to_string(prepared_.size() + 1);
+  std::string name = std::to_string(prepared_.size() + 1);
+  name.insert(0, 1, 's');
   Result(run([&](pg_conn* conn) { return PQsendPrepare(conn, name.c_str(), sql.c_str(), count, types); },
              "prepare"));
   return prepared_.emplace(std::move(key), std::move(name)).first->second;

@@ -17,7 +17,9 @@ constexpr std::array<std::string_view, 8> kFallbackPlacements{
     "StartBall", "Bonus", "TourStart", "TourReward", "Avatar", "ChallengeChange", "MrShout", "Profess"};
 
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string out(1, '"');
+  out.append(s).push_back('"');
+  return out;
 }
 
 std::vector<SettingRule> buildRules() {
