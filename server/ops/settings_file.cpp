@@ -62,7 +62,8 @@ std::optional<std::string> flattenJson(const nlohmann::json& object, const std::
       std::string list;
       for (const auto& item : value) {
         if (item.is_structured()) return name + ": a list of plain values";
-        list += (list.empty() ? "" : ",") + (item.is_string() ? item.get<std::string>() : item.dump());
+        if (!list.empty()) list += ',';
+        list += item.is_string() ? item.get<std::string>() : item.dump();
       }
       out[name] = list;
     } else if (value.is_string()) {
