@@ -52,6 +52,7 @@ std::vector<SettingRule> buildRules() {
       // The local ad networks of this machine: whether a request fills, how a shown video ends
       // ("silent": the network never answers), the fill delay and the length of the clip.
       {"ads.local.fill", T::Choice, quoted("yes"), "yes|no"},
+      {"ads.local.native_fill", T::Choice, quoted("yes"), "yes|no"},
       {"ads.local.outcome", T::Choice, quoted("complete"), "complete|skip|fail|silent"},
       {"ads.local.fill_seconds", T::Number, "1.5", "", 0, 600},
       {"ads.local.play_seconds", T::Number, "15", "", 0.1, 600},
@@ -73,6 +74,8 @@ std::vector<SettingRule> buildRules() {
       // Seconds of the headless runner's clock from a request to its answer.
       {"net.simulated_latency", T::Number, "0.1", "", 0, 60},
       {"net.log_bodies", T::Flag, "false", ""},
+      // A downloaded picture (the banners) larger than this is refused while it arrives.
+      {"net.picture_max_bytes", T::Number, "4194304", "", 1024, 67108864},
       {"app.version", T::Text, quoted("1.0"), ""},
       {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},

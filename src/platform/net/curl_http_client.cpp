@@ -15,11 +15,20 @@ struct Transfer {
   HttpRequest request;
   HttpCompletion done;
   std::string body;
+  bool overCap = false;
   char error[CURL_ERROR_SIZE] = {};
 };
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
+  auto* t = static_cast<Transfer*>(user);
+  // The declared length is checked by curl before the body comes; an answer without one (or one
+  // that lies) is cut off here, so it never lands in memory beyond the cap.
+  std::size_t cap = t->request.maxBodyBytes;
+  if (cap > 0 && t->body.size() + size * count > cap) {
+    t->overCap = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  t->body.append(data, size * count);
   return size * count;
 }
 
@@ -79,6 +88,8 @@ void CurlHttpClient::send(HttpRequest request, HttpCompletion done) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (r.maxBodyBytes > 0)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 30L);
   if (parts_->freshConnections) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
@@ -128,7 +139,10 @@ void CurlHttpClient::pump() {
       response.body = std::move(it->body);
       parts_->freshConnections = false;
     } else {
-      response.transport = it->error[0] ? it->error : curl_easy_strerror(msg->data.result);
+      bool overCap = it->overCap || msg->data.result == CURLE_FILESIZE_EXCEEDED;
+      response.transport = overCap        ? answerTooLarge(it->request.maxBodyBytes)
+                           : it->error[0] ? it->error
+                                          : curl_easy_strerror(msg->data.result);
       parts_->freshConnections = true;
     }
     finished.emplace_back(parts_->finish(it), std::move(response));

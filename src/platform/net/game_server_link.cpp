@@ -43,8 +43,10 @@ void GameServerLink::takeUpAddress(bool block) {
 }
 
 void GameServerLink::send(std::string_view method, std::string path,
-                          std::map<std::string, std::string> headers, std::string body, HttpCompletion done) {
+                          std::map<std::string, std::string> headers, std::string body, HttpCompletion done,
+                          std::size_t maxBodyBytes) {
   auto r = std::make_unique<Request>();
+  r->http.maxBodyBytes = maxBodyBytes;
   r->http.method = std::string(method);
   r->http.headers = std::move(headers);
   r->http.body = std::move(body);

@@ -50,8 +50,9 @@ class GameServerLink {
   static std::string urlOf(const std::string& baseUrl, const std::string& path);
 
   // Sends method + base address + path. Headers and body as given; the completion runs from pump().
+  // `maxBodyBytes`: the request's own cap on the answer (HttpRequest::maxBodyBytes).
   void send(std::string_view method, std::string path, std::map<std::string, std::string> headers,
-            std::string body, HttpCompletion done);
+            std::string body, HttpCompletion done, std::size_t maxBodyBytes = 0);
   void pump();
 
   // The base address once known.

@@ -3,6 +3,7 @@
 // link. Completions are delivered from pump(), on the thread that calls it (the main thread).
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,7 +20,13 @@ struct HttpRequest {
   std::string caFile;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
+  // This request's own cap on the answer's body (a downloaded picture's, say); 0: none of its own.
+  // A larger answer is cut off while it arrives and fails in transport.
+  std::size_t maxBodyBytes = 0;
 };
+
+// The transport failure of an answer over the request's cap.
+std::string answerTooLarge(std::size_t maxBodyBytes);
 
 struct HttpResponse {
   long status = 0;        // 0 when no answer came (transport failure)

@@ -14,6 +14,9 @@ void ScriptedHttpClient::pump() {
   due.swap(pending_);
   for (auto& [request, done] : due) {
     HttpResponse response = script_ ? script_(request) : HttpResponse{0, {}, "no server"};
+    // The request's own cap holds here as on the wire.
+    if (request.maxBodyBytes > 0 && response.body.size() > request.maxBodyBytes)
+      response = HttpResponse{0, {}, answerTooLarge(request.maxBodyBytes)};
     if (done) done(response);
   }
 }
