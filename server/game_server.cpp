@@ -6,6 +6,7 @@
 #include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
 #include "server/http/router.hpp"
+#include "server/media/media_files.hpp"
 #include "server/store/open_repository.hpp"
 #include "server/tls/local_ca.hpp"
 
@@ -18,6 +19,7 @@ struct GameServer::Parts {
   Router router;
   TlsFiles tls;
   std::unique_ptr<SideServices> side;  // identity provider and banner metadata, beside the API
+  std::unique_ptr<MediaFiles> media;   // the banner pictures, beside the API
   std::unique_ptr<HttpsServer> https;  // last: stopped and gone before what its handler uses
 };
 
@@ -58,6 +60,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   auto side = addSocialEndpoints(parts->router, *parts->context);
   if (auto* message = std::get_if<std::string>(&side)) return *message;
   parts->side = std::move(std::get<std::unique_ptr<SideServices>>(side));
+  parts->media = std::make_unique<MediaFiles>(c.dataDir);
   if (c.benchHello)
     parts->router.add("GET", "bench/hello", [](const RouteRequest&) {
       return Reply{200, {{{"hello", "world"}}}, {}};
@@ -78,6 +81,8 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](HttpRequest request, Responder respond) {
     if (auto answer = p->side->dispatch(request))
+      return respond([made = std::move(*answer)]() mutable { return std::move(made); });
+    if (auto answer = p->media->dispatch(request))
       return respond([made = std::move(*answer)]() mutable { return std::move(made); });
     if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });
     p->router.dispatch(std::move(request), std::move(respond));
