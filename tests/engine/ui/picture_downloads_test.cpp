@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.hpp"
 #include "engine/ui/picture_downloads.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "platform/net/scripted_http_client.hpp"
+#include "platform/services.hpp"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -140,4 +143,25 @@ TEST(PictureDownloads, ADownloadThatEndsAfterItsOwnerIsGoneCallsNoOne) {
   d.link->pump();
   d.link->pump();
   EXPECT_FALSE(called);
+}
+
+TEST(PictureDownloads, TheWorldsUiKeepsOneCacheForTheRunCappedByTheSetting) {
+  engine::World world;
+  auto& http = dynamic_cast<platform::ScriptedHttpClient&>(world.services().server->transport());
+  http.setScript([](const HttpRequest&) { return HttpResponse{200, greenPng(2, 2), {}}; });
+  world.services().server->setAddress(platform::ServerAddress{"https://game.test/api/v1/", ""});
+  auto& ui = world.subsystem<engine::ui::UiSystem>();
+  ASSERT_EQ(&ui.downloads(), &world.subsystem<engine::ui::UiSystem>().downloads());
+  int answers = 0;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(
+        ui.downloads().fetch("/media/banner.png", [&](const PictureResult& r) { answers += r.ok(); }).ok());
+    world.services().server->pump();
+    world.services().server->pump();
+  }
+  EXPECT_EQ(answers, 2);
+  ASSERT_EQ(http.sent().size(), 1u);
+  EXPECT_EQ(http.sent()[0].maxBodyBytes,
+            static_cast<std::size_t>(world.services().settings->number("net.picture_max_bytes")));
+  EXPECT_GT(http.sent()[0].maxBodyBytes, 0u);
 }
