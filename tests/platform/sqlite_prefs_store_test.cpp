@@ -259,8 +259,9 @@ TEST_F(SqlitePrefsStoreTest, DeferredWritesReachTheFileWithTheNextCommitAPauseTh
 }
 
 // A writer process stores value/tag pairs in transactions and reports every commit through a pipe;
-// it is killed with SIGKILL at a random moment. The store must then hold a matching pair (or
-// nothing) and at least the last value whose commit was reported.
+// it is killed with SIGKILL at a random moment after a random number of its commits (counted, not
+// timed, so a slow machine kills as many writers mid-work as a fast one). The store must then hold
+// a matching pair (or nothing) and at least the last value whose commit was reported.
 TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
   std::mt19937 random(12345);
   std::int32_t reportedEver = 0;
@@ -281,12 +282,22 @@ TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
       }
     }
     ::close(pipeFds[1]);
-    ::usleep(std::uniform_int_distribution<int>(2'000, 40'000)(random));
+    std::int32_t lastReported = 0, v;
+    bool writing = true;
+    for (int commits = std::uniform_int_distribution<int>(1, 8)(random); commits > 0; --commits) {
+      if (::read(pipeFds[0], &v, sizeof v) != sizeof v) {
+        writing = false;
+        break;
+      }
+      lastReported = v;
+    }
+    // Somewhere in the next commits: inside a transaction, in its sync, or between two.
+    ::usleep(std::uniform_int_distribution<int>(0, 5'000)(random));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(writing) << "round " << round << ": the writer stopped by itself";
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-    std::int32_t lastReported = 0, v;
     while (::read(pipeFds[0], &v, sizeof v) == sizeof v) lastReported = v;
     ::close(pipeFds[0]);
 
@@ -297,9 +308,10 @@ TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
     else
       EXPECT_FALSE(store->hasKey("encod1")) << "round " << round;
     EXPECT_GE(balls, lastReported) << "round " << round;
+    // Every writer goes on from what the last one left and had committed before it was killed.
+    EXPECT_GT(lastReported, reportedEver) << "round " << round;
     reportedEver = std::max(reportedEver, lastReported);
   }
-  EXPECT_GT(reportedEver, 30);  // the writer really was writing when it was killed
 }
 
 // A healthy file that cannot be opened for another reason than damage (full disk, a size limit, a

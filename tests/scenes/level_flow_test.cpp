@@ -146,6 +146,10 @@ TEST_F(LevelFlow, AGoalAtTheFrontierRaisesTheBestLevelAndMovesToTheNextMap) {
   EXPECT_TRUE(w.tagsMatch());
   EXPECT_TRUE(w.ball().releaseBonus);
   EXPECT_EQ(progression().back(), "Complete:Season 1:level 3");
+  EXPECT_TRUE(w.world().find("GoalCheer")) << "the crowd cheers the goal";
+  int confetti = 0;
+  w.world().visit([&](engine::Object& o) { return confetti += o.name() == "GoalConfetti", true; });
+  EXPECT_EQ(confetti, 3) << "confetti in three colours";
   EXPECT_FALSE(w.world().find("UICanvas/GoalUI"));
   w.run(0.2);
   EXPECT_TRUE(w.world().find("UICanvas/GoalUI")) << "the goal caption shows after the medal check";
@@ -169,9 +173,9 @@ TEST_F(LevelFlow, AGoalBelowTheFrontierLeavesTheBestLevel) {
 }
 
 TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
-  // A goal at the frontier drops a ball into the season chest; the chest's turn comes after 1.5 s
-  // and, with no chest component in the scene, the season goes on then. Without a chest ball the
-  // season end waits 2.7 s.
+  // A goal at the frontier drops a ball into the season chest; the chest's turn comes 1.5 s after
+  // the season-end caption and, with no chest component in the scene, the season goes on then.
+  // Without a chest ball the season end waits 2.7 s. The caption follows the full progress bar.
   struct Case {
     int best;
     const char* next;
@@ -182,7 +186,7 @@ TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
     play(c.best, 1, 9, 5);
     score();
     EXPECT_TRUE(w.ball().SeasonEnd);
-    w.run(1.7);  // the goal delays, then the reposition shows the season end
+    w.run(1.7 + 1.8);  // the goal delays, the reposition shows the full bar, then the season end
     EXPECT_TRUE(w.world().find("UICanvas/EndSeasonUI")) << c.best;
     w.run(c.wait - 0.3);
     EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits " << c.wait << " s";
@@ -198,7 +202,7 @@ TEST_F(LevelFlow, ChestBallsOpenTheChestPanelWhichLeadsOn) {
   auto& canvas = w.recordCanvas();
   w.prefs().setInt("BallChest", 2);
   score();
-  w.run(1.7 + 1.6);
+  w.run(1.7 + 1.8 + 1.6);
   EXPECT_EQ(canvas.count("OpenChestPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "1") << "the chest panel calls NextSeason";
 }
@@ -208,7 +212,7 @@ TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
   auto& canvas = w.recordCanvas();
   canvas.hasChestPanel = false;  // the chest ball of this goal leads straight on
   score();
-  w.run(1.7 + 2.8);
+  w.run(1.7 + 1.8 + 2.8);
   EXPECT_EQ(canvas.count("OpenSeasonsMenuPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "8");
   w.run(4.1);

@@ -30,7 +30,7 @@ PictureDownloads& UiSystem::downloads() {
   if (!downloads_) {
     auto& services = world().services();
     downloads_ = std::make_unique<PictureDownloads>(
-        *services.server, static_cast<std::size_t>(services.settings->number("net.picture_max_bytes")));
+        *services.server, static_cast<std::size_t>(services.settings->integer("net.picture_max_bytes")));
   }
   return *downloads_;
 }

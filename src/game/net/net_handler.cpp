@@ -141,6 +141,12 @@ void NetHandler::onGust(const platform::HttpResponse& r) {
   InviteCode();
   send(requests::FriendList(), &NetHandler::onFriendList);  // no loading panel at the start
   UserName();
+  // The competitions' state, as a start with a token asks it: the home page's tournament and cup
+  // buttons show what the server holds from the first session on.
+  turnomentstatus();
+  CupStatus();
+  CupButtonStatus();
+  CupText();
   if (canvasExists(world())) hideLoading(world());
 }
 

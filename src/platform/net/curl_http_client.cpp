@@ -15,21 +15,22 @@ struct Transfer {
   HttpRequest request;
   HttpCompletion done;
   std::string body;
-  bool overCap = false;
+  bool oversized = false;
   char error[CURL_ERROR_SIZE] = {};
 };
 
+// Stops the transfer (curl then fails it) once the answer would pass its cap: a declared length
+// over the cap is refused by curl before the body (CURLOPT_MAXFILESIZE_LARGE), an undeclared one
+// here while it arrives, so no answer grows the game's memory past the cap.
 size_t collect(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  // The declared length is checked by curl before the body comes; an answer without one (or one
-  // that lies) is cut off here, so it never lands in memory beyond the cap.
-  std::size_t cap = t->request.maxBodyBytes;
-  if (cap > 0 && t->body.size() + size * count > cap) {
-    t->overCap = true;
-    return 0;  // curl ends the transfer with a write error
+  auto& t = *static_cast<Transfer*>(user);
+  std::size_t n = size * count;
+  if (t.body.size() + n > t.request.maxAnswerBytes) {
+    t.oversized = true;
+    return 0;
   }
-  t->body.append(data, size * count);
-  return size * count;
+  t.body.append(data, n);
+  return n;
 }
 
 void ensureGlobalInit() {
@@ -88,10 +89,9 @@ void CurlHttpClient::send(HttpRequest request, HttpCompletion done) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  if (r.maxBodyBytes > 0)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 30L);
   if (parts_->freshConnections) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxAnswerBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
@@ -138,11 +138,11 @@ void CurlHttpClient::pump() {
       curl_easy_getinfo(it->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(it->body);
       parts_->freshConnections = false;
+    } else if (it->oversized || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+      response.transport = answerTooLarge(it->request.maxAnswerBytes);
+      parts_->freshConnections = true;
     } else {
-      bool overCap = it->overCap || msg->data.result == CURLE_FILESIZE_EXCEEDED;
-      response.transport = overCap        ? answerTooLarge(it->request.maxBodyBytes)
-                           : it->error[0] ? it->error
-                                          : curl_easy_strerror(msg->data.result);
+      response.transport = it->error[0] ? it->error : curl_easy_strerror(msg->data.result);
       parts_->freshConnections = true;
     }
     finished.emplace_back(parts_->finish(it), std::move(response));

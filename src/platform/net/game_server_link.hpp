@@ -30,7 +30,8 @@ struct ServerLinkOptions {
   std::chrono::milliseconds totalTimeout{30'000};
   // Seconds of the frame clock from a request to its completion; none: as soon as it answers.
   std::optional<double> simulatedLatency;
-  bool logBodies = false;  // request and answer bodies in the log (tokens redacted)
+  bool logBodies = false;                    // request and answer bodies in the log (tokens redacted)
+  std::size_t maxAnswerBytes = 1024 * 1024;  // see HttpRequest
 };
 
 class GameServerLink {
@@ -50,9 +51,9 @@ class GameServerLink {
   static std::string urlOf(const std::string& baseUrl, const std::string& path);
 
   // Sends method + base address + path. Headers and body as given; the completion runs from pump().
-  // `maxBodyBytes`: the request's own cap on the answer (HttpRequest::maxBodyBytes).
+  // `maxAnswerBytes`: the request's own cap on its answer (a picture's), in place of the link's.
   void send(std::string_view method, std::string path, std::map<std::string, std::string> headers,
-            std::string body, HttpCompletion done, std::size_t maxBodyBytes = 0);
+            std::string body, HttpCompletion done, std::optional<std::size_t> maxAnswerBytes = std::nullopt);
   void pump();
 
   // The base address once known.

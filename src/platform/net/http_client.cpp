@@ -2,8 +2,8 @@
 
 namespace vandrel::platform {
 
-std::string answerTooLarge(std::size_t maxBodyBytes) {
-  return "the answer is larger than " + std::to_string(maxBodyBytes) + " bytes";
+std::string answerTooLarge(std::size_t maxAnswerBytes) {
+  return "the answer is larger than " + std::to_string(maxAnswerBytes) + " bytes";
 }
 
 }  // namespace vandrel::platform

@@ -20,13 +20,14 @@ struct HttpRequest {
   std::string caFile;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
-  // This request's own cap on the answer's body (a downloaded picture's, say); 0: none of its own.
-  // A larger answer is cut off while it arrives and fails in transport.
-  std::size_t maxBodyBytes = 0;
+  // An answer body longer than this fails in transport (its failure branch), whatever its
+  // Content-Length says: the largest real answer (a progress document in its envelope) is well
+  // under it.
+  std::size_t maxAnswerBytes = 1024 * 1024;
 };
 
 // The transport failure of an answer over the request's cap.
-std::string answerTooLarge(std::size_t maxBodyBytes);
+std::string answerTooLarge(std::size_t maxAnswerBytes);
 
 struct HttpResponse {
   long status = 0;        // 0 when no answer came (transport failure)

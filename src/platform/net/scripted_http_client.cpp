@@ -15,8 +15,8 @@ void ScriptedHttpClient::pump() {
   for (auto& [request, done] : due) {
     HttpResponse response = script_ ? script_(request) : HttpResponse{0, {}, "no server"};
     // The request's own cap holds here as on the wire.
-    if (request.maxBodyBytes > 0 && response.body.size() > request.maxBodyBytes)
-      response = HttpResponse{0, {}, answerTooLarge(request.maxBodyBytes)};
+    if (response.body.size() > request.maxAnswerBytes)
+      response = HttpResponse{0, {}, answerTooLarge(request.maxAnswerBytes)};
     if (done) done(response);
   }
 }

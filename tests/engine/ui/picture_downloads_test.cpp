@@ -79,7 +79,7 @@ TEST(PictureDownloads, OnlyHttpsLinksAndPathsOnTheServerAreFetched) {
   EXPECT_EQ(d.http->sent()[0].caFile, "/tmp/local-ca.pem");
   EXPECT_EQ(d.http->sent()[1].url, "https://cdn.example.com/b.png");
   EXPECT_EQ(d.http->sent()[1].caFile, "");
-  EXPECT_EQ(d.http->sent()[0].maxBodyBytes, 4096u);
+  EXPECT_EQ(d.http->sent()[0].maxAnswerBytes, 4096u);
 }
 
 TEST(PictureDownloads, EachLinkIsFetchedAndDecodedOncePerRun) {
@@ -161,7 +161,7 @@ TEST(PictureDownloads, TheWorldsUiKeepsOneCacheForTheRunCappedByTheSetting) {
   }
   EXPECT_EQ(answers, 2);
   ASSERT_EQ(http.sent().size(), 1u);
-  EXPECT_EQ(http.sent()[0].maxBodyBytes,
-            static_cast<std::size_t>(world.services().settings->number("net.picture_max_bytes")));
-  EXPECT_GT(http.sent()[0].maxBodyBytes, 0u);
+  EXPECT_EQ(http.sent()[0].maxAnswerBytes,
+            static_cast<std::size_t>(world.services().settings->integer("net.picture_max_bytes")));
+  EXPECT_GT(http.sent()[0].maxAnswerBytes, 0u);
 }

@@ -121,6 +121,7 @@ void BoniadCup::startResendTimer() {
 // under the menu only to count would let play move behind it.
 void BoniadCup::OpenEnterCode() {
   const std::string number = typed(InputFieldPhonenumber);
+  setShown(WrongNumber, characters(number) != 11);
   if (characters(number) == 11) {
     if (number != phonenumber) sendNumber(number);
     ActivePanel(EnterCode);

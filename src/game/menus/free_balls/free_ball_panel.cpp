@@ -138,9 +138,14 @@ void FreeBallPanel::ChanceWheelBtn() {
   setShown(chanceWheelPanel, true);
 }
 
+void FreeBallPanel::CloseChanceWheel() {
+  setShown(chanceWheelPanel, false);
+}
+
 void FreeBallPanel::VoiceModeBtn() {
-  // The voice mode's own entry reads AllowToOpenVoiceScene; until it is in the game the offer
-  // only shows whether it is open.
+  // An open offer leads into the voice mode's scene, which says so itself while the mode is not
+  // in the game yet.
+  if (AllowToOpenVoiceScene) world().loadScene("VoiceMode");
 }
 
 void FreeBallPanel::socialReward(const Key<std::int32_t>& claimKey, std::string_view urlSetting,

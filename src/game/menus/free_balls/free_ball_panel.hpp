@@ -59,6 +59,8 @@ class FreeBallPanel : public Panel {
   void GmailGift(const std::string& Code, const std::string& climed);
 
   void ChanceWheelBtn();
+  // The wheel card's own close button: back to the offers, as Back does.
+  void CloseChanceWheel();
   void VoiceModeBtn();
   void OpenInstagram();
   void OpenTelegram();

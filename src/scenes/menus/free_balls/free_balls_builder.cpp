@@ -125,7 +125,8 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   gift.get<ui::Image>()->cornerRadius = 22.0f;
   ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f},
                 {0.0f, -6.0f}, colours::kNote);
-  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 34.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
+  // Small enough that an 11-letter code such as "LINK-EFVJEM" stays on one line in its box.
+  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 26.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
                               colours::kGold);
   gift.setActive(false);
   p.LoginGift = &gift;
@@ -140,6 +141,10 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
+  ui_kit::bind(
+      ui_kit::button(*p.chanceWheelPanel.get()->child(0), "ChanceWheelCloseBtn", "بستن", {0.5f, 0.0f},
+                     {300.0f, 80.0f}, {0.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
+      p, &game::FreeBallPanel::CloseChanceWheel);
   menu.stack.get()->addLayer(p);
   menu.standIns.get()->FreeBallPanel = &layer;
 
