@@ -25,6 +25,8 @@ class MediaFiles {
   // Seeds the two pictures that are missing from dataDir/media.
   explicit MediaFiles(std::filesystem::path dataDir);
 
+  // Whether a request for `path` is this folder's to answer (it starts with "/media/").
+  static bool handles(std::string_view path) { return path.starts_with("/media/"); }
   // The answer for a /media/ request, or nothing for any other path.
   std::optional<HttpResponse> dispatch(const HttpRequest& request) const;
 
