@@ -9,6 +9,7 @@
 #include "server/http/https_server.hpp"
 #include "server/http/nul_text.hpp"
 #include "server/http/router.hpp"
+#include "server/media/media_files.hpp"
 #include "server/ops/client_address.hpp"
 #include "server/ops/health.hpp"
 #include "server/ops/metrics.hpp"
@@ -29,6 +30,7 @@ struct GameServer::Parts {
   TlsFiles tls;
   std::optional<TrustedProxies> proxies;
   std::unique_ptr<SideServices> side;  // identity provider and banner metadata, beside the API
+  std::unique_ptr<MediaFiles> media;   // the banner pictures, beside the API
   // The routes' threads: after the listeners in stopping (answers promised to them come from
   // here), before the store in being gone.
   std::unique_ptr<WorkerPool> workers;
@@ -133,6 +135,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   auto side = addSocialEndpoints(parts->router, *parts->context);
   if (auto* message = std::get_if<std::string>(&side)) return *message;
   parts->side = std::move(std::get<std::unique_ptr<SideServices>>(side));
+  parts->media = std::make_unique<MediaFiles>(c.dataDir);
   if (c.benchHello)
     parts->router.addQuick("GET", "bench/hello", [](const RouteRequest&) {
       return Reply{200, {{{"hello", "world"}}}, {}};
@@ -195,6 +198,14 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
       if (p->side->quick(path)) return answer();
       return p->workers->post(std::move(answer));
     }
+    // A picture is a file read: on the workers, like the side services' storage.
+    if (MediaFiles::handles(path))
+      return p->workers->post([p, request = std::move(request), respond = std::move(respond)]() mutable {
+        auto started = std::chrono::steady_clock::now();
+        auto response = *p->media->dispatch(request);
+        p->observe(sideRecord(request, response, started));
+        respond([made = std::move(response)]() mutable { return std::move(made); });
+      });
     // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
     if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });
     p->router.dispatch(std::move(request), std::move(respond));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/numbers.hpp"
+#include "server/media/media_files.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "  link-gift-set --balls N --tricks N\n"
     "  news-list | news-hide ID | news-show ID | gift-list | gift-expire CODE\n"
     "  banner-set --game-key K [--layer 3] --on|--off --image URL --image3d URL|false --link URL\n"
+    "             (a picture URL may be a hosted /media/NAME.png)\n"
     "TIME: Unix seconds, \"now\", or now+N / now-N with a unit s, m, h or d (now+7d).\n";
 
 constexpr std::int64_t kMax16 = 32767;
@@ -240,9 +242,11 @@ int setBanner(SocialRepository& social, const Options& o, std::ostream& out, std
   if (auto v = o.values.find("image"); v != o.values.end()) banner.imageUrl = v->second;
   if (auto v = o.values.find("image3d"); v != o.values.end()) banner.image3dUrl = v->second;
   if (auto v = o.values.find("link"); v != o.values.end()) banner.linkUrl = v->second;
-  if (!acceptableLink(banner.imageUrl) || !acceptableLink(banner.linkUrl) ||
-      (banner.image3dUrl != "false" && !acceptableLink(banner.image3dUrl)))
-    return usage(err, "banner addresses must be https:// (--image3d may be false)");
+  // A picture may also be one this server hosts (/media/NAME.png, on its own origin).
+  auto acceptablePicture = [](const std::string& link) { return isMediaPath(link) || acceptableLink(link); };
+  if (!acceptablePicture(banner.imageUrl) || !acceptableLink(banner.linkUrl) ||
+      (banner.image3dUrl != "false" && !acceptablePicture(banner.image3dUrl)))
+    return usage(err, "banner addresses must be https:// or /media/NAME.png (--image3d may be false)");
   auto before = social.bannerMetadata(key->second, layer);
   social.setBannerMetadata(key->second, layer, banner, wallClock());
   out << "banner metadata of " << key->second << " layer " << layer << " set\n";

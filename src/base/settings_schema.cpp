@@ -54,6 +54,7 @@ std::vector<SettingRule> buildRules() {
       // The local ad networks of this machine: whether a request fills, how a shown video ends
       // ("silent": the network never answers), the fill delay and the length of the clip.
       {"ads.local.fill", T::Choice, quoted("yes"), "yes|no"},
+      {"ads.local.native_fill", T::Choice, quoted("yes"), "yes|no"},
       {"ads.local.outcome", T::Choice, quoted("complete"), "complete|skip|fail|silent"},
       {"ads.local.fill_seconds", T::Number, "1.5", "", 0, 600},
       {"ads.local.play_seconds", T::Number, "15", "", 0.1, 600},
@@ -77,6 +78,8 @@ std::vector<SettingRule> buildRules() {
       {"net.log_bodies", T::Flag, "false", ""},
       // The longest answer body the game reads (bytes); a longer one takes its failure branch.
       {"net.max_answer_bytes", T::Integer, "1048576", "", 1024, 64 * 1024 * 1024},
+      // A downloaded picture (the banners) has its own cap, checked while it arrives.
+      {"net.picture_max_bytes", T::Integer, "4194304", "", 1024, 64 * 1024 * 1024},
       {"app.version", T::Text, quoted("1.0"), ""},
       {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},

@@ -172,6 +172,39 @@ TEST_F(ServerClientRunner, TheClientTrustsExactlyTheEmbeddedServersAuthority) {
   EXPECT_NE(bundle.transport.find("certificate"), std::string::npos) << bundle.transport;
 }
 
+TEST_F(ServerClientRunner, ARequestsOwnCapCutsOffALargerAnswerOverTheWire) {
+  vandrel::app::EmbeddedServer embedded(path("data"));
+  auto address = embedded.address().get();
+  ASSERT_TRUE(address.ok()) << address.error();
+  vandrel::platform::CurlHttpClient http;
+  auto ask = [&](std::size_t cap) {
+    vandrel::platform::HttpRequest r;
+    r.method = "POST";
+    r.url = address.value().baseUrl + "auth/register";
+    r.caFile = address.value().caFile;
+    r.maxAnswerBytes = cap;
+    std::optional<vandrel::platform::HttpResponse> got;
+    http.send(r, [&](const vandrel::platform::HttpResponse& a) { got = a; });
+    for (int i = 0; i < 500 && !got; ++i) {
+      http.wait(std::chrono::milliseconds(10));
+      http.pump();
+    }
+    return got.value_or(vandrel::platform::HttpResponse{0, {}, "no answer in time"});
+  };
+  const std::size_t general = vandrel::platform::HttpRequest{}.maxAnswerBytes;
+  auto whole = ask(general);
+  ASSERT_EQ(whole.status, 201) << whole.transport;
+  ASSERT_GT(whole.body.size(), 8u);
+  auto fits = ask(whole.body.size() + 64);
+  EXPECT_EQ(fits.status, 201) << fits.transport;
+  auto cut = ask(8);
+  EXPECT_FALSE(cut.answered());
+  EXPECT_TRUE(cut.body.empty());
+  EXPECT_EQ(cut.transport, vandrel::platform::answerTooLarge(8));
+  // The cut transfer leaves the client sound for the next request.
+  EXPECT_EQ(ask(general).status, 201);
+}
+
 TEST_F(ServerClientRunner, AServerThatStopsMidRunLeavesTheFlagUpAndTheRetrySucceedsWhenItIsBack) {
   // A stopped listener can leave a kept-alive connection open and silent: the total time-out ends it.
   ::setenv("VANDREL_SETTING_NET_TOTAL_TIMEOUT", "1", 1);

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::engine::ui {
 
@@ -23,6 +24,15 @@ UiSystem::UiSystem(World& world) : Subsystem(world) {
 
 UiSystem::~UiSystem() {
   world().setPointerRouter(nullptr);
+}
+
+PictureDownloads& UiSystem::downloads() {
+  if (!downloads_) {
+    auto& services = world().services();
+    downloads_ = std::make_unique<PictureDownloads>(
+        *services.server, static_cast<std::size_t>(services.settings->integer("net.picture_max_bytes")));
+  }
+  return *downloads_;
 }
 
 // ---------------------------------------------------------------- layout and hit tests

@@ -26,6 +26,7 @@
 #include "engine/core/input.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/ui/picture_catalogue.hpp"
+#include "engine/ui/picture_downloads.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_rect.hpp"
 
@@ -105,6 +106,9 @@ class UiSystem : public Subsystem, public PointerRouter {
   std::vector<std::pair<std::string, std::string>> visibleTexts() const;
 
   PictureCatalogue& pictures() { return pictures_; }
+  // The run's downloaded pictures (the banners) through the game server link, capped by
+  // net.picture_max_bytes; made at first use.
+  PictureDownloads& downloads();
 
  private:
   struct Gesture {
@@ -134,6 +138,7 @@ class UiSystem : public Subsystem, public PointerRouter {
   bool holdsCanvasBelow(const Object& o) const;
 
   PictureCatalogue pictures_;
+  std::unique_ptr<PictureDownloads> downloads_;
   Handle<RectTransform> tapArea_;
   Handle<TextInput> focused_;
   Handle<Selectable> lastClicked_;

@@ -4,9 +4,11 @@
 // placement, tells one listener what happened and shows a placement once it is loaded. Every
 // callback comes from `advance`, which the game calls once a frame on its main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
 
@@ -22,6 +24,32 @@ struct RewardedShowCallbacks {
   std::function<void()> rewarded;  // only for a completed view, before `closed`
 };
 
+// A picture a network hands over for a native ad: RGBA8 pixels, rows top to bottom.
+struct NativeAdPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// The view a native ad is shown into, as the game's banner slot builds it: an icon, a banner, a
+// title, a description and a call-to-action button. The network fills its parts; the game draws
+// them.
+class NativeAdView {
+ public:
+  virtual ~NativeAdView() = default;
+  virtual void setIcon(const NativeAdPicture& picture) = 0;
+  virtual void setBanner(const NativeAdPicture& picture) = 0;
+  virtual void setTitle(const std::string& text) = 0;
+  virtual void setDescription(const std::string& text) = 0;
+  virtual void setButton(const std::string& label) = 0;
+};
+
+struct NativeShowCallbacks {
+  std::function<void()> impression;
+  std::function<void()> clicked;
+  std::function<void(const std::string& message)> failed;
+};
+
 class FirstAdNetwork {
  public:
   virtual ~FirstAdNetwork() = default;
@@ -29,6 +57,14 @@ class FirstAdNetwork {
   using RequestAnswer = std::function<void(Result<std::string>)>;
   virtual void requestRewarded(const std::string& zoneId, RequestAnswer answer) = 0;
   virtual void showRewarded(const std::string& adId, RewardedShowCallbacks callbacks) = 0;
+
+  // Native ads: a request for a zone answers with an ad id or the network's message; showing an
+  // ad fills the view (held weakly: a view that is gone is never touched and the show fails);
+  // destroying it ends its callbacks, and its id is spent.
+  virtual void requestNative(const std::string& zoneId, RequestAnswer answer) = 0;
+  virtual void showNative(const std::string& adId, std::weak_ptr<NativeAdView> view,
+                          NativeShowCallbacks callbacks) = 0;
+  virtual void destroyNative(const std::string& adId) = 0;
 };
 
 class SecondAdListener {
@@ -73,6 +109,9 @@ class AdNetworks {
   virtual const VideoOnScreen* onScreen() const = 0;
   // The player's close control (shown once the video is closable): before its end, a skip.
   virtual void closeVideo() = 0;
+  // The player's tap on the button of a native ad the game drew (a phone's network sees the tap
+  // itself); the network answers with the ad's clicked callback.
+  virtual void pressNative(const std::string& adId) = 0;
 };
 
 }  // namespace vandrel::platform

@@ -1,6 +1,7 @@
 #include "platform/ads/local_ad_networks.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "base/log.hpp"
 
@@ -9,6 +10,7 @@ namespace vandrel::platform {
 LocalAdBehaviour LocalAdBehaviour::fromSettings(const Settings& settings) {
   LocalAdBehaviour b;
   b.fill = settings.text("ads.local.fill") == "yes";
+  b.nativeFill = settings.text("ads.local.native_fill") == "yes";
   const std::string& outcome = settings.text("ads.local.outcome");
   if (outcome == "skip") b.outcome = Outcome::Skip;
   if (outcome == "fail") b.outcome = Outcome::Fail;
@@ -97,6 +99,92 @@ void LocalAdNetworks::showRewarded(const std::string& adId, RewardedShowCallback
     return failLater(std::move(callbacks.failed), "the video could not be played");
   if (!play(std::move(callbacks.impression), std::move(callbacks.rewarded), std::move(callbacks.closed)))
     failLater(std::move(callbacks.failed), "another video is on the screen");
+}
+
+// ---- the first network's native ads
+
+namespace {
+
+NativeAdPicture drawn(int width, int height, auto colourAt) {
+  NativeAdPicture p{width, height, {}};
+  p.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      auto c = colourAt(x, y);
+      p.rgba.insert(p.rgba.end(), {c[0], c[1], c[2], c[3]});
+    }
+  return p;
+}
+
+}  // namespace
+
+NativeAdPicture LocalAdNetworks::nativeIcon() {
+  // A white disc on green: something a player reads as an app icon.
+  constexpr int kSide = 64;
+  return drawn(kSide, kSide, [](int x, int y) {
+    int dx = x - kSide / 2, dy = y - kSide / 2;
+    bool disc = dx * dx + dy * dy < (kSide / 3) * (kSide / 3);
+    return disc ? std::array<std::uint8_t, 4>{245, 245, 240, 255}
+                : std::array<std::uint8_t, 4>{30, 140, 70, 255};
+  });
+}
+
+NativeAdPicture LocalAdNetworks::nativeBanner() {
+  // A blue to purple sweep with a light band, wide as the networks' banners are.
+  constexpr int kWidth = 320, kHeight = 100;
+  return drawn(kWidth, kHeight, [](int x, int y) {
+    auto r = static_cast<std::uint8_t>(40 + 120 * x / kWidth);
+    bool band = y > kHeight * 2 / 5 && y < kHeight * 3 / 5;
+    return band ? std::array<std::uint8_t, 4>{230, 230, 250, 255}
+                : std::array<std::uint8_t, 4>{r, 60, 190, 255};
+  });
+}
+
+void LocalAdNetworks::requestNative(const std::string& zoneId, RequestAnswer answer) {
+  later(behaviour_.fillSeconds, [this, zoneId, answer = std::move(answer)] {
+    if (!behaviour_.nativeFill) return answer(fail("no native ad for zone " + zoneId));
+    std::string id = "native-" + std::to_string(nextAdId_++);
+    nativeIssued_.insert(id);
+    answer(id);
+  });
+}
+
+void LocalAdNetworks::showNative(const std::string& adId, std::weak_ptr<NativeAdView> view,
+                                 NativeShowCallbacks callbacks) {
+  if (!nativeIssued_.count(adId)) {
+    later(kFailAfterSeconds, [failed = std::move(callbacks.failed), adId] {
+      if (failed) failed("no native ad with the id " + adId);
+    });
+    return;
+  }
+  // Drawn at the next frame, as a phone's network lays its view out before the impression.
+  later(0.0, [this, adId, view = std::move(view), callbacks = std::move(callbacks)] {
+    if (!nativeIssued_.count(adId)) return;  // destroyed meanwhile: nothing more for it
+    auto target = view.lock();
+    if (!target) {
+      if (callbacks.failed) callbacks.failed("the view for native ad " + adId + " is gone");
+      return;
+    }
+    target->setIcon(nativeIcon());
+    target->setBanner(nativeBanner());
+    target->setTitle(std::string(kNativeTitle));
+    target->setDescription(std::string(kNativeDescription));
+    target->setButton(std::string(kNativeButton));
+    nativeClicked_[adId] = callbacks.clicked;
+    if (callbacks.impression) callbacks.impression();
+  });
+}
+
+void LocalAdNetworks::destroyNative(const std::string& adId) {
+  nativeIssued_.erase(adId);
+  nativeClicked_.erase(adId);
+}
+
+void LocalAdNetworks::pressNative(const std::string& adId) {
+  later(0.0, [this, adId] {
+    auto it = nativeClicked_.find(adId);
+    if (it != nativeClicked_.end() && it->second) it->second();
+  });
 }
 
 // ---- the second network

@@ -4,7 +4,8 @@
 // completed, skipped or failed, with the callbacks in the networks' order (impression, rewarded
 // for a completed view only, closed). "silent" never answers a request. The behaviour comes from
 // the settings ads.local.*; time is whatever `advance` is given, so the headless runner plays the
-// videos in simulated time.
+// videos in simulated time. A native request answers after the same fill delay (ads.local.native_fill
+// says whether it fills) with a made-up advert: pictures drawn here, texts of its own.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,7 @@ namespace vandrel::platform {
 struct LocalAdBehaviour {
   enum class Outcome { Complete, Skip, Fail, Silent };
   bool fill = true;
+  bool nativeFill = true;
   Outcome outcome = Outcome::Complete;
   double fillSeconds = 1.5;
   double playSeconds = 15.0;
@@ -40,6 +42,14 @@ class LocalAdNetworks final : public AdNetworks, private FirstAdNetwork, private
   void advance(double realSeconds) override;
   const VideoOnScreen* onScreen() const override { return video_ ? &video_->screen : nullptr; }
   void closeVideo() override;
+  void pressNative(const std::string& adId) override;
+
+  // The made-up advert every filled native request shows.
+  static constexpr std::string_view kNativeTitle = "Local advert";
+  static constexpr std::string_view kNativeDescription = "A made-up advert of this machine's ad network";
+  static constexpr std::string_view kNativeButton = "Install";
+  static NativeAdPicture nativeIcon();
+  static NativeAdPicture nativeBanner();
 
  private:
   struct Playing {
@@ -52,6 +62,10 @@ class LocalAdNetworks final : public AdNetworks, private FirstAdNetwork, private
   // FirstAdNetwork
   void requestRewarded(const std::string& zoneId, RequestAnswer answer) override;
   void showRewarded(const std::string& adId, RewardedShowCallbacks callbacks) override;
+  void requestNative(const std::string& zoneId, RequestAnswer answer) override;
+  void showNative(const std::string& adId, std::weak_ptr<NativeAdView> view,
+                  NativeShowCallbacks callbacks) override;
+  void destroyNative(const std::string& adId) override;
   // SecondAdNetwork
   void configure(const std::string& appId) override;
   void prepareRewarded(const std::string& placementId) override;
@@ -76,8 +90,10 @@ class LocalAdNetworks final : public AdNetworks, private FirstAdNetwork, private
   std::vector<Due> due_;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t nextAdId_ = 1;
-  std::set<std::string> issued_;  // ad ids answered and not yet shown
-  std::set<std::string> loaded_;  // second-network placements ready to show
+  std::set<std::string> issued_;                                // ad ids answered and not yet shown
+  std::set<std::string> nativeIssued_;                          // native ads not yet destroyed
+  std::map<std::string, std::function<void()>> nativeClicked_;  // native ads on a view
+  std::set<std::string> loaded_;                                // second-network placements ready to show
   std::weak_ptr<SecondAdListener> listener_;
   std::optional<Playing> video_;
   std::function<void()> impression_;

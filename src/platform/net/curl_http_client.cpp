@@ -139,8 +139,7 @@ void CurlHttpClient::pump() {
       response.body = std::move(it->body);
       parts_->freshConnections = false;
     } else if (it->oversized || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
-      response.transport =
-          "the answer is larger than " + std::to_string(it->request.maxAnswerBytes) + " bytes";
+      response.transport = answerTooLarge(it->request.maxAnswerBytes);
       parts_->freshConnections = true;
     } else {
       response.transport = it->error[0] ? it->error : curl_easy_strerror(msg->data.result);

@@ -43,14 +43,15 @@ void GameServerLink::takeUpAddress(bool block) {
 }
 
 void GameServerLink::send(std::string_view method, std::string path,
-                          std::map<std::string, std::string> headers, std::string body, HttpCompletion done) {
+                          std::map<std::string, std::string> headers, std::string body, HttpCompletion done,
+                          std::optional<std::size_t> maxAnswerBytes) {
   auto r = std::make_unique<Request>();
   r->http.method = std::string(method);
   r->http.headers = std::move(headers);
   r->http.body = std::move(body);
   r->http.connectTimeout = options_.connectTimeout;
   r->http.totalTimeout = options_.totalTimeout;
-  r->http.maxAnswerBytes = options_.maxAnswerBytes;
+  r->http.maxAnswerBytes = maxAnswerBytes.value_or(options_.maxAnswerBytes);
   r->path = std::move(path);
   r->done = std::move(done);
   if (options_.simulatedLatency) r->dueAt = (now_ ? now_() : 0.0) + *options_.simulatedLatency;

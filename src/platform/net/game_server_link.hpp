@@ -51,8 +51,9 @@ class GameServerLink {
   static std::string urlOf(const std::string& baseUrl, const std::string& path);
 
   // Sends method + base address + path. Headers and body as given; the completion runs from pump().
+  // `maxAnswerBytes`: the request's own cap on its answer (a picture's), in place of the link's.
   void send(std::string_view method, std::string path, std::map<std::string, std::string> headers,
-            std::string body, HttpCompletion done);
+            std::string body, HttpCompletion done, std::optional<std::size_t> maxAnswerBytes = std::nullopt);
   void pump();
 
   // The base address once known.

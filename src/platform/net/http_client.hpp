@@ -3,6 +3,7 @@
 // link. Completions are delivered from pump(), on the thread that calls it (the main thread).
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,9 @@ struct HttpRequest {
   // under it.
   std::size_t maxAnswerBytes = 1024 * 1024;
 };
+
+// The transport failure of an answer over the request's cap.
+std::string answerTooLarge(std::size_t maxAnswerBytes);
 
 struct HttpResponse {
   long status = 0;        // 0 when no answer came (transport failure)

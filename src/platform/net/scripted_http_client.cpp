@@ -14,6 +14,9 @@ void ScriptedHttpClient::pump() {
   due.swap(pending_);
   for (auto& [request, done] : due) {
     HttpResponse response = script_ ? script_(request) : HttpResponse{0, {}, "no server"};
+    // The request's own cap holds here as on the wire.
+    if (response.body.size() > request.maxAnswerBytes)
+      response = HttpResponse{0, {}, answerTooLarge(request.maxAnswerBytes)};
     if (done) done(response);
   }
 }
