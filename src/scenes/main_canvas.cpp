@@ -6,6 +6,7 @@
 #include "engine/audio/sound_template.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 #include "game/menus/friends/friends_menu_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/menus/profile/profile_panel.hpp"
@@ -44,6 +45,7 @@ void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social
   Object& panel = canvas.addChild("MainMenuPanel");
   panel.add<ui::RectTransform>().stretch();
   panel.add<ui::Image>().colour = {0.02f, 0.05f, 0.09f, 0.72f};  // the frozen pitch shows behind, dimmed
+  panel.add<game::MainMenuLayer>().canvas = &menu;
   menu.MainMenuPanel = &panel;
   buildHomePage(panel, menu);
   buildStandIn(panel, StandIn::Seasons, menu);
@@ -93,21 +95,22 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();
+  root->add<ui::Layers>();  // one rule for draw order and the Back key over every panel below
   auto& menu = root->add<MainMenuHandler>();
   menu.gamemanager = gamemanagerTemplate(world);
 
   // The controllers of the panel families that span the canvas live on it.
-  auto& stack = root->add<game::PanelStack>();
+  auto& stack = root->add<game::MenuPages>();
   stack.TapAudioEffect = tapSound();
   menu.stack = &stack;
   auto& hud = root->add<game::Hud>();
   menu.hud = &hud;
   auto& connection = root->add<game::ConnectionPanel>();
   menu.connection = &connection;
-  auto& standIns = root->add<game::StandInPanels>();
-  standIns.stack = &stack;
-  standIns.connection = &connection;
-  menu.standIns = &standIns;
+  auto& openers = root->add<game::MenuOpeners>();
+  openers.stack = &stack;
+  openers.connection = &connection;
+  menu.openers = &openers;
   menu.stops = &root->add<game::PlayStops>();
   menu.notices = &root->add<game::Notices>();
   auto& social = root->add<game::SocialPanels>();

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 
 namespace vandrel::scenes::ui_kit {
 
@@ -38,6 +39,8 @@ Object& modalPanel(Object& parent, std::string name, glm::vec2 boxSize, glm::vec
   Object& layer = parent.addChild(std::move(name));
   layer.add<ui::RectTransform>().stretch();
   layer.add<ui::Image>().colour = colours::kDim;  // blocks taps to what lies behind
+  // Drawn over its siblings once opened; the Back key goes by it unless its controller takes it.
+  layer.add<ui::Layer>().back = ui::Layer::Back::Pass;
   Object& panel = box(layer, std::move(boxName), {0.5f, 0.5f}, boxSize, {0.0f, 0.0f}, boxColour);
   panel.get<ui::Image>()->cornerRadius = kPanelCornerRadius;
   return layer;
@@ -95,6 +98,7 @@ Object& popup(Object& parent, const std::string& name, const std::string& text, 
   auto* image = o.get<ui::Image>();
   image->cornerRadius = 30.0f;
   image->raycastTarget = false;
+  o.add<ui::Layer>().back = ui::Layer::Back::Pass;  // over what opened before it, never in Back's way
   label(o, name + "Text", text, 46.0f, {0.5f, 0.5f}, size, {0.0f, 0.0f}, colours::kGold);
   o.setActive(false);
   return o;

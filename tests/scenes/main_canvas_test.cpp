@@ -28,7 +28,7 @@ class MainCanvas : public ::testing::Test {
   // The panel families of the canvas, each with its controller.
   game::Hud& hud() { return *menu().hud.get(); }
   game::HomePage& homePage() { return *menu().home.get(); }
-  game::PanelStack& stack() { return *menu().stack.get(); }
+  game::MenuPages& stack() { return *menu().stack.get(); }
   game::UIBallsPanel& chooser() { return *menu().ballChooser.get(); }
   game::NewsPanel& news() { return *menu().news.get(); }
   game::ConnectionPanel& connection() { return *menu().connection.get(); }
@@ -180,13 +180,13 @@ TEST_F(MainCanvas, TheNoInternetMessageStaysOnBackWhileTheOtherMessagesClose) {
     back();
     EXPECT_EQ(shown(connection().NoInternetPanel), !c.closes) << c.text;
   }
-  // During play the Back key opens the menu and hides the waiting panels, but not the
-  // no-internet message.
+  // During play the card with the no-internet message lies on top and keeps the key: the menu
+  // does not open behind it (one press goes to the top layer only).
   w.setBalls(5);
   stops().ZeroBallsPanel.get()->setActive(false);  // the balls came from the shop
   menu().showNoInternetMessage();
   back();
-  EXPECT_TRUE(shown(menu().MainMenuPanel));
+  EXPECT_FALSE(shown(menu().MainMenuPanel));
   EXPECT_TRUE(shown(connection().NoInternetPanel));
   menu().CloseNoInternetPanel();
   EXPECT_FALSE(shown(connection().NoInternetPanel));
@@ -275,12 +275,13 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
   struct Case {
     const char* layer;
     void (M::*open)();
+    bool waits;  // the panel asks the server as it opens: the loading panel lies over it
   } cases[] = {
-      {"BallsPanel", &M::OpenBallsPanel},
-      {"ExitPanel", &M::ExitBtn},
-      {"MedalsPanel", &M::OpenMedalsPanel},
-      {"SettingPanel", &M::OpenSettingPanel},
-      {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+      {"BallsPanel", &M::OpenBallsPanel, false},
+      {"ExitPanel", &M::ExitBtn, false},
+      {"MedalsPanel", &M::OpenMedalsPanel, false},
+      {"SettingPanel", &M::OpenSettingPanel, false},
+      {"TotalProfilePanel", &M::OpenTotalProfilePanel, true},
   };
   for (const Case& c : cases) {
     start();
@@ -289,6 +290,12 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
     engine::Object* layer = menu().MainMenuPanel.get()->findChild(c.layer);
     ASSERT_TRUE(shown(layer)) << c.layer;
     EXPECT_FALSE(shown(stack().home)) << c.layer << " lies over the home page";
+    if (c.waits) {
+      ASSERT_TRUE(shown(connection().VideoLoadingPanel)) << c.layer;
+      back();
+      EXPECT_FALSE(shown(connection().VideoLoadingPanel)) << c.layer;
+      EXPECT_TRUE(shown(layer)) << c.layer << ": the press went to the loading panel alone";
+    }
     back();
     EXPECT_FALSE(shown(layer)) << c.layer;
     EXPECT_TRUE(shown(stack().home)) << c.layer;

@@ -48,7 +48,7 @@ TEST(Tutorial, StaysAwayWhileTheCupPanelShows) {
   auto& menu = *w.world().find("UICanvas")->get<game::MainMenuHandler>();
   menu.OpenMainMenuPanelBtn();
   menu.OpenCupMenu();
-  ASSERT_TRUE(t.standIns.get()->CupPanel.get()->activeInHierarchy());
+  ASSERT_TRUE(t.openers.get()->CupPanel.get()->activeInHierarchy());
   menu.setTutorialCounter(0);
   menu.TutorialPanelsOpen();
   EXPECT_FALSE(t.shown());

@@ -1,38 +1,35 @@
-// The canvas and the Back key: in play it opens the menu (with a ball to play), on the menu's home
-// page it closes the menu, and it sends the waiting panels away. The layers that close themselves
-// hear the key later, from the panel stack, so one press closes one layer.
+// The canvas and the Back key. The canvas's layers (engine/ui/layers.hpp) take the key first: one
+// press goes to the topmost open layer, so a sub-panel, a card or a waiting panel closes alone.
+// The menu is such a layer (it closes from its home page); with no layer open, the key in play
+// opens the menu when there is a ball to play.
 
 #include "game/menus/main_menu_handler.hpp"
 
 namespace vandrel::game {
 
-void MainMenuHandler::onBackKey() {
+void MainMenuLayer::onBack() {
+  if (MainMenuHandler* m = canvas.get()) m->backOnMenu();
+}
+
+void MainMenuHandler::backOnMenu() {
   PlayStops* s = stops.get();
   TutorialPages* t = tutorial.get();
   NewsPanel* n = news.get();
-  StandInPanels* standIn = standIns.get();
-  auto tutorialShown = [t] { return t && t->shown(); };
-  auto zeroBallsShown = [s] { return s && s->zeroBallsShown(); };
+  MenuPages* pages = stack.get();
   if (playsBonus() || (s && s->rewardBoxShown())) return;
-  if (standIn && standIn->chanceWheelShown()) {
-    standIn->closeChanceWheel();
-    forward(stack, &PanelStack::showHome);
-  } else if (shown(MainMenuPanel) || tutorialShown() || zeroBallsShown() || (s && s->skipShown())) {
-    PanelStack* st = stack.get();
-    if (shown(MainMenuPanel) && st && st->homeShown() && !tutorialShown() && !zeroBallsShown() &&
-        !(n && n->shown()))
-      closeMenuInPlace();
-  } else {
-    if (noBallToPlay()) return;
-    openMenuFromPlay();
-  }
-  // Waiting panels go with the Back key; the no-internet message stays until its own control
-  // closes it, as its card says.
-  ConnectionPanel* c = connection.get();
-  if ((c && c->waiting()) || (n && n->shown())) {
-    if (c) c->closeOnBack();
-    CloseNewsPanel();
-  }
+  if (!(pages && pages->homeShown())) return;
+  if ((t && t->shown()) || (s && s->zeroBallsShown()) || (n && n->shown())) return;
+  closeMenuInPlace();
+}
+
+void MainMenuHandler::backInPlay() {
+  PlayStops* s = stops.get();
+  TutorialPages* t = tutorial.get();
+  if (playsBonus() || (s && s->rewardBoxShown())) return;
+  // A blocking panel over the pitch keeps the key: the out-of-balls flow or the tutorial decides.
+  if (shown(MainMenuPanel) || (t && t->shown()) || (s && (s->zeroBallsShown() || s->skipShown()))) return;
+  if (noBallToPlay()) return;
+  openMenuFromPlay();
 }
 
 void MainMenuHandler::closeMenuInPlace() {

@@ -45,7 +45,7 @@ bool MainMenuHandler::noBallToPlay() const {
   return balls == 0 || (balls == 1 && prefs().get(keys::LostBall) == 1);
 }
 void MainMenuHandler::tapSound() {
-  forward(stack, &PanelStack::tapSound);
+  forward(stack, &MenuPages::tapSound);
 }
 void MainMenuHandler::resumeTimeScale() {
   world().setTimeScale(prefs().get(keys::SpecialBall01) == 2 ? 0.5 : 1.0);
@@ -60,6 +60,8 @@ void MainMenuHandler::onCreate() {
     world().markPersistent(gm);
   }
   listenToBall();
+  if (auto* layers = object().get<engine::ui::Layers>())
+    backLink_ = layers->nothingOpen.add(*this, [this] { backInPlay(); });
 }
 
 void MainMenuHandler::onStart() {
@@ -108,7 +110,6 @@ void MainMenuHandler::onUpdate() {
   }
   forward(news, &NewsPanel::showWhenNew);
   if (!playsBonus()) coolDownStep();
-  if (world().input().backPressed()) onBackKey();
 }
 
 // ---- the menu
@@ -152,8 +153,8 @@ void MainMenuHandler::CloseMainMenuPanel() {
     forward(stops, &PlayStops::setZeroBalls, false);
   forward(hud, &Hud::setMenuButton, true);
   SetInGameSpecialBtn();
-  forward(stack, &PanelStack::closeWithMenu);
-  forward(stack, &PanelStack::showHome);
+  forward(stack, &MenuPages::closeWithMenu);
+  forward(stack, &MenuPages::showHome);
   forward(home, &HomePage::showChestAndMedals);
   setShown(MainMenuPanel, false);
   BallsCounterSet();
@@ -199,34 +200,34 @@ void MainMenuHandler::ChangeBall(int B) {
 
 void MainMenuHandler::OpenSeasonsMenuPanel() {
   if (noBallToPlay()) return;
-  forward(standIns, &StandInPanels::OpenSeasonsMenuPanel);
+  forward(openers, &MenuOpeners::OpenSeasonsMenuPanel);
 }
 
 void MainMenuHandler::OpenBallsPanel() {
   if (UIBallsPanel* chooser = ballChooser.get())
-    forward(stack, &PanelStack::open, &chooser->object(), PanelStack::Sound::Tap);
+    forward(stack, &MenuPages::open, &chooser->object(), MenuPages::Sound::Tap);
   forward(hud, &Hud::takeBallsMark);
 }
 
 void MainMenuHandler::OpenMedalsPanel() {
-  forward(standIns, &StandInPanels::OpenMedalsPanel);
+  forward(openers, &MenuOpeners::OpenMedalsPanel);
   forward(hud, &Hud::takeMedalsMark);
 }
 
 void MainMenuHandler::OpenCupMenu() {
-  forward(standIns, &StandInPanels::OpenCupMenu);
+  forward(openers, &MenuOpeners::OpenCupMenu);
   CupMenuFlag = true;
 }
 
 void MainMenuHandler::ExitBtn() {
-  StandInPanels* s = standIns.get();
+  MenuOpeners* s = openers.get();
   if (s && s->chanceWheelShown()) {
     s->closeChanceWheel();
-    forward(stack, &PanelStack::showHome);
+    forward(stack, &MenuPages::showHome);
     return;
   }
   if (UIExitPanel* exit = quit.get())
-    forward(stack, &PanelStack::open, &exit->object(), PanelStack::Sound::Tap);
+    forward(stack, &MenuPages::open, &exit->object(), MenuPages::Sound::Tap);
 }
 
 void MainMenuHandler::OpenProMode() {

@@ -21,19 +21,28 @@
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/home/home_page.hpp"
 #include "game/menus/hud/hud.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/menus/news/news_panel.hpp"
 #include "game/menus/notices/notices.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/play_stops/play_stops.hpp"
 #include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "game/menus/quit/quit_panel.hpp"
-#include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
 class FootBallHandler;
+class MainMenuHandler;
+
+// The menu "MainMenuPanel" as a layer of the canvas: the Back key on it closes the menu when it
+// shows its home page.
+class MainMenuLayer : public Panel {
+ public:
+  engine::Handle<MainMenuHandler> canvas;
+  void onBack() override;
+};
 
 class MainMenuHandler : public engine::Component {
  public:
@@ -52,14 +61,14 @@ class MainMenuHandler : public engine::Component {
   int ShieldTimes = 0;
 
   // ---- its panels
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   engine::Handle<Hud> hud;
   engine::Handle<HomePage> home;
   engine::Handle<UIBallsPanel> ballChooser;
   engine::Handle<UIExitPanel> quit;
   engine::Handle<NewsPanel> news;
   engine::Handle<ConnectionPanel> connection;
-  engine::Handle<StandInPanels> standIns;
+  engine::Handle<MenuOpeners> openers;
   engine::Handle<PlayStops> stops;
   engine::Handle<TutorialPages> tutorial;
   engine::Handle<Notices> notices;
@@ -146,17 +155,17 @@ class MainMenuHandler : public engine::Component {
   // The own public profile comes from the server client on "gamemanager" and fills the profile card.
   void OpenProfile();
   panel_manager* messages() const { return connection.get() ? connection.get()->messages() : nullptr; }
-  void OpenSettingPanel() { forward(standIns, &StandInPanels::OpenSettingPanel); }
-  void OpenProfileComingsoonPanel() { forward(standIns, &StandInPanels::OpenProfileComingsoonPanel); }
-  void OpenTotalAvatar() { forward(standIns, &StandInPanels::OpenTotalAvatar); }
-  void OpenFreeBallPanel() { forward(standIns, &StandInPanels::OpenFreeBallPanel); }
-  void OpenTotalProfilePanel() { forward(standIns, &StandInPanels::OpenTotalProfilePanel); }
-  void OpenTournamentPanel() { forward(standIns, &StandInPanels::OpenTournamentPanel); }
-  void OpenShopPanel() { forward(standIns, &StandInPanels::OpenShopPanel); }
-  void OpenChallengePanel() { forward(standIns, &StandInPanels::OpenChallengePanel); }
+  void OpenSettingPanel() { forward(openers, &MenuOpeners::OpenSettingPanel); }
+  void OpenProfileComingsoonPanel() { forward(openers, &MenuOpeners::OpenProfileComingsoonPanel); }
+  void OpenTotalAvatar() { forward(openers, &MenuOpeners::OpenTotalAvatar); }
+  void OpenFreeBallPanel() { forward(openers, &MenuOpeners::OpenFreeBallPanel); }
+  void OpenTotalProfilePanel() { forward(openers, &MenuOpeners::OpenTotalProfilePanel); }
+  void OpenTournamentPanel() { forward(openers, &MenuOpeners::OpenTournamentPanel); }
+  void OpenShopPanel() { forward(openers, &MenuOpeners::OpenShopPanel); }
+  void OpenChallengePanel() { forward(openers, &MenuOpeners::OpenChallengePanel); }
   // The close control of a sub-panel: back to the home page.
   void CloseSubPanel(engine::Object& panel) {
-    forward(stack, &PanelStack::close, panel, PanelStack::Sound::Tap);
+    forward(stack, &MenuPages::close, panel, MenuPages::Sound::Tap);
   }
   void TutorialPanelsOpen() { forward(tutorial, &TutorialPages::TutorialPanelsOpen); }
   void TutorialPanelContinueBtn() { forward(tutorial, &TutorialPages::TutorialPanelContinueBtn); }
@@ -174,8 +183,10 @@ class MainMenuHandler : public engine::Component {
   // What the canvas lays over the pitch besides the menu (which the ball checks itself): the
   // connection card. The ball asks before every kick.
   bool coversPitch() const;
-  // main_menu_back.cpp
-  void onBackKey();
+  // main_menu_back.cpp: the Back key when no layer of the canvas takes it, and on the menu itself
+  friend class MainMenuLayer;
+  void backInPlay();
+  void backOnMenu();
   void closeMenuInPlace();
   void openMenuFromPlay();
   void showChallengeMenuOrMain();
@@ -202,6 +213,7 @@ class MainMenuHandler : public engine::Component {
 
   engine::TimerId connectionCheck_ = 0;
   std::vector<engine::Connection> ballLinks_;
+  engine::ui::ListenerId backLink_ = 0;
 };
 
 }  // namespace vandrel::game

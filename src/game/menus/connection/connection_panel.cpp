@@ -72,11 +72,4 @@ void ConnectionPanel::hideLoading() {
   setShown(VideoLoadingPanel, false);
 }
 
-void ConnectionPanel::closeOnBack() {
-  panel_manager* m = messages();
-  bool keepNoInternet = m && m->closeActive;
-  setShown(VideoLoadingPanel, false);
-  if (!keepNoInternet) setShown(NoInternetPanel, false);
-}
-
 }  // namespace vandrel::game

@@ -30,8 +30,6 @@ class ConnectionPanel : public engine::Component {
   void answerWithoutServerClient();
   void showLoading();
   void hideLoading();
-  // The Back key: the loading panel goes, and the card unless it keeps its no-internet message.
-  void closeOnBack();
 
  private:
   bool reachable() const;

@@ -44,7 +44,7 @@ void FriendsMenuHandler::OpenFriendsPanel() {
   if (prefs.get(keys::display_name).empty()) return OpenSetDisplayName();
   setShown(MainFriendsPanel, true);
   if (engine::Object* panel = BasicFriendsPanel.get()) {
-    if (PanelStack* s = stack.get())
+    if (MenuPages* s = stack.get())
       s->open(panel);
     else
       panel->setActive(true);
@@ -162,7 +162,7 @@ void FriendsMenuHandler::CloseNewFriendPanel() {
 void FriendsMenuHandler::CloseFriendsPanel() {
   ClearFriendList();
   if (engine::Object* panel = BasicFriendsPanel.get()) {
-    if (PanelStack* s = stack.get())
+    if (MenuPages* s = stack.get())
       s->close(*panel);
     else
       panel->setActive(false);

@@ -9,8 +9,7 @@ void UIExitPanel::ExitYesBtn() {
 }
 
 void UIExitPanel::ExitNoBtn() {
-  if (engine::Object* home = MainMenuDefaultPanel.get()) home->setActive(true);
-  object().setActive(false);
+  close();  // the menu's pages show MainMenuDefaultPanel once no page is left
 }
 
 }  // namespace vandrel::game

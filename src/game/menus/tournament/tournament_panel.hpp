@@ -14,7 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/competition_rows.hpp"
 
 namespace vandrel::game {
@@ -50,7 +50,7 @@ class UITournamentPanel : public Panel {
   Text day, hour, min, sec;
   Text Sday, Shour, Smin, Ssec;
   std::string sceneName;
-  engine::Handle<PanelStack> stack;            // main canvas: the menu's layers
+  engine::Handle<MenuPages> stack;             // main canvas: the menu's layers
   engine::Handle<ConnectionPanel> connection;  // the canvas's loading and no-internet panels
 
   void onStart() override;

@@ -44,7 +44,7 @@ void buildBallChooser(Object& menuPanel, game::MainMenuHandler& menu) {
                  colours::kButtonQuiet, colours::kText)
       .onClick.add(chooser, [&chooser] { chooser.BackBtn(); });
   chooser.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addLayer(chooser, true);
+  menu.stack.get()->addPage(chooser, true);
   menu.ballChooser = &chooser;
 }
 

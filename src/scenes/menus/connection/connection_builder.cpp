@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/layers.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -11,6 +12,7 @@ using engine::Object;
 void buildConnectionPanels(Object& canvas, game::ConnectionPanel& connection) {
   Object& loading = ui_kit::modalPanel(canvas, "VideoLoadingPanel", {480.0f, 220.0f}, ui_kit::colours::kCard);
   ui_kit::label(*loading.child(0), "VideoLoadingText", "کمی صبر کن…", 44.0f, {0.5f, 0.5f}, {440.0f, 100.0f});
+  loading.get<engine::ui::Layer>()->back = engine::ui::Layer::Back::Close;  // Back stops the wait
   loading.setActive(false);
   connection.VideoLoadingPanel = &loading;
 

@@ -214,8 +214,8 @@ void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   cup->menu = &menu;
   cup->stack = menu.stack;
   cup->connection = menu.connection;
-  menu.stack.get()->addLayer(*cup, false);
-  menu.standIns.get()->CupPanel = layer;
+  menu.stack.get()->addPage(*cup, false);
+  menu.openers.get()->CupPanel = layer;
 }
 
 Object& buildRecordCupPanel(Object& canvas, game::RecMainMenuHandler& menu) {

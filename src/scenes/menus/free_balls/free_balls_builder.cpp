@@ -140,8 +140,8 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
-  menu.stack.get()->addLayer(p);
-  menu.standIns.get()->FreeBallPanel = &layer;
+  menu.stack.get()->addPage(p);
+  menu.openers.get()->FreeBallPanel = &layer;
 
   // The home page's own way to the social page, beside the game's title.
   if (engine::Object* home = menu.stack.get()->home.get()) {

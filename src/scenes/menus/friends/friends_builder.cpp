@@ -63,7 +63,7 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
       f, &game::FriendsMenuHandler::CloseNewFriendPanel);
   reward.setActive(false);
   f.NewFriendPanel = &reward;
-  menu.stack.get()->addLayer(f);
+  menu.stack.get()->addPage(f);
   return f;
 }
 

@@ -146,7 +146,7 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   buildCompetitions(home, menu, page);
   buildChestAndGiftCode(home, menu, page);
 
-  game::PanelStack& stack = *menu.stack.get();
+  game::MenuPages& stack = *menu.stack.get();
   stack.home = &home;
   stack.chestButton = page.chestBtn;
 }

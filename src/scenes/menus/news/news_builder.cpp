@@ -1,5 +1,6 @@
 #include "scenes/menus/news/news_builder.hpp"
 
+#include "engine/ui/layers.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -12,6 +13,7 @@ void buildNewsPanel(Object& canvas, game::MainMenuHandler& menu) {
   Object& layer = ui_kit::card(canvas, "newspanel", "خبر تازه", {640.0f, 820.0f});
   Object& box = *layer.child(0);
   auto& news = layer.add<game::NewsPanel>();
+  layer.get<engine::ui::Layer>()->back = engine::ui::Layer::Back::Close;  // Back puts the news away
   news.NewsTitle =
       &ui_kit::label(box, "NewsTitle", "", 44.0f, {0.5f, 1.0f}, {580.0f, 80.0f}, {0.0f, -170.0f});
   auto& body = ui_kit::label(box, "NewsBody", "", 34.0f, {0.5f, 0.5f}, {560.0f, 320.0f}, {0.0f, 0.0f},

@@ -233,8 +233,8 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
                               colours::kButtonQuiet, colours::kText),
                p, &game::profile::BackBtn);
   buildDialogs(card, p);
-  menu.stack.get()->addLayer(p);
-  menu.standIns.get()->TotalProfilePanel = &layer;
+  menu.stack.get()->addPage(p);
+  menu.openers.get()->TotalProfilePanel = &layer;
 }
 
 void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::SocialPanels& social) {
@@ -285,7 +285,7 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   ui_kit::bind(ui_kit::button(card, "ProfileViewCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
                               {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
                v, &game::UserProfileView::BackBTN);
-  menu.stack.get()->addLayer(v);
+  menu.stack.get()->addPage(v);
   social.Profile = &v;
   if (game::Notices* n = menu.notices.get()) n->Profile = &layer;
 }

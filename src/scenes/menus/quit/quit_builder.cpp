@@ -19,7 +19,7 @@ void buildQuitPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   ui_kit::button(box, "ExitNoBtn", "نه، می‌مانم", {0.5f, 0.0f}, {220.0f, 96.0f}, {-130.0f, 85.0f})
       .onClick.add(exit, [&exit] { exit.ExitNoBtn(); });
   exit.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addLayer(exit);
+  menu.stack.get()->addPage(exit);
   menu.quit = &exit;
 }
 

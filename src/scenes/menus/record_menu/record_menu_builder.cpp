@@ -4,6 +4,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 #include "game/menus/record_menu/rec_kick_area.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "scenes/menus/cup/cup_builder.hpp"
@@ -257,6 +258,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   Object& loading = kit::modalPanel(canvas, "VideoLoadingPanel", {520.0f, 220.0f}, colours::kCard);
   kit::label(*loading.child(0), "VideoLoadingText", "ویدیو در راه است…", 40.0f, {0.5f, 0.5f},
              {480.0f, 80.0f});
+  loading.get<ui::Layer>()->back = ui::Layer::Back::Close;
   loading.setActive(false);
   menu.VideoLoadingPanel = &loading;
 
@@ -264,6 +266,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   note(*offline.child(0), "NoInternetText", "لطفا به اینترنت وصل شین ", 180.0f, 38.0f, colours::kText);
   action(*offline.child(0), menu, "NoInternetOkBtn", "باشه", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f},
          &Menu::CloseNoInternetPanel);
+  offline.get<ui::Layer>()->back = ui::Layer::Back::Close;
   menu.NoInternetPanel = &offline;
 
   Object& marker = canvas.addChild("EmptyForEsc");
@@ -275,6 +278,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
 
 Object& buildRecordCanvas(engine::World& world, game::RecFootballHandler& ball) {
   Object& canvas = kit::canvas(world, "UICanvas");
+  canvas.add<ui::Layers>();  // the same draw order and Back rule as the main canvas
   auto& menu = canvas.add<Menu>();
   ball.UiCanvas = &canvas;
   menu.TapAudioEffect = clipSound("tap");

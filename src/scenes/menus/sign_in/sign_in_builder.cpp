@@ -5,11 +5,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/sign_in/progress_choice_panel.hpp"
 #include "game/menus/sign_in/signin_dialog_view.hpp"
 #include "game/menus/sign_in/signin_script.hpp"
 #include "game/menus/sign_in/silently_signin.hpp"
-#include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/net/account_flows.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -85,7 +85,7 @@ void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& pr
   choice.ButtonUseServer = &server;
   choice.ButtonUsePhone = &phone;
   choice.ButtonReturn = &back;
-  menu.stack.get()->addLayer(choice);
+  menu.stack.get()->addPage(choice);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ Object& ensureSigninDialog(engine::World& world) {
 }
 
 void buildSignInParts(Object& menuPanel, game::MainMenuHandler& menu) {
-  game::StandInPanels* standIns = menu.standIns.get();
-  Object* profile = standIns ? standIns->TotalProfilePanel.get() : nullptr;
+  game::MenuOpeners* openers = menu.openers.get();
+  Object* profile = openers ? openers->TotalProfilePanel.get() : nullptr;
   if (!profile) return;
   // On the card's account tab when it has one, under its notes; else low on the card.
   Object* page = profile->child(0)->findChild("TabFrame/ProfilePage1");

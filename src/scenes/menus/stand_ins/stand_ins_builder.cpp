@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/menus/stand_ins/stand_in_card.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -16,12 +17,12 @@ struct Card {
   const char* name;
   const char* heading;
   const char* note;
-  ObjectRef game::StandInPanels::*field;
+  ObjectRef game::MenuOpeners::*field;
   bool closesWithMenu;  // the menu's play button puts it away too
 };
 
 Card cardOf(StandIn which) {
-  using S = game::StandInPanels;
+  using S = game::MenuOpeners;
   switch (which) {
     case StandIn::Seasons:
       return {"SeasonsMenuPanel", "فصل‌ها", "نقشه‌ی فصل‌ها", &S::SeasonsMenuPanel, true};
@@ -35,11 +36,6 @@ Card cardOf(StandIn which) {
     case StandIn::TotalAvatar:
       return {"TotalAvatar", "آواتارها", "چهره‌ی خودت را انتخاب کن", &S::TotalAvatar,
               false};
-    case StandIn::Cup:
-      return {"CupPanel", "جام", "جام بازیکنان تأییدشده", &S::CupPanel, false};
-    case StandIn::Tournament:
-      return {"TournamentPanel", "مسابقه‌ی هفتگی",
-              "جدول امتیازها و جایزه‌ها", &S::TournamentPanel, false};
     case StandIn::Shop:
       return {"ShopPanel", "فروشگاه", "توپ و کفش طلایی", &S::ShopPanel, true};
     case StandIn::SpecialBalls:
@@ -73,8 +69,8 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
       canvas->shopClosed();
     });
   }
-  menu.stack.get()->addLayer(closer, c.closesWithMenu);
-  menu.standIns.get()->*c.field = &layer;
+  menu.stack.get()->addPage(closer, c.closesWithMenu);
+  menu.openers.get()->*c.field = &layer;
 }
 
 }  // namespace vandrel::scenes

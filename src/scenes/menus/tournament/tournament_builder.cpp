@@ -344,8 +344,8 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
                               {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);
   buildOverlays(box, panel);
-  menu.stack.get()->addLayer(panel, false);
-  menu.standIns.get()->TournamentPanel = &layer;
+  menu.stack.get()->addPage(panel, false);
+  menu.openers.get()->TournamentPanel = &layer;
 }
 
 void buildRecordTournamentBoard(Object& board) {

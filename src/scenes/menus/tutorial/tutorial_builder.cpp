@@ -85,7 +85,7 @@ void buildTutorial(Object& canvas, game::MainMenuHandler& menu) {
   pages.TutorialBack = &back;
   for (std::size_t i = 0; i < pageTexts().size(); ++i)
     pages.TutorialPanel.emplace_back(&buildPage(canvas, static_cast<int>(i), pageTexts()[i], pages));
-  pages.standIns = menu.standIns;
+  pages.openers = menu.openers;
   menu.tutorial = &pages;
 }
 
