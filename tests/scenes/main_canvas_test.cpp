@@ -7,8 +7,15 @@
 #include "engine/scene3d/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/services.hpp"
 #include "play_fixture.hpp"
@@ -26,13 +33,13 @@ class MainCanvas : public ::testing::Test {
   }
   game::MainMenuHandler& menu() { return *w.world().find("UICanvas")->get<game::MainMenuHandler>(); }
   // The panel families of the canvas, each with its controller.
-  game::Hud& hud() { return *menu().hud.get(); }
-  game::HomePage& homePage() { return *menu().home.get(); }
-  game::MenuPages& stack() { return *menu().stack.get(); }
-  game::UIBallsPanel& chooser() { return *menu().ballChooser.get(); }
-  game::NewsPanel& news() { return *menu().news.get(); }
-  game::ConnectionPanel& connection() { return *menu().connection.get(); }
-  game::PlayStops& stops() { return *menu().stops.get(); }
+  game::Hud& hud() { return *menu().panel<game::Hud>(); }
+  game::HomePage& homePage() { return *menu().panel<game::HomePage>(); }
+  game::MenuPages& stack() { return *menu().panel<game::MenuPages>(); }
+  game::UIBallsPanel& chooser() { return *menu().panel<game::UIBallsPanel>(); }
+  game::NewsPanel& news() { return *menu().panel<game::NewsPanel>(); }
+  game::ConnectionPanel& connection() { return *menu().panel<game::ConnectionPanel>(); }
+  game::PlayStops& stops() { return *menu().panel<game::PlayStops>(); }
   static bool shown(const engine::Handle<engine::Object>& o) {
     return o.get() && o.get()->activeInHierarchy();
   }

@@ -3,7 +3,18 @@
 // The menu is such a layer (it closes from its home page); with no layer open, the key in play
 // opens the menu when there is a ball to play.
 
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/quit/quit_panel.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 
 namespace vandrel::game {
 
@@ -12,10 +23,10 @@ void MainMenuLayer::onBack() {
 }
 
 void MainMenuHandler::backOnMenu() {
-  PlayStops* s = stops.get();
-  TutorialPages* t = tutorial.get();
-  NewsPanel* n = news.get();
-  MenuPages* pages = stack.get();
+  PlayStops* s = panel<PlayStops>();
+  TutorialPages* t = panel<TutorialPages>();
+  NewsPanel* n = panel<NewsPanel>();
+  MenuPages* pages = panel<MenuPages>();
   if (playsBonus() || (s && s->rewardBoxShown())) return;
   if (!(pages && pages->homeShown())) return;
   if ((t && t->shown()) || (s && s->zeroBallsShown()) || (n && n->shown())) return;
@@ -23,8 +34,8 @@ void MainMenuHandler::backOnMenu() {
 }
 
 void MainMenuHandler::backInPlay() {
-  PlayStops* s = stops.get();
-  TutorialPages* t = tutorial.get();
+  PlayStops* s = panel<PlayStops>();
+  TutorialPages* t = panel<TutorialPages>();
   if (playsBonus() || (s && s->rewardBoxShown())) return;
   // A blocking panel over the pitch keeps the key: the out-of-balls flow or the tutorial decides.
   if (shown(MainMenuPanel) || (t && t->shown()) || (s && (s->zeroBallsShown() || s->skipShown()))) return;
@@ -35,16 +46,16 @@ void MainMenuHandler::backInPlay() {
 void MainMenuHandler::closeMenuInPlace() {
   SetCameraEffectsOff();
   resumeTimeScale();
-  forward(hud, &Hud::setMenuButton, true);
+  forward(&Hud::setMenuButton, true);
   SetInGameSpecialBtn();
-  forward(hud, &Hud::hidePlayControls);
+  forward(&Hud::hidePlayControls);
   setShown(MainMenuPanel, false);
   CloseNewsPanel();
   BallsCounterSet();
   if (NoBallShop) {
     if (prefs().get(keys::Balls) >= kBallsToLeaveShop) {
-      forward(stops, &PlayStops::setZeroBalls, false);
-      forward(hud, &Hud::setKickArea, true);
+      forward(&PlayStops::setZeroBalls, false);
+      forward(&Hud::setKickArea, true);
       NoBallShop = false;
     } else {
       OpenZeroBallsPanel();
@@ -56,10 +67,10 @@ void MainMenuHandler::openMenuFromPlay() {
   SetCameraEffectsOn();
   world().setTimeScale(0.0);
   showChallengeMenuOrMain();
-  forward(hud, &Hud::hidePlayControls);
+  forward(&Hud::hidePlayControls);
   CloseDeactivePanel();
-  forward(hud, &Hud::setMenuButton, false);
-  forward(hud, &Hud::takeMenuMark);
+  forward(&Hud::setMenuButton, false);
+  forward(&Hud::takeMenuMark);
 }
 
 }  // namespace vandrel::game

@@ -4,6 +4,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/net/net_handler.hpp"

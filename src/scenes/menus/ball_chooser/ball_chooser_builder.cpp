@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -43,9 +45,9 @@ void buildBallChooser(Object& menuPanel, game::MainMenuHandler& menu) {
   ui_kit::button(box, "BallsPanelBack", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
                  colours::kButtonQuiet, colours::kText)
       .onClick.add(chooser, [&chooser] { chooser.BackBtn(); });
-  chooser.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addPage(chooser, true);
-  menu.ballChooser = &chooser;
+  chooser.MainMenuDefaultPanel = menu.panel<game::MenuPages>()->home;
+  menu.panel<game::MenuPages>()->addPage(chooser, true);
+  game::registerPanel(menu.object(), "ball_chooser", chooser);
 }
 
 }  // namespace vandrel::scenes

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/ui/layers.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/connection/panel_manager.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {

@@ -5,7 +5,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/ui_kit.hpp"
@@ -212,10 +215,11 @@ std::pair<Object*, BoniadCup*> cupCard(Object& parent, glm::vec2 size) {
 void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   auto [layer, cup] = cupCard(menuPanel, ui_kit::kCardSize);
   cup->menu = &menu;
-  cup->stack = menu.stack;
-  cup->connection = menu.connection;
-  menu.stack.get()->addPage(*cup, false);
-  menu.openers.get()->CupPanel = layer;
+  cup->stack = menu.panel<game::MenuPages>();
+  cup->connection = menu.panel<game::ConnectionPanel>();
+  menu.panel<game::MenuPages>()->addPage(*cup, false);
+  menu.panel<game::MenuOpeners>()->CupPanel = layer;
+  game::registerPanel(menu.object(), "cup", *cup);
 }
 
 Object& buildRecordCupPanel(Object& canvas, game::RecMainMenuHandler& menu) {

@@ -5,7 +5,11 @@
 #include "engine/ui/image.hpp"
 #include "game/menus/free_balls/free_ball_panel.hpp"
 #include "game/menus/free_balls/insta_menu_button.hpp"
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/profile/profile_panel.hpp"
+#include "game/menus/profile/social_panels.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -72,9 +76,10 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   Object& layer = ui_kit::card(menuPanel, "FreeBallPanel", "توپ رایگان");
   Object& card = *layer.child(0);
   auto& p = layer.add<game::FreeBallPanel>();
-  p.stack = menu.stack;
-  p.hud = menu.hud;
-  if (engine::Object* home = menu.stack.get()->home.get())
+  game::registerPanel(menu.object(), "free_balls", p);
+  p.stack = menu.panel<game::MenuPages>();
+  p.hud = menu.panel<game::Hud>();
+  if (engine::Object* home = menu.panel<game::MenuPages>()->home.get())
     if (engine::Object* b = home->findChild("FreeBallBtn")) p.BallBtn = b->get<ui::Button>();
   if (game::profile* own = social.TotalProfilePanel.get()) p.profilePanel = &own->object();
 
@@ -140,11 +145,11 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
-  menu.stack.get()->addPage(p);
-  menu.openers.get()->FreeBallPanel = &layer;
+  menu.panel<game::MenuPages>()->addPage(p);
+  menu.panel<game::MenuOpeners>()->FreeBallPanel = &layer;
 
   // The home page's own way to the social page, beside the game's title.
-  if (engine::Object* home = menu.stack.get()->home.get()) {
+  if (engine::Object* home = menu.panel<game::MenuPages>()->home.get()) {
     auto& menuButton = home->add<game::InstaMenuBtnHandler>();
     menuButton.freeBalls = &p;
     auto& b =

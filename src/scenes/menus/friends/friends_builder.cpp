@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.hpp"
 #include "game/menus/friends/friends_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -14,7 +15,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
   Object& layer = ui_kit::card(menuPanel, "BasicFriendsPanel", "رده‌بندی دوستان");
   Object& card = *layer.child(0);
   auto& f = layer.add<game::FriendsMenuHandler>();
-  f.stack = menu.stack;
+  game::registerPanel(menu.object(), "friends", f);
+  f.stack = menu.panel<game::MenuPages>();
   f.BasicFriendsPanel = &layer;
   Object& main = card.addChild("MainFriendsPanel");
   main.add<ui::RectTransform>().stretch();
@@ -63,7 +65,7 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
       f, &game::FriendsMenuHandler::CloseNewFriendPanel);
   reward.setActive(false);
   f.NewFriendPanel = &reward;
-  menu.stack.get()->addPage(f);
+  menu.panel<game::MenuPages>()->addPage(f);
   return f;
 }
 

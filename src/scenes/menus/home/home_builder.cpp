@@ -5,6 +5,10 @@
 
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_input.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -120,8 +124,8 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   Object& home = menuPanel.addChild("MainMenuDefault");
   home.add<ui::RectTransform>().stretch();
   auto& page = home.add<game::HomePage>();
-  page.connection = menu.connection;
-  menu.home = &page;
+  page.connection = menu.panel<game::ConnectionPanel>();
+  game::registerPanel(menu.object(), "home", page);
 
   buildPlayerCard(home, menu, page);
   ui_kit::label(home, "GameTitle", "وندرل", 96.0f, {0.5f, 0.5f}, {700.0f, 120.0f}, {0.0f, 390.0f},
@@ -142,11 +146,11 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
                    menu, &MainMenuHandler::CloseMainMenuPanel);
   play.object().get<ui::Image>()->cornerRadius = 70.0f;
 
-  buildFeatureButtons(home, menu, page, *menu.hud.get());
+  buildFeatureButtons(home, menu, page, *menu.panel<game::Hud>());
   buildCompetitions(home, menu, page);
   buildChestAndGiftCode(home, menu, page);
 
-  game::MenuPages& stack = *menu.stack.get();
+  game::MenuPages& stack = *menu.panel<game::MenuPages>();
   stack.home = &home;
   stack.chestButton = page.chestBtn;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/hud/menu_kick_area.hpp"
 #include "scenes/ui_kit.hpp"
 

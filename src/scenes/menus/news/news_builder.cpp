@@ -1,6 +1,7 @@
 #include "scenes/menus/news/news_builder.hpp"
 
 #include "engine/ui/layers.hpp"
+#include "game/menus/news/news_panel.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -28,7 +29,7 @@ void buildNewsPanel(Object& canvas, game::MainMenuHandler& menu) {
   ui_kit::bind(ui_kit::button(box, "CloseNewsBtn", "بستن", {0.5f, 0.0f}, {220.0f, 92.0f}, {-150.0f, 85.0f},
                               colours::kButtonQuiet, colours::kText),
                news, &game::NewsPanel::CloseNewsPanel);
-  menu.news = &news;
+  game::registerPanel(menu.object(), "news", news);
 }
 
 }  // namespace vandrel::scenes

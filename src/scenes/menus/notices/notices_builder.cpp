@@ -1,5 +1,6 @@
 #include "scenes/menus/notices/notices_builder.hpp"
 
+#include "game/menus/notices/notices.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -18,9 +19,7 @@ Object& buildNotice(Object& parent, const std::string& name, const std::string& 
 }
 
 void buildNotices(Object& canvas, game::Notices& notices) {
-  notices.tournamentGiftPanel =
-      &buildNotice(canvas, "tournamentGiftPanel", "جایزه‌ی مسابقه", "");
-  notices.CupRewardReport = &buildNotice(canvas, "CupRewardReport", "جایزه‌ی جام", "");
+  // "tournamentGiftPanel" and "CupRewardReport" are the prize reports, built with the tournament.
   Object& success = buildNotice(canvas, "Rewardcodesuccessful", "کد هدیه ثبت شد", "");
   auto& gift = success.add<game::giftPanel>();
   gift.ballNumber = &ui_kit::label(*success.child(0), "ballNumber", "", 40.0f, {0.5f, 0.5f}, {260.0f, 60.0f},

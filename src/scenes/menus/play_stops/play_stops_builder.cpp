@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -100,7 +103,7 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   stops.ZeroBallOffers = &offers;
   stops.StartAgainOffers = &again;
 
-  menu.hud.get()->GoldenShoesNumberTextNoBall = &pairLine(
+  menu.panel<game::Hud>()->GoldenShoesNumberTextNoBall = &pairLine(
       box, "GoldenShoesNumberTextNoBall", false, "کفش طلایی:", {0.0f, -105.0f}, 30.0f, colours::kNote);
   ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", {0.5f, 0.5f}, {250.0f, 96.0f},
                               {135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
@@ -171,7 +174,7 @@ void buildRewardBox(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
 }  // namespace
 
 void buildPlayStops(Object& canvas, MainMenuHandler& menu) {
-  game::PlayStops& stops = *menu.stops.get();
+  game::PlayStops& stops = *menu.panel<game::PlayStops>();
   buildZeroBalls(canvas, menu, stops);
   buildSkip(canvas, menu, stops);
   buildRewardBox(canvas, menu, stops);

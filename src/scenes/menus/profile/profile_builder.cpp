@@ -7,9 +7,13 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/profile/friend_row.hpp"
 #include "game/menus/profile/profile_panel.hpp"
 #include "game/menus/profile/profile_tabs.hpp"
+#include "game/menus/profile/social_panels.hpp"
 #include "game/menus/profile/user_profile_view.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -204,7 +208,8 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
   Object& layer = ui_kit::card(menuPanel, "TotalProfilePanel", "پروفایل من");
   Object& card = *layer.child(0);
   auto& p = layer.add<game::profile>();
-  p.stack = menu.stack;
+  game::registerPanel(menu.object(), "profile", p);
+  p.stack = menu.panel<game::MenuPages>();
   social.TotalProfilePanel = &p;
 
   Object& frame = card.addChild("TabFrame");
@@ -233,15 +238,16 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
                               colours::kButtonQuiet, colours::kText),
                p, &game::profile::BackBtn);
   buildDialogs(card, p);
-  menu.stack.get()->addPage(p);
-  menu.openers.get()->TotalProfilePanel = &layer;
+  menu.panel<game::MenuPages>()->addPage(p);
+  menu.panel<game::MenuOpeners>()->TotalProfilePanel = &layer;
 }
 
 void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::SocialPanels& social) {
   Object& layer = ui_kit::card(menuPanel, "Profile", "پروفایل بازیکن");
   Object& card = *layer.child(0);
   auto& v = layer.add<game::UserProfileView>();
-  v.stack = menu.stack;
+  game::registerPanel(menu.object(), "profile_view", v);
+  v.stack = menu.panel<game::MenuPages>();
   if (game::profile* own = social.TotalProfilePanel.get()) v.under = &own->object();
   avatarMarks(card, "view", 110.0f, {0.5f, 1.0f}, {0.0f, -150.0f}, v.DefaltAvatarimg, v.ActiveAvatarimg);
   v.DisplaynameText =
@@ -285,9 +291,9 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   ui_kit::bind(ui_kit::button(card, "ProfileViewCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
                               {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
                v, &game::UserProfileView::BackBTN);
-  menu.stack.get()->addPage(v);
+  menu.panel<game::MenuPages>()->addPage(v);
   social.Profile = &v;
-  if (game::Notices* n = menu.notices.get()) n->Profile = &layer;
+  if (game::Notices* n = menu.panel<game::Notices>()) n->Profile = &layer;
 }
 
 }  // namespace vandrel::scenes

@@ -1,5 +1,7 @@
 #include "scenes/menus/quit/quit_builder.hpp"
 
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/quit/quit_panel.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -18,9 +20,9 @@ void buildQuitPanel(Object& menuPanel, game::MainMenuHandler& menu) {
       .onClick.add(exit, [&exit] { exit.ExitYesBtn(); });
   ui_kit::button(box, "ExitNoBtn", "نه، می‌مانم", {0.5f, 0.0f}, {220.0f, 96.0f}, {-130.0f, 85.0f})
       .onClick.add(exit, [&exit] { exit.ExitNoBtn(); });
-  exit.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addPage(exit);
-  menu.quit = &exit;
+  exit.MainMenuDefaultPanel = menu.panel<game::MenuPages>()->home;
+  menu.panel<game::MenuPages>()->addPage(exit);
+  game::registerPanel(menu.object(), "quit", exit);
 }
 
 }  // namespace vandrel::scenes

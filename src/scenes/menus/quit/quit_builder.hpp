@@ -3,6 +3,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/quit/quit_panel.hpp"
 
 namespace vandrel::scenes {
 

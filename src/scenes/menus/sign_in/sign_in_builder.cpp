@@ -5,6 +5,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/sign_in/progress_choice_panel.hpp"
 #include "game/menus/sign_in/signin_dialog_view.hpp"
@@ -57,6 +58,7 @@ void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& pr
   Object& layer = kit::card(menuPanel, "override_panel", "کدام پیشرفت بماند؟", {620.0f, 820.0f});
   Object& box = *layer.child(0);
   auto& choice = layer.add<game::ProgressChoicePanel>();
+  game::registerPanel(menu.object(), "sign_in", choice);
   choice.returnTo = &profile;
   kit::label(box, "override_note", "این حساب روی سرور پیشرفت دیگری دارد", 30.0f, {0.5f, 1.0f},
              {580.0f, 60.0f}, {0.0f, -150.0f}, colours::kNote);
@@ -85,7 +87,7 @@ void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& pr
   choice.ButtonUseServer = &server;
   choice.ButtonUsePhone = &phone;
   choice.ButtonReturn = &back;
-  menu.stack.get()->addPage(choice);
+  menu.panel<game::MenuPages>()->addPage(choice);
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ Object& ensureSigninDialog(engine::World& world) {
 }
 
 void buildSignInParts(Object& menuPanel, game::MainMenuHandler& menu) {
-  game::MenuOpeners* openers = menu.openers.get();
+  game::MenuOpeners* openers = menu.panel<game::MenuOpeners>();
   Object* profile = openers ? openers->TotalProfilePanel.get() : nullptr;
   if (!profile) return;
   // On the card's account tab when it has one, under its notes; else low on the card.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/stand_ins/stand_in_card.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -58,7 +60,8 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
   ui_kit::label(box, name + "Note", c.note, 34.0f, {0.5f, 0.5f}, {560.0f, 200.0f}, {0.0f, 0.0f},
                 colours::kNote);
   auto& closer = layer.add<game::SubPanelClose>();
-  closer.stack = menu.stack;
+  game::registerPanel(menu.object(), name, closer);
+  closer.stack = menu.panel<game::MenuPages>();
   ui_kit::button(box, name + "Close", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
                  colours::kButtonQuiet, colours::kText)
       .onClick.add(closer, [&closer] { closer.Close(); });
@@ -69,8 +72,8 @@ void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu)
       canvas->shopClosed();
     });
   }
-  menu.stack.get()->addPage(closer, c.closesWithMenu);
-  menu.openers.get()->*c.field = &layer;
+  menu.panel<game::MenuPages>()->addPage(closer, c.closesWithMenu);
+  menu.panel<game::MenuOpeners>()->*c.field = &layer;
 }
 
 }  // namespace vandrel::scenes

@@ -4,6 +4,10 @@
 
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_list.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tournament/tournament_panel.hpp"
@@ -266,7 +270,7 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
 }
 
 // A prize report: the place, the balls and tricks, the claim and the doubling video.
-void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string& name, bool cup) {
+Object& buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string& name, bool cup) {
   Object& layer = ui_kit::card(canvas, name, cup ? "جایزه‌ی جام" : "جایزه‌ی مسابقه",
                                {600.0f, 700.0f});
   Object& box = *layer.child(0);
@@ -307,6 +311,7 @@ void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string&
                              menu, &game::MainMenuHandler::TournamentDoubleRewardVideoRequest);
   report.doubleReward = &twice.object();
   twice.object().setActive(!cup);  // the doubling video pays the tournament's report
+  return layer;
 }
 
 }  // namespace
@@ -326,9 +331,11 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   Object& layer = ui_kit::card(menuPanel, "TournamentPanel", "مسابقه‌ی هفتگی");
   Object& box = *layer.child(0);
   auto& panel = layer.add<UITournamentPanel>();
-  panel.stack = menu.stack;
-  panel.connection = menu.connection;
-  panel.MainMenuDefault = menu.stack.get() ? menu.stack.get()->home : engine::Handle<Object>();
+  game::registerPanel(menu.object(), "tournament", panel);
+  panel.stack = menu.panel<game::MenuPages>();
+  panel.connection = menu.panel<game::ConnectionPanel>();
+  panel.MainMenuDefault =
+      menu.panel<game::MenuPages>() ? menu.panel<game::MenuPages>()->home : engine::Handle<Object>();
   panel.distance = 64.0f;
   panel.ElementPrefab = leaderboardRow(580.0f, panel.distance);
   buildTimers(box, panel);
@@ -344,8 +351,8 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
                               {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);
   buildOverlays(box, panel);
-  menu.stack.get()->addPage(panel, false);
-  menu.openers.get()->TournamentPanel = &layer;
+  menu.panel<game::MenuPages>()->addPage(panel, false);
+  menu.panel<game::MenuOpeners>()->TournamentPanel = &layer;
 }
 
 void buildRecordTournamentBoard(Object& board) {
@@ -365,8 +372,13 @@ void buildRecordTournamentBoard(Object& board) {
 }
 
 void buildPrizeReports(Object& canvas, game::MainMenuHandler& menu) {
-  buildReport(canvas, menu, "tournamentGiftPanel", false);
-  buildReport(canvas, menu, "CupRewardReport", true);
+  game::Notices* notices = menu.panel<game::Notices>();
+  Object& tournament = buildReport(canvas, menu, "tournamentGiftPanel", false);
+  Object& cup = buildReport(canvas, menu, "CupRewardReport", true);
+  if (notices) {
+    notices->tournamentGiftPanel = &tournament;
+    notices->CupRewardReport = &cup;
+  }
   canvas.add<game::CompetitionCanvas>().menu = &menu;
 }
 

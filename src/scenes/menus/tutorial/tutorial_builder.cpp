@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -85,8 +87,8 @@ void buildTutorial(Object& canvas, game::MainMenuHandler& menu) {
   pages.TutorialBack = &back;
   for (std::size_t i = 0; i < pageTexts().size(); ++i)
     pages.TutorialPanel.emplace_back(&buildPage(canvas, static_cast<int>(i), pageTexts()[i], pages));
-  pages.openers = menu.openers;
-  menu.tutorial = &pages;
+  pages.openers = menu.panel<game::MenuOpeners>();
+  game::registerPanel(menu.object(), "tutorial", pages);
 }
 
 }  // namespace vandrel::scenes
