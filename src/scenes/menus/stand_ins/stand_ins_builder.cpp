@@ -55,25 +55,20 @@ Card cardOf(StandIn which) {
 void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu) {
   Card c = cardOf(which);
   std::string name = c.name;
-  Object& layer = ui_kit::card(menuPanel, name, c.heading);
-  Object& box = *layer.child(0);
-  ui_kit::label(box, name + "Note", c.note, 34.0f, {0.5f, 0.5f}, {560.0f, 200.0f}, {0.0f, 0.0f},
+  layout::Card card = layout::card(menuPanel, name, c.heading);
+  ui_kit::label(card.box, name + "Note", c.note, theme::type::kNote, layout::text(card, 200.0f),
                 colours::kNote);
-  auto& closer = layer.add<game::SubPanelClose>();
+  auto& closer = card.layer.add<game::SubPanelClose>();
   game::registerPanel(menu.object(), name, closer);
   closer.stack = menu.panel<game::MenuPages>();
-  ui_kit::button(box, name + "Close", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
-                 colours::kButtonQuiet, colours::kText)
-      .onClick.add(closer, [&closer] { closer.Close(); });
+  auto& close = ui_kit::bind(layout::closeButton(card, name + "Close"), closer, &game::SubPanelClose::Close);
   // Closing the shop leads back to the stop that sent the player there.
   if (which == StandIn::Shop) {
     game::MainMenuHandler* canvas = &menu;
-    box.findChild(name + "Close")->get<engine::ui::Button>()->onClick.add(menu, [canvas] {
-      canvas->shopClosed();
-    });
+    close.onClick.add(menu, [canvas] { canvas->shopClosed(); });
   }
   menu.panel<game::MenuPages>()->addPage(closer, c.closesWithMenu);
-  menu.panel<game::MenuOpeners>()->*c.field = &layer;
+  menu.panel<game::MenuOpeners>()->*c.field = &card.layer;
 }
 
 }  // namespace vandrel::scenes
