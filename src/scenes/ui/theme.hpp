@@ -27,8 +27,11 @@ inline constexpr glm::vec4 kField{0.95f, 0.95f, 0.97f, 1.0f};  // text entries
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
 inline constexpr glm::vec4 kNote{0.75f, 0.8f, 0.88f, 1.0f};
-inline constexpr glm::vec4 kHint{0.55f, 0.58f, 0.62f, 1.0f};  // a hint inside an entry
-inline constexpr glm::vec4 kMuted{0.7f, 0.74f, 0.8f, 1.0f};   // a caption on a quiet button
+inline constexpr glm::vec4 kHint{0.55f, 0.58f, 0.62f, 1.0f};        // a hint inside an entry
+inline constexpr glm::vec4 kMuted{0.7f, 0.74f, 0.8f, 1.0f};         // a caption on a quiet button
+inline constexpr glm::vec4 kAvatarBack{0.55f, 0.62f, 0.72f, 1.0f};  // the avatar shown while none is chosen
+inline constexpr glm::vec4 kAvatarFace{0.9f, 0.92f, 0.95f, 1.0f};
+inline constexpr glm::vec4 kChest{0.55f, 0.34f, 0.16f, 1.0f};
 }  // namespace palette
 
 // Soft corners read as buttons and cards on a phone; square ones as bare rectangles.
@@ -38,6 +41,7 @@ inline constexpr float kCard = 28.0f;
 inline constexpr float kPopup = 30.0f;
 inline constexpr float kCell = 22.0f;
 inline constexpr float kRow = 18.0f;
+inline constexpr float kPill = 1.0e4f;  // ends fully round: half the height (ui_kit::roundedBox)
 }  // namespace radius
 
 namespace type {
