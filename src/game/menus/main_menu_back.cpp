@@ -13,7 +13,6 @@
 #include "game/menus/notices/notices.hpp"
 #include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/play_stops/play_stops.hpp"
-#include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
 
 namespace vandrel::game {

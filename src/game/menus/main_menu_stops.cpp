@@ -20,7 +20,6 @@
 #include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/play_stops/play_stops.hpp"
 #include "game/menus/play_stops/progress_bar_handler.hpp"
-#include "game/menus/quit/quit_panel.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tutorial/tutorial_pages.hpp"
 #include "game/play/foot_ball_handler.hpp"

@@ -17,7 +17,6 @@
 #include "scenes/menus/home/home_builder.hpp"
 #include "scenes/menus/notices/notices_builder.hpp"
 #include "scenes/menus/profile/profile_builder.hpp"
-#include "scenes/menus/quit/quit_builder.hpp"
 #include "scenes/menus/sign_in/sign_in_builder.hpp"
 #include "scenes/menus/stand_ins/stand_ins_builder.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
@@ -25,6 +24,9 @@
 namespace vandrel::scenes {
 
 using MenuPageBuilder = void (*)(engine::Object& menuPanel, game::MainMenuHandler& menu);
+
+// Pages whose builder is declared here rather than in a header of their own.
+void buildQuitPanel(engine::Object& menuPanel, game::MainMenuHandler& menu);  // menus/quit/quit_builder.cpp
 
 namespace menu_pages {
 using engine::Object;

@@ -1,7 +1,9 @@
-#include "scenes/menus/quit/quit_builder.hpp"
+// The quit confirmation "ExitPanel" with its controller `game::UIExitPanel`: a question card with
+// its two answers. Declared with the other pages in menus/menu_page_list.hpp.
 
 #include "game/menus/menu_pages.hpp"
 #include "game/menus/quit/quit_panel.hpp"
+#include "scenes/menus/menu_page_list.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
