@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/menu_pages.hpp"
@@ -217,6 +218,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   text.alignment = ui::TextAlignment::MiddleRight;
   ui_kit::bind(ui_kit::button(first, "FirstRunBtn", "فهمیدم", {0.5f, 0.0f}, {280.0f, 92.0f}, {0.0f, 90.0f}),
                panel, &UITournamentPanel::FirstRunBtn);
+  // Over the board and the controls its canvas adds after it (the record menu's way back).
+  first.add<ui::Layer>().back = ui::Layer::Back::Pass;
   first.setActive(false);
   panel.FirstRunPanel = &first;
 
@@ -248,6 +251,7 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   ui_kit::bind(
       ui_kit::button(champion, "BackbtnChamiponPanel", "ادامه", {0.5f, 0.0f}, {280.0f, 92.0f}, {0.0f, 90.0f}),
       panel, &UITournamentPanel::BackbtnChamiponPanel);
+  champion.add<ui::Layer>().back = ui::Layer::Back::Pass;
   champion.setActive(false);
   panel.ChampionPanel = &champion;
 
