@@ -32,6 +32,10 @@ inline constexpr glm::vec4 kMuted{0.7f, 0.74f, 0.8f, 1.0f};         // a caption
 inline constexpr glm::vec4 kAvatarBack{0.55f, 0.62f, 0.72f, 1.0f};  // the avatar shown while none is chosen
 inline constexpr glm::vec4 kAvatarFace{0.9f, 0.92f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kChest{0.55f, 0.34f, 0.16f, 1.0f};
+inline constexpr glm::vec4 kChestFuller{0.75f, 0.5f, 0.2f, 1.0f};
+inline constexpr glm::vec4 kBall{0.96f, 0.96f, 0.96f, 1.0f};  // the white ball on buttons and bars
+inline constexpr glm::vec4 kTrack{0.03f, 0.06f, 0.1f, 1.0f};  // the season bar's track
+inline constexpr glm::vec4 kSlot{0.25f, 0.3f, 0.38f, 1.0f};   // a mark still to come on it
 }  // namespace palette
 
 // Soft corners read as buttons and cards on a phone; square ones as bare rectangles.
