@@ -18,6 +18,7 @@ inline constexpr glm::vec4 kRaisedHigh{0.16f, 0.24f, 0.36f, 1.0f};
 inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec4 kLock{0.0f, 0.0f, 0.0f, 0.62f};
 inline constexpr glm::vec4 kHudBar{0.04f, 0.07f, 0.12f, 0.78f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.35f};  // a pill behind a count over the pitch
 inline constexpr glm::vec4 kGold{0.97f, 0.71f, 0.11f, 1.0f};
 inline constexpr glm::vec4 kQuiet{0.30f, 0.36f, 0.45f, 1.0f};  // buttons that are not the way on
 inline constexpr glm::vec4 kGood{0.36f, 0.78f, 0.42f, 1.0f};   // a gain: the video that pays more
@@ -34,6 +35,7 @@ inline constexpr glm::vec4 kAvatarFace{0.9f, 0.92f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kChest{0.55f, 0.34f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kChestFuller{0.75f, 0.5f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kBall{0.96f, 0.96f, 0.96f, 1.0f};  // the white ball on buttons and bars
+inline constexpr glm::vec4 kBallPatch{0.1f, 0.1f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kTrack{0.03f, 0.06f, 0.1f, 1.0f};  // the season bar's track
 inline constexpr glm::vec4 kSlot{0.25f, 0.3f, 0.38f, 1.0f};   // a mark still to come on it
 }  // namespace palette
