@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libglm-dev libfribidi-dev libharfbuzz-dev libfreetype-dev
   fonts-noto-core libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libboost1.81-dev libjwt-dev libpq-dev postgresql-15
+  help2man lintian curl
 )
 
 missing=()

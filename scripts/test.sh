@@ -7,3 +7,7 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+# The Debian packages: built optimised, checked by lintian, unpacked into a temporary root and run
+# from there (docs/install.md).
+scripts/package.sh
+scripts/check-packages.sh

@@ -8,6 +8,13 @@
 # everything it compiles (each library sees only the include roots of what it links); this check
 # also covers headers no target of that layer compiles.
 #
+# Inside game, a folder may use itself and the folders listed for it; a folder without a line
+# (the panels in menus/, and any new one until it gets its line) may use every folder of the
+# game. What a listed folder has to tell a panel goes through a signal or a small interface it
+# declares itself (play_links.hpp, record_links.hpp, net/answer_views.hpp, ads/ad_links.hpp),
+# which the panel implements or listens to. Only src/game is held to it: a test of the server
+# client drives real panels.
+#
 # Inside game/play, a subfolder may use the top of play, common/ and, where listed, one another.
 
 cmake_minimum_required(VERSION 3.25)
@@ -23,6 +30,16 @@ set(uses_app base protocol platform engine game scenes server)
 # The game server (server/, beside src/) links base and protocol only.
 set(uses_server base protocol)
 set(layers base protocol platform engine game scenes app server)
+
+# The stored state knows no other folder (the start-up scene hands it the server client's maker).
+set(game_uses_state "")
+set(game_uses_sounds state)
+set(game_uses_toasts state)
+set(game_uses_play state sounds toasts)
+set(game_uses_record state sounds toasts play)
+# The server client implements record mode's score link; it tells panels through its views.
+set(game_uses_net state sounds toasts play record)
+set(game_uses_ads state sounds toasts play)
 
 set(play_uses_common "")
 set(play_uses_default common)
@@ -60,6 +77,10 @@ foreach(file ${files})
     endif()
     continue()
   endif()
+  set(game_folder "")
+  if(tree STREQUAL "src" AND file MATCHES "^src/game/([^/]+)/")
+    set(game_folder ${CMAKE_MATCH_1})
+  endif()
   set(folder "")
   if(tree STREQUAL "src" AND file MATCHES "^src/game/play/([^/]+)/")
     set(folder ${CMAKE_MATCH_1})
@@ -93,6 +114,16 @@ foreach(file ${files})
       message("${file}: the ${layer} layer may not include ${path} (it may use: ${allowed})")
       math(EXPR broken "${broken} + 1")
       continue()
+    endif()
+    if(game_folder AND DEFINED game_uses_${game_folder} AND path MATCHES "^game/([^/]+)/")
+      set(other ${CMAKE_MATCH_1})
+      if(NOT other STREQUAL game_folder AND NOT other IN_LIST game_uses_${game_folder})
+        set(allowed ${game_folder} ${game_uses_${game_folder}})
+        string(REPLACE ";" ", " allowed "${allowed}")
+        message("${file}: game/${game_folder} may not include ${path} (it may use: ${allowed})")
+        math(EXPR broken "${broken} + 1")
+        continue()
+      endif()
     endif()
     if(folder AND path MATCHES "^game/play/([^/]+)/")
       set(other ${CMAKE_MATCH_1})

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/numbers.hpp"
+#include "base/version.hpp"
 #include "server/admin/admin.hpp"
 #include "server/game_server.hpp"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N] "
     "[--maintenance]\n"
+    "       vandrel-server --version\n"
     "       vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
     "                                                                 (admin --data-dir DIR help)\n";
 
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
       config.maintenance = true;
     } else if (arg == "--bench-hello") {
       config.benchHello = true;  // undocumented: the load benchmark's baseline route
+    } else if (arg == "--version") {
+      std::cout << platform::versionLine("vandrel-server") << "\n";
+      return 0;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);  // the service's reload: nothing to read again yet, so it is noted
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   auto started = server::GameServer::start(config);
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
   std::cout << "listening on " << gameServer.baseUrl() << " (clients trust "
             << gameServer.caCertificate().string() << ")" << std::endl;
   int received = 0;
-  sigwait(&signals, &received);
+  while (sigwait(&signals, &received) == 0 && received == SIGHUP)
+    std::cout << "SIGHUP: nothing to reload, the options are read at start only" << std::endl;
   gameServer.stop();
   std::cout << "stopped" << std::endl;
   return 0;

@@ -4,6 +4,9 @@
 
 #include "app/audio_setup.hpp"
 #include "app/presets.hpp"
+#include "base/asset_folder.hpp"
+#include "base/log.hpp"
+#include "base/log_file.hpp"
 #include "game/state/key_types.hpp"
 #include "scenes/build_list.hpp"
 
@@ -26,21 +29,11 @@ static std::optional<PresetType> knownKeyType(std::string_view key) {
 
 namespace {
 
-// assets/settings.json next to the binary (an installed game), else in the source tree.
-std::filesystem::path defaultSettingsPath() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path beside = exe.parent_path() / "assets" / "settings.json";
-    if (std::filesystem::exists(beside, ec)) return beside;
-  }
-  return std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "settings.json";
-}
-
 Result<platform::Services> openServices(const Options& options, const std::filesystem::path& dataDir,
                                         std::unique_ptr<platform::WallClock> clock) {
-  std::filesystem::path settingsPath =
-      options.settingsPath.empty() ? defaultSettingsPath() : std::filesystem::path(options.settingsPath);
+  std::filesystem::path settingsPath = options.settingsPath.empty()
+                                           ? platform::assetFolder() / platform::kAssetMarker
+                                           : std::filesystem::path(options.settingsPath);
   auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
   if (!settings.ok()) return fail(settings.error());
   return platform::openDesktopServices(
@@ -58,6 +51,16 @@ Result<std::unique_ptr<GameSession>> GameSession::open(const Options& options, c
     clock = std::move(scripted);
   }
   s->dataDir_ = options.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(options.dataDir);
+  {
+    std::error_code ec;
+    std::filesystem::create_directories(s->dataDir_, ec);  // a failure is the services' to report
+    auto logFile = platform::LogFile::open(s->dataDir_);
+    if (logFile.ok())
+      s->logFile_ = std::move(logFile).value();
+    else
+      platform::logWarning("app", logFile.error());
+  }
+  platform::logInfo("app", "assets from " + platform::assetFolder().string());
   auto services = openServices(options, s->dataDir_, std::move(clock));
   if (!services.ok()) return fail(services.error());
   s->services_ = std::move(services).value();

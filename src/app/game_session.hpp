@@ -9,6 +9,7 @@
 
 #include "app/embedded_server.hpp"
 #include "app/options.hpp"
+#include "base/log_file.hpp"
 #include "base/result.hpp"
 #include "engine/core/world.hpp"
 #include "platform/services.hpp"
@@ -42,7 +43,8 @@ class GameSession {
 
  private:
   GameSession() = default;
-  std::unique_ptr<EmbeddedServer> embedded_;  // outlives the services' link to it
+  std::unique_ptr<platform::LogFile> logFile_;  // first in, last out: it takes every other's lines
+  std::unique_ptr<EmbeddedServer> embedded_;    // outlives the services' link to it
   platform::Services services_;
   platform::ScriptedWallClock* scriptedClock_ = nullptr;  // owned by services_
   std::filesystem::path dataDir_;

@@ -1,17 +1,36 @@
 // vandrel: the windowed game, or with --headless its simulator twin.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
 #include "app/windowed_game.hpp"
+#include "base/asset_folder.hpp"
+#include "base/version.hpp"
 
 // A leak inside a system library that a sanitised build cannot avoid: SDL's video start-up opens a
 // D-Bus connection that libdbus never frees in full.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
+}
+
+// --assets, else VANDREL_ASSETS, else the search from the executable.
+static vandrel::Result<std::filesystem::path> findAssets(const std::string& option) {
+  namespace platform = vandrel::platform;
+  const char* env = std::getenv("VANDREL_ASSETS");
+  auto search = platform::AssetSearch::fromExecutable(platform::runningExecutable());
+  if (!option.empty()) {
+    search.chosen = option;
+    search.chosenBy = "--assets";
+  } else if (env && *env) {
+    search.chosen = env;
+    search.chosenBy = "VANDREL_ASSETS";
+  }
+  return platform::findAssetFolder(search);
 }
 
 int main(int argc, char** argv) {
@@ -26,6 +45,16 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", vandrel::platform::versionLine("vandrel").c_str());
+    return 0;
+  }
+  if (auto assets = findAssets(options.assetsDir); assets.ok()) {
+    vandrel::platform::useAssetFolder(assets.value());
+  } else {
+    std::fprintf(stderr, "vandrel: %s\n", assets.error().c_str());
+    return 2;
   }
   if (options.headless) return HeadlessRunner(std::move(options)).run();
   return WindowedGame(std::move(options)).run();

@@ -21,12 +21,14 @@ struct Options {
   std::string screenshotPath;
   std::string settingsPath;
   std::string micWavPath;
+  std::string assetsDir;  // --assets: the folder of settings.json and levels/; empty: search
   std::uint64_t seed = 1;
   std::optional<std::int64_t> nowUnixSeconds;  // --now: the wall clock at start; else the system's
   bool autoplay = false;
   bool stats = false;
   bool help = false;
-  bool timeFirstFrame = false;  // hidden: present one frame, print the time since exec, exit
+  bool version = false;
+  bool timeFirstFrame = false;  // present one frame, print the time since exec, exit
 };
 
 // The options, or a message naming what is wrong.

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/cold_start.hpp"
+#include "app/display_check.hpp"
 #include "app/frame_stats.hpp"
 #include "app/report.hpp"
 #include "app/script_driver.hpp"
@@ -119,6 +120,24 @@ int WindowedGame::run() {
   // With a script, --seconds or the bot the window closes by itself once they are done.
   const bool unattended = !options_.commands.empty() || options_.seconds > 0.0 || options_.autoplay;
 
+  // Said before anything is opened, so a machine without a display learns it at once.
+  const auto display = DisplayEnvironment::fromProcess();
+  if (auto shown = checkDisplayEnvironment(display); !shown.ok()) {
+    std::fprintf(stderr, "%s\n", windowFailureLine(shown.error()).c_str());
+    return 1;
+  }
+  // Declared before the session and the window, so that it outlives them.
+  SdlVideo video;
+  if (!video.running) {
+    std::fprintf(stderr, "%s\n",
+                 windowFailureLine(std::string("no usable video driver (") + SDL_GetError() + ")").c_str());
+    return 1;
+  }
+  if (auto driver = checkChosenDriver(SDL_GetCurrentVideoDriver(), display); !driver.ok()) {
+    std::fprintf(stderr, "%s\n", windowFailureLine(driver.error()).c_str());
+    return 1;
+  }
+
   LogCapture log;
   auto opened = GameSession::open(options_, buildList_);
   if (!opened.ok()) {
@@ -130,8 +149,6 @@ int WindowedGame::run() {
   auto& audio = world.subsystem<engine::AudioSystem>();
   if (options_.micWavPath.empty()) audio.setMicrophone(std::make_unique<engine::SdlMicrophone>());
 
-  // Declared before the window, so that it outlives it.
-  SdlVideo video;
   engine::gfx::WindowSettings settings;
   settings.size = windowSizeFor(9.0 / 16.0);
   auto made = [&] {
@@ -142,7 +159,7 @@ int WindowedGame::run() {
     return engine::gfx::WindowContext::create(settings);
   }();
   if (!made.ok()) {
-    std::fprintf(stderr, "vandrel: %s (use --headless where there is no display)\n", made.error().c_str());
+    std::fprintf(stderr, "%s\n", windowFailureLine(made.error()).c_str());
     return 1;
   }
   auto window = std::move(made).value();

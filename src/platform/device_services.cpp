@@ -28,9 +28,9 @@ PermissionAnswer answerFromSetting(const std::string& text) {
 
 }  // namespace
 
-std::string_view androidPermissionName(Permission permission) {
-  return permission == Permission::Notifications ? "android.permission.POST_NOTIFICATIONS"
-                                                 : "android.permission.RECORD_AUDIO";
+std::string_view permissionDescription(Permission permission) {
+  return permission == Permission::Notifications ? "permission to show notifications"
+                                                 : "permission to use the microphone";
 }
 
 Result<void> checkViewUri(std::string_view uri, const std::vector<std::string>& storeSchemes) {
@@ -58,7 +58,7 @@ Result<void> checkViewUri(std::string_view uri, const std::vector<std::string>& 
 }
 
 void PermissionsAndToasts::requestPermission(Permission permission, PermissionCallbacks callbacks) {
-  logInfo(kArea, "asking for " + std::string(androidPermissionName(permission)));
+  logInfo(kArea, "asking the player for " + std::string(permissionDescription(permission)));
   pending_.push_back({permission, std::move(callbacks)});
 }
 
@@ -76,7 +76,7 @@ void PermissionsAndToasts::pump() {
   std::vector<Pending> answering = std::exchange(pending_, {});
   for (Pending& p : answering) {
     PermissionAnswer answer = answerFor(p.permission);
-    std::string name(androidPermissionName(p.permission));
+    std::string name(permissionDescription(p.permission));
     if (answer == PermissionAnswer::Allow) {
       granted_.insert(p.permission);
       logInfo(kArea, name + " allowed");

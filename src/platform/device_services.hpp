@@ -17,7 +17,7 @@
 namespace vandrel::platform {
 
 enum class Permission { Notifications, Microphone };
-std::string_view androidPermissionName(Permission permission);
+std::string_view permissionDescription(Permission permission);  // for the log
 
 struct PermissionCallbacks {
   std::function<void()> allowed;

@@ -75,9 +75,7 @@ void LocalRevenueAnalytics::activate(std::string_view apiKey) {
   activated_ = true;
   // The key itself is never written anywhere.
   if (apiKey.empty())
-    logWarning(
-        "analytics",
-        "revenue service activated without an API key (revenue.api_key); reports stay on this machine");
+    logInfo("analytics", "revenue events are kept in analytics.jsonl only (no revenue.api_key set)");
   else
     logInfo("analytics", "revenue service activated");
   for (AnalyticsEvent& e : waiting_) journal_.record(std::move(e));

@@ -1,6 +1,7 @@
 #include "scenes/startup_scene.hpp"
 
 #include "base/settings.hpp"
+#include "game/net/net_handler.hpp"
 #include "game/state/initial_load.hpp"
 #include "game/state/screen_fitting.hpp"
 #include "platform/services.hpp"
@@ -54,6 +55,9 @@ void buildStartupScene(engine::World& world) {
   load.FirstBalls = static_cast<int>(settings.integer("startup.first_balls"));
   load.RewardBalls = static_cast<int>(settings.integer("startup.reward_balls"));
   load.SceneLoadTimer = static_cast<float>(settings.number("startup.scene_load_timer"));
+  load.addServerClient = [](engine::Object& gamemanager) {
+    gamemanager.addChild("NetHandler").add<game::net::NetHandler>();
+  };
 
   engine::Object& error = messagePanel(
       canvas, "errorpanel", "خطا در اطلاعات بازی",

@@ -169,6 +169,20 @@ TEST_F(Durability, ARestartOnTheSameFolderKeepsAccountsNamesAndProgress) {
   EXPECT_EQ(nlohmann::json::parse(json["data"][0]["profile"]["data"].get<std::string>())["Balls"], 77);
 }
 
+// The service manager's reload is a SIGHUP: the server says it has nothing to read again and serves on.
+TEST_F(Durability, ASighupIsNotedAndTheServerServesOn) {
+  ServerProcess server(dataDir_);
+  ASSERT_FALSE(server.baseUrl().empty()) << server.log();
+  server.signal(SIGHUP);
+  const std::string noted = "SIGHUP: nothing to reload";
+  for (int i = 0; i < 1500 && server.log().find(noted) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_NE(server.log().find(noted), std::string::npos) << server.log();
+  HttpsClient client(server.caFile());
+  EXPECT_FALSE(registerGuest(client, server.baseUrl()).empty());
+  EXPECT_EQ(server.stop(SIGTERM), 0) << server.log();
+}
+
 // A request being answered when stop() is called still gets its answer; only then do the io
 // threads end.
 TEST(GracefulStop, ARequestInFlightWhenTheServerStopsIsAnswered) {

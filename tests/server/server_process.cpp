@@ -72,6 +72,10 @@ int ServerProcess::stop(int signal) {
   return 128 + WTERMSIG(status);
 }
 
+void ServerProcess::signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
+}
+
 std::string ServerProcess::log() const {
   std::ifstream in(logFile_);
   std::stringstream text;

@@ -23,6 +23,7 @@ class ServerProcess {
   std::filesystem::path caFile() const { return dataDir_ / "tls" / "ca.pem"; }
   // Sends the signal and waits: the exit code, or 128 + the signal that ended it.
   int stop(int signal);
+  void signal(int number);  // sends it and returns at once
   std::string log() const;
 
  private:

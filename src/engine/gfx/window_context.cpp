@@ -17,7 +17,7 @@ Error sdlFailure(const std::string& what) {
 
 Result<std::unique_ptr<WindowContext>> WindowContext::create(const WindowSettings& settings) {
   if (settings.size.width <= 0 || settings.size.height <= 0) return fail("the window needs a positive size");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlFailure("no video device");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlFailure("no usable video driver");
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -37,13 +37,13 @@ Result<std::unique_ptr<WindowContext>> WindowContext::create(const WindowSetting
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        settings.size.width, settings.size.height, flags);
   if (!window) {
-    Error error = sdlFailure("cannot open the window");
+    Error error = sdlFailure("the window was refused");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return error;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    Error error = sdlFailure("cannot create an OpenGL 3.3 core context");
+    Error error = sdlFailure("no OpenGL 3.3 core context");
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return error;

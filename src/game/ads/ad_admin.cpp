@@ -2,8 +2,8 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
+#include "game/ads/ad_links.hpp"
 #include "game/ads/video_ad_handlers.hpp"
-#include "game/menus/connection/panel_manager.hpp"
 #include "platform/reachability.hpp"
 #include "platform/services.hpp"
 
@@ -37,7 +37,7 @@ void AdAdmin::ShowAdBtn() {
   if (!world().services().reachability->isReachable()) {
     setShown(NoInternet, true);
     if (engine::Object* card = NoInternet.get())
-      if (auto* m = card->get<panel_manager>()) m->set_error_noinertnet();
+      if (auto* m = card->get<NoInternetCard>()) m->set_error_noinertnet();
     return;
   }
   if (request_) platform::logInfo("ads", "a new video request replaces the one for " + request_->kind);

@@ -3,22 +3,23 @@
 
 #include "engine/core/world.hpp"
 #include "game/ads/ad_admin.hpp"
-#include "game/menus/bonus/bonus_canvas_handler.hpp"
-#include "game/menus/main_menu_handler.hpp"
-#include "game/menus/record_menu/rec_main_menu_handler.hpp"
+#include "game/ads/ad_links.hpp"
 
 namespace vandrel::game {
 
+engine::Handle<engine::Component> BonusVideoRewards::instance;
+
 namespace {
-MainMenuHandler* mainCanvas(engine::World& world) {
+template <typename Taker>
+Taker* onCanvas(engine::World& world) {
   engine::Object* canvas = world.find("UICanvas");
-  return canvas ? canvas->get<MainMenuHandler>() : nullptr;
+  return canvas ? canvas->get<Taker>() : nullptr;
 }
 }  // namespace
 
 bool grantVideoReward(engine::World& world, const std::string& kind) {
   if (kind == "StartBall" || kind == "BallNew" || kind == "TourReward") {
-    MainMenuHandler* menu = mainCanvas(world);
+    auto* menu = onCanvas<MainCanvasVideoRewards>(world);
     if (!menu) return false;
     if (kind == "StartBall") menu->VideoReward();
     if (kind == "BallNew") menu->VideoRewardNew();
@@ -26,7 +27,8 @@ bool grantVideoReward(engine::World& world, const std::string& kind) {
     return true;
   }
   if (kind == "Bonus" || kind == "firstTry") {
-    BonusCanvasHandler* bonus = BonusCanvasHandler::instance.get();
+    engine::Component* holder = BonusVideoRewards::instance.get();
+    auto* bonus = dynamic_cast<BonusVideoRewards*>(holder);
     if (!bonus) return false;
     if (kind == "Bonus")
       bonus->SecendReward();
@@ -35,8 +37,7 @@ bool grantVideoReward(engine::World& world, const std::string& kind) {
     return true;
   }
   if (kind == "TourStart") {
-    engine::Object* canvas = world.find("UICanvas");
-    RecMainMenuHandler* menu = canvas ? canvas->get<RecMainMenuHandler>() : nullptr;
+    auto* menu = onCanvas<RecordVideoRewards>(world);
     if (!menu) return false;
     menu->TournamentVideoResult();
     return true;

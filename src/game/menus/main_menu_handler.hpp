@@ -18,8 +18,10 @@
 #include "engine/core/object.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/core/world.hpp"
+#include "game/ads/ad_links.hpp"
 #include "game/menus/menu_pages.hpp"
 #include "game/menus/panel_registry.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
@@ -36,7 +38,9 @@ class MainMenuLayer : public Panel {
   void onBack() override;
 };
 
-class MainMenuHandler : public engine::Component {
+class MainMenuHandler : public engine::Component,
+                        public MainCanvasVideoRewards,
+                        public net::BallsCounterView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
 
@@ -75,12 +79,12 @@ class MainMenuHandler : public engine::Component {
   void StartDefault();
   void StartDefaultBtn();  // the free-balls button: StartDefault, then the panel goes
   void StartWithVideoBall();
-  void VideoReward();
+  void VideoReward() override;
   void VideoBallUiOn();
   void VideoBallUiOff();
   void OpenZeroBallsPanel();
   void Videobtn();
-  void VideoRewardNew();
+  void VideoRewardNew() override;
   void OpenShopPanelFromNoBalls();
   void NoBuyBalls();
   void OpenZeroBallsInstaPanel();
@@ -92,7 +96,7 @@ class MainMenuHandler : public engine::Component {
   void noSkip();
   void shopClosed();
   void TournamentDoubleRewardVideoRequest();
-  void TournamentVideoDoubleReward();
+  void TournamentVideoDoubleReward() override;
   // Every frame outside the bonus level while "NextR" exists: the clock, or the end of the cool-down.
   void coolDownStep();
   void OpenProMode();
@@ -116,7 +120,7 @@ class MainMenuHandler : public engine::Component {
   void setShieldTimes(int times) { ShieldTimes = times; }
 
   // ---- forwards to the panel families: one line each in main_menu_forwards.cpp
-  void BallsCounterSet();
+  void BallsCounterSet() override;
   void hideInGameSpecial();
   void GoalBallUiOn();
   void GoalBallUiOff();

@@ -2,7 +2,7 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/sign_in/progress_choice_panel.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/net/progress_snapshot.hpp"
@@ -94,12 +94,6 @@ void onUpdateProfile(NetHandler& net, const Result<Answer>& a) {
   net.UserName();
 }
 
-ProgressChoicePanel* choicePanel(engine::World& world) {
-  for (engine::Object* o : world.findAllNamed("override_panel", true))
-    if (auto* p = o->get<ProgressChoicePanel>()) return p;
-  return nullptr;
-}
-
 void onUserBestLevel(NetHandler& net, const Result<Answer>& a) {
   engine::World& world = net.world();
   auto failed = [&](const std::string& why) {
@@ -116,7 +110,7 @@ void onUserBestLevel(NetHandler& net, const Result<Answer>& a) {
   auto serverBest = integerAt(net.game_data, {"BestLevel"}, 16);
   if (!serverBest.ok()) return failed(serverBest.error());
   hideLoading(world);
-  if (ProgressChoicePanel* panel = choicePanel(world))
+  if (ProgressChoiceView* panel = progressChoiceView(world))
     panel->show(static_cast<int>(serverBest.value()), Prefs(world).get(keys::BestLevel));
 }
 

@@ -4,8 +4,7 @@
 #include "base/log.hpp"
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/cup/boniad_cup.hpp"
-#include "game/menus/tournament/reward_report.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/competition_keys.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
@@ -54,14 +53,14 @@ void NetHandler::CupLeaderboard() {
   for (const auto& key : {keys::CupRecOneRank, keys::CupRecTwoRank, keys::CupRecThreeRank})
     prefs.set(key, "");
   boardScene_ = world().activeSceneName();
-  if (boardScene_ != BoniadCup::kCupScene) showLoading(world());
+  if (boardScene_ != kCupScene) showLoading(world());
   send(requests::CupLeaderboard(), &NetHandler::onCupLeaderboard);
 }
 
 void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
   auto a = take(r);
-  BoniadCup* panel = currentCupPanel(world());
-  const bool inCup = world().activeSceneName() == BoniadCup::kCupScene;
+  CupView* panel = cupView(world());
+  const bool inCup = world().activeSceneName() == kCupScene;
   auto done = [&] {
     hideLoading(world());
     if (inCup && panel) panel->SetLeaderBoard();
@@ -130,7 +129,7 @@ void NetHandler::onCupPrize(const platform::HttpResponse& r) {
   auto a = take(r);
   if (!success(a)) return;
   if (Prefs(world()).get(ck::CupPrizeConsumePending) == "true") return;  // granted already
-  tournamentRewardReport* report = cupReport(world());
+  PrizeReportView* report = cupPrizeView(world());
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});
   if (!z.ok() || !z.value()->is_object()) return platform::logWarning("net", "cup prize: no prize");
@@ -144,13 +143,8 @@ void NetHandler::onCupPrize(const platform::HttpResponse& r) {
     if (!t.ok()) return platform::logWarning("net", "cup prize: " + t.error());
     tricks = t.value();
   }
-  report->object().setActive(true);
-  report->setinfo(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks), rank.value());
-  if (rank.value() == "x" || rank.value() == "X") {
-    if (engine::Object* o = report->doubleReward.get()) o->setActive(true);
-    if (engine::Object* o = report->eyval_btn.get()) o->setActive(false);
-    if (engine::Object* o = report->Rank.get()) o->setActive(false);
-  }
+  report->showPrize(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks),
+                    rank.value());
 }
 
 void NetHandler::SetPhoneNumber(const std::string& number) {
@@ -163,7 +157,7 @@ void NetHandler::VerifyPhoneNumber(const std::string& code) {
 
 void NetHandler::onVerifyPhoneNumber(const platform::HttpResponse& r) {
   auto a = take(r);
-  BoniadCup* panel = currentCupPanel(world());
+  CupView* panel = cupView(world());
   if (!panel) return;
   if (success(a))
     panel->verificationConfirmed();

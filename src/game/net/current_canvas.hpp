@@ -1,15 +1,15 @@
 #pragma once
-// Where a server answer shows: the connection panel of the "UICanvas" of the scene open when the
+// Where a server answer shows: the connection view of the "UICanvas" of the scene open when the
 // answer arrives (the main canvas and the record canvas both carry one). Every step does
 // nothing when the scene has no canvas.
+
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::engine {
 class World;
 }
 
 namespace vandrel::game::net {
-
-enum class Message { NoInternet, Maintenance, ConnectionProblem };
 
 bool canvasExists(engine::World& world);
 void hideLoading(engine::World& world);

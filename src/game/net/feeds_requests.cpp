@@ -5,8 +5,7 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/free_balls/free_ball_panel.hpp"
-#include "game/menus/profile/social_panels.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/prefs.hpp"
@@ -27,11 +26,6 @@ constexpr std::string_view kMetadataQuery = "meta/read?gameKey=telvo";
 
 bool success(const Answer& a) {
   return a.is(code::Ok) || a.is(code::Created);
-}
-
-FreeBallPanel* freeBalls(engine::World& world) {
-  SocialPanels* s = socialPanels(world);
-  return s ? s->freeBalls.get() : nullptr;
 }
 
 }  // namespace
@@ -64,11 +58,7 @@ void NetHandler::CurrentTime(int type) {
     }
     n.serverTime = t.value();
     if (type == 0) {
-      if (FreeBallPanel* panel = freeBalls(w)) {
-        if (SocialPanels* s = socialPanels(w)) s->open(panel->object());
-        panel->CurrentTimeStampToCurretDateTime(t.value());
-        panel->CurrentTimeStampToCurretDateTimeChanceWheel(t.value());
-      }
+      if (SocialView* social = socialView(w)) social->showFreeBallClock(t.value());
       n.GiftGmail();
     }
     hideLoading(w);
@@ -169,7 +159,7 @@ void NetHandler::onGiftGmail(const platform::HttpResponse& r) {
     auto giftCode = textAt(response, {"data", 0, "code"});
     auto used = textAt(response, {"data", 0, "is_used_by_both"});
     if (giftCode.ok() && used.ok())
-      if (FreeBallPanel* panel = freeBalls(w)) panel->GmailGift(giftCode.value(), used.value());
+      if (SocialView* social = socialView(w)) social->showLinkGift(giftCode.value(), used.value());
   }
   if (canvasExists(w)) hideLoading(w);
 }

@@ -3,12 +3,7 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/connection/panel_manager.hpp"
-#include "game/menus/main_menu_handler.hpp"
-#include "game/menus/notices/notices.hpp"
-#include "game/menus/profile/profile_panel.hpp"
-#include "game/menus/profile/social_panels.hpp"
-#include "game/menus/profile/user_profile_view.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
@@ -26,13 +21,8 @@ bool success(const Answer& a) {
   return a.is(code::Ok) || a.is(code::Created);
 }
 
-profile* profilePanel(engine::World& world) {
-  SocialPanels* s = socialPanels(world);
-  return s ? s->TotalProfilePanel.get() : nullptr;
-}
-
 void rebuildRows(engine::World& world) {
-  if (profile* p = profilePanel(world)) p->create_friends_list();
+  if (SocialView* social = socialView(world)) social->rebuildFriendRows();
 }
 
 int integrityOffset(engine::World& world) {
@@ -113,9 +103,7 @@ void NetHandler::onAddFriend(const platform::HttpResponse& r) {
   if (answer.is(code::Maintenance)) return showMessage(w, Message::Maintenance);
   if (answer.is("404") || answer.is("500")) {
     hideLoading(w);
-    if (profile* p = profilePanel(w))
-      p->showInviteFailure(answer.is("404") ? panel_manager::kWrongInviteCode
-                                            : panel_manager::kUsedInviteCode);
+    if (SocialView* social = socialView(w)) social->showInviteFailure(answer.is("404"));
     return;
   }
   if (!success(answer)) return;
@@ -179,7 +167,7 @@ void NetHandler::claimFriendGift(const std::string& user_id, int balls, std::fun
                if (g.user_id == user_id) g.is_received = true;
              for (auto& f : n.friends_list)
                if (f.user_id == user_id) f.is_received = true;
-             if (profile* p = profilePanel(world)) p->showNewFriendReward(balls);
+             if (SocialView* social = socialView(world)) social->showFriendGiftReward(balls);
              n.setGameData();
              if (done) done();
              hideLoading(world);
@@ -196,7 +184,7 @@ void NetHandler::Gift_request(const std::string& gift_code) {
 void NetHandler::onGiftRequest(const platform::HttpResponse& r) {
   engine::World& w = world();
   const std::string giftCode = pendingGiftCode_;
-  SocialPanels* panels = socialPanels(w);
+  SocialView* panels = socialView(w);
   // Nothing is granted before the whole answer reads; only then does the code stay consumed.
   auto release = [&](const std::string& why) {
     platform::logWarning("net", "gift code not applied, released: " + why);
@@ -206,7 +194,7 @@ void NetHandler::onGiftRequest(const platform::HttpResponse& r) {
   if (!r.answered()) return showMessage(w, Message::ConnectionProblem);  // the server may never have seen it
   if (r.status == 404 || r.status == 500) {
     hideLoading(w);
-    if (engine::Object* card = panels ? panels->RewardcodeFail.get() : nullptr) card->setActive(true);
+    if (panels) panels->showGiftCodeFailed();
     return;
   }
   if (r.status == 503) return showMessage(w, Message::Maintenance);
@@ -224,14 +212,9 @@ void NetHandler::onGiftRequest(const platform::HttpResponse& r) {
     prefs.add(keys::SpecialBallNum, static_cast<std::int32_t>(tricks.value()));
   });
   hideLoading(w);
-  if (engine::Object* card = panels ? panels->Rewardcodesuccessful.get() : nullptr) {
-    if (auto* g = card->get<giftPanel>())
-      g->set_info(std::to_string(balls.value()), std::to_string(tricks.value()));
-    card->setActive(true);
-  }
+  if (panels) panels->showGiftCodeReward(balls.value(), tricks.value());
   if (w.activeSceneName() != "RecordMap01")
-    if (engine::Object* canvas = w.find("UICanvas"))
-      if (auto* menu = canvas->get<MainMenuHandler>()) menu->BallsCounterSet();
+    if (BallsCounterView* counter = ballsCounterView(w)) counter->BallsCounterSet();
 }
 
 // ---- the profile panel's name change
@@ -248,7 +231,7 @@ void NetHandler::UpdateDisplayName(const std::string& name) {
       showMessage(w, Message::ConnectionProblem);
     else
       hideLoading(w);
-    if (profile* p = profilePanel(w)) p->showNameAnswer(changed);
+    if (SocialView* social = socialView(w)) social->showNameAnswer(changed);
   });
 }
 
@@ -262,8 +245,8 @@ void NetHandler::Profile(const std::string& userid) {
 void NetHandler::onProfile(const platform::HttpResponse& r) {
   auto a = take(r);
   engine::World& w = world();
-  SocialPanels* panels = socialPanels(w);
-  UserProfileView* view = panels ? panels->Profile.get() : nullptr;
+  SocialView* panels = socialView(w);
+  const bool view = panels && panels->showsPublicProfiles();
   if (!a.ok()) {
     platform::logWarning("net", "profile: " + a.error());
     if (canvasExists(w)) showMessage(w, Message::ConnectionProblem);
@@ -281,7 +264,7 @@ void NetHandler::onProfile(const platform::HttpResponse& r) {
     if (canvasExists(w)) showMessage(w, Message::ConnectionProblem);
     return;
   }
-  view->clear();
+  ProfileFields fields;
   // Each value as the text the server sent; a missing or unreadable one keeps its default.
   auto copy = [](const nlohmann::json& from, const char* name, std::string& into) {
     auto m = member(from, {name});
@@ -290,26 +273,25 @@ void NetHandler::onProfile(const platform::HttpResponse& r) {
   };
   const nlohmann::json& d = *data.value();
   const nlohmann::json& s = *stats.value();
-  copy(d, "display_name", view->Displayname);
-  copy(d, "username", view->Uusername);
-  copy(s, "BestLevel", view->BestLevel);
-  copy(s, "ZelvoMedal", view->ZelvoMedal);
-  copy(s, "BrantokMedal", view->BrantokMedal);
-  copy(s, "TrickyKick", view->TrickyKick);
-  copy(s, "GoalerRageMedal", view->GoalerRageMedal);
-  copy(s, "ChallengeCurrentScore", view->ChallengeCurrentScore);
-  copy(s, "NumberOfFriends", view->NumberOfFriends);
-  copy(s, "ChallengGoldRank", view->ChallengeGold);
-  copy(s, "ChallengSilverRank", view->ChallengeSilver);
-  copy(s, "ChallengBronzeRank", view->ChallengeBronze);
-  copy(s, "TourGoldRank", view->TourGold);
-  copy(s, "TourSilverRank", view->TourSilver);
-  copy(s, "TourBronzeRank", view->TourBronze);
-  copy(s, "TourBestRank", view->BestRank);
-  copy(s, "ActiveAvatar", view->ActiveAvatar);
-  if (view->Displayname.empty()) view->Displayname = view->Uusername;
-  panels->open(view->object());
-  view->SetInfo();
+  copy(d, "display_name", fields.Displayname);
+  copy(d, "username", fields.Uusername);
+  copy(s, "BestLevel", fields.BestLevel);
+  copy(s, "ZelvoMedal", fields.ZelvoMedal);
+  copy(s, "BrantokMedal", fields.BrantokMedal);
+  copy(s, "TrickyKick", fields.TrickyKick);
+  copy(s, "GoalerRageMedal", fields.GoalerRageMedal);
+  copy(s, "ChallengeCurrentScore", fields.ChallengeCurrentScore);
+  copy(s, "NumberOfFriends", fields.NumberOfFriends);
+  copy(s, "ChallengGoldRank", fields.ChallengeGold);
+  copy(s, "ChallengSilverRank", fields.ChallengeSilver);
+  copy(s, "ChallengBronzeRank", fields.ChallengeBronze);
+  copy(s, "TourGoldRank", fields.TourGold);
+  copy(s, "TourSilverRank", fields.TourSilver);
+  copy(s, "TourBronzeRank", fields.TourBronze);
+  copy(s, "TourBestRank", fields.BestRank);
+  copy(s, "ActiveAvatar", fields.ActiveAvatar);
+  if (fields.Displayname.empty()) fields.Displayname = fields.Uusername;
+  panels->showPublicProfile(fields);
 }
 
 }  // namespace vandrel::game::net

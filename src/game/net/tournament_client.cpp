@@ -4,9 +4,7 @@
 #include "base/log.hpp"
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/tournament/leaderboard_row.hpp"
-#include "game/menus/tournament/reward_report.hpp"
-#include "game/menus/tournament/tournament_panel.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/competition_keys.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
@@ -21,10 +19,6 @@ namespace {
 
 bool success(const Result<Answer>& a) {
   return a.ok() && (a.value().is(code::Ok) || a.value().is(code::Created));
-}
-
-void write(const engine::Handle<engine::ui::TextLabel>& label, const std::string& text) {
-  if (engine::ui::TextLabel* l = label.get()) l->text = text;
 }
 
 // A 64-bit time stamp, read by its text form.
@@ -53,20 +47,20 @@ void NetHandler::onTurnomentStatus(const platform::HttpResponse& r) {
   }
   const bool isOpen = readsOpen(*open.value());
   Prefs(world()).set(keys::tournomentIsopen, isOpen ? "true" : "false");
-  if (UITournamentPanel* panel = currentTournamentPanel(world())) panel->tournomentisopen = isOpen;
+  if (TournamentView* panel = tournamentView(world())) panel->setTournamentOpen(isOpen);
 }
 
 void NetHandler::GetTournomentLeaderbord() {
   Prefs prefs(world());
   for (const auto& key : {keys::RecOneRank, keys::RecTwoRank, keys::RecThreeRank}) prefs.set(key, "");
   boardScene_ = world().activeSceneName();
-  if (boardScene_ != UITournamentPanel::kTournamentScene) showLoading(world());
+  if (boardScene_ != kTournamentScene) showLoading(world());
   send(requests::GetTournomentLeaderbord(), &NetHandler::onTournomentLeaderbord);
 }
 
 void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   auto a = take(r);
-  UITournamentPanel* panel = currentTournamentPanel(world());
+  TournamentView* panel = tournamentView(world());
   auto redraw = [&] {
     hideLoading(world());
     if (panel) panel->SetBestLeaderboard();
@@ -121,33 +115,22 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   panel->StartUnixTimeStampToDateTime(start.value());
   auto player = member(A, {"player"});
   if (!player.ok() || player.value()->is_null()) {
-    write(panel->MyRank, engine::persianDigits("0"));
-    write(panel->MyName, prefs.get(keys::display_name));
-    write(panel->MyRecord, engine::persianDigits("0"));
+    panel->showNoOwnRow(prefs.get(keys::display_name));
     prefs.set(keys::RecBestScore, 0);
-    // Without a record there is no place, so no prize to show.
-    write(panel->MyBallReward, "");
-    write(panel->MyShegerdReward, "");
     return redraw();
   }
   auto me = boardRow(*player.value(), 0);
   if (!me.ok()) return failed(me.error());
-  const std::string rank = std::to_string(me.value().rank);
-  write(panel->MyRank, engine::persianDigits(rank));
-  if (prefs.get(keys::tournomentIsopen) != "true") panel->ChampionPanels(rank);
-  write(panel->MyName, me.value().displayname);
   // A listed place gets its own prize; only ranks beyond the list get the catch-all.
-  panel->showOwnPrize(prizeOfRank(prize, me.value().rank));
-  showAvatar(panel->MyActiveAvatar.get(), panel->MyDefultAvatar.get(), me.value().Avatar);
-  write(panel->MyRecord, engine::persianDigits(me.value().score));
+  panel->showOwnRow(me.value(), prizeOfRank(prize, me.value().rank),
+                    prefs.get(keys::tournomentIsopen) != "true");
   auto best = engine::parseDecimal(me.value().score);
   prefs.set(keys::RecBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
   redraw();
 }
 
 void NetHandler::GetTournomentFriendLeaderbord() {
-  if (world().activeSceneName() != UITournamentPanel::kTournamentScene && canvasExists(world()))
-    showLoading(world());
+  if (world().activeSceneName() != kTournamentScene && canvasExists(world())) showLoading(world());
   send(requests::GetTournomentFriendLeaderbord(), &NetHandler::onTournomentFriendLeaderbord);
 }
 
@@ -155,7 +138,7 @@ void NetHandler::onTournomentFriendLeaderbord(const platform::HttpResponse& r) {
   auto a = take(r);
   auto redraw = [&] {
     hideLoading(world());
-    if (UITournamentPanel* panel = currentTournamentPanel(world())) panel->SetFriendLeaderboard();
+    if (TournamentView* panel = tournamentView(world())) panel->SetFriendLeaderboard();
   };
   if (!a.ok()) {
     platform::logWarning("net", "friends' board: " + a.error());
@@ -204,7 +187,7 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
   Prefs prefs(world());
   // A claimed prize whose consume is not confirmed yet is never shown (and paid) again.
   if (prefs.get(ck::TourPrizeConsumePending) == "true") return;
-  tournamentRewardReport* report = tournamentReport(world());
+  PrizeReportView* report = tournamentPrizeView(world());
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});
   if (!z.ok() || !z.value()->is_object()) {
@@ -221,8 +204,8 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
     tricks = t.value();
   }
   if (!balls.ok() || !rank.ok()) return platform::logWarning("net", "tournament prize: bad balls or rank");
-  report->object().setActive(true);
-  report->setinfo(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks), rank.value());
+  report->showPrize(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks),
+                    rank.value());
   const bool unplaced = rank.value() == "x" || rank.value() == "X";
   if (!unplaced) {
     auto place = engine::parseInteger(rank.value());
@@ -231,10 +214,6 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
       if (stored <= 0 || *place < stored)
         prefs.set(keys::TournamentBestRank, static_cast<std::int32_t>(*place));
     }
-  } else {
-    if (engine::Object* o = report->doubleReward.get()) o->setActive(true);
-    if (engine::Object* o = report->eyval_btn.get()) o->setActive(false);
-    if (engine::Object* o = report->Rank.get()) o->setActive(false);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/asset_folder.hpp"
 #include "base/json_depth.hpp"
 #include "base/utf8.hpp"
 #include "game/sounds/game_clips.hpp"
@@ -448,13 +449,7 @@ Result<SeasonData> loadSeason(const std::filesystem::path& file) {
 }
 
 std::filesystem::path levelsDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path beside = exe.parent_path() / "assets" / "levels";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-  }
-  return std::filesystem::path(VANDREL_SOURCE_DIR) / "assets" / "levels";
+  return platform::assetFolder() / "levels";
 }
 
 std::filesystem::path seasonFile(int season) {

@@ -5,7 +5,6 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
 #include "engine/scene3d/particle_emitter.hpp"
-#include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/play/dressing/camera_handler.hpp"
 #include "game/record/record_links.hpp"
 #include "game/record/record_map_generator.hpp"
@@ -41,10 +40,10 @@ RecordMapGenerator* RecFootballHandler::generator() const {
   return o ? o->get<RecordMapGenerator>() : nullptr;
 }
 
-RecMainMenuHandler* RecFootballHandler::menu() const {
+RecordMenuLink* RecFootballHandler::menu() const {
   engine::Object* o = UiCanvas.get();
   if (!o) o = world().find("UICanvas");
-  return o ? o->get<RecMainMenuHandler>() : nullptr;
+  return o ? o->get<RecordMenuLink>() : nullptr;
 }
 
 double RecFootballHandler::courseShift() const {
@@ -310,7 +309,7 @@ void RecFootballHandler::Ready() {
   ReposTimer = MedalTimer;
   if (!GoalDone) {
     --RecBall;
-    if (RecMainMenuHandler* m = menu()) m->BallsCounterSet();
+    if (RecordMenuLink* m = menu()) m->BallsCounterSet();
   }
   GoalDone = LoseDone = endShooting = RePosCalled = generateAgent = false;
   if (RecBall < 0) {
@@ -328,7 +327,7 @@ void RecFootballHandler::EndRun() {
     prefs.set(bestKey, roundedRecord());
     submitRecordScore(world(), cup, Record);
   }
-  if (RecMainMenuHandler* m = menu()) m->OpenZeroBallsPanel();
+  if (RecordMenuLink* m = menu()) m->OpenZeroBallsPanel();
 }
 
 }  // namespace vandrel::game

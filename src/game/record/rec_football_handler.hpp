@@ -23,7 +23,7 @@ class RigidBody;
 namespace vandrel::game {
 
 class RecordMapGenerator;
-class RecMainMenuHandler;
+class RecordMenuLink;
 
 class RecFootballHandler : public engine::Component, public BallController {
  public:
@@ -95,7 +95,7 @@ class RecFootballHandler : public engine::Component, public BallController {
                         engine::Object* parent = nullptr);
   engine::RigidBody* body() const;
   RecordMapGenerator* generator() const;
-  RecMainMenuHandler* menu() const;
+  RecordMenuLink* menu() const;
 };
 
 }  // namespace vandrel::game

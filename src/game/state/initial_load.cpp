@@ -8,7 +8,6 @@
 #include "base/settings.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene3d/graphics_quality.hpp"
-#include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "game/state/integrity.hpp"
 #include "game/state/keys.hpp"
@@ -82,7 +81,7 @@ gamemanager& InitialLoad::ensureGamemanager() {
   auto object = world().createDetached("gamemanager");
   auto& gm = object->add<gamemanager>();
   gm.integrityOffset = integrityOffset();
-  object->addChild("NetHandler").add<net::NetHandler>();  // the server client
+  if (addServerClient) addServerClient(*object);
   world().adopt(std::move(object));
   return gm;
 }

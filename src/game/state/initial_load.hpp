@@ -3,6 +3,7 @@
 // stored player state, brings it up to date with the build, decides the country, checks the
 // published version, and loads the season at which the player stands.
 
+#include <functional>
 #include <optional>
 
 #include "base/datetime.hpp"
@@ -32,6 +33,9 @@ class InitialLoad : public engine::Component {
   int _maxSeason = 0;
   int SeasonScene = 1;
   std::optional<engine::LocalDateTime> endtime;
+  // Puts the server client on the new "gamemanager", before anything else reaches it. The
+  // start-up scene hands it in, so the stored state never includes the client.
+  std::function<void(engine::Object& gamemanager)> addServerClient;
 
   void onStart() override;
 

@@ -6,8 +6,6 @@
 
 namespace vandrel::game {
 
-engine::Handle<BonusCanvasHandler> BonusCanvasHandler::instance;
-
 namespace {
 void setShown(const engine::Handle<engine::Object>& o, bool on) {
   if (engine::Object* obj = o.get()) obj->setActive(on);

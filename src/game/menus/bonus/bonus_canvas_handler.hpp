@@ -1,28 +1,27 @@
 #pragma once
 // The bonus level's two retry offers on its canvas: after the first attempt a video gives a
 // second try ("firstTry"), and a second video another ("Bonus"). Completions reach the live
-// instance through `instance`.
+// instance through `instance` (the router's, ads/ad_links.hpp).
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "game/ads/ad_links.hpp"
 #include "game/play/play_links.hpp"
 
 namespace vandrel::game {
 
-class BonusCanvasHandler : public engine::Component, public BonusTryLink {
+class BonusCanvasHandler : public engine::Component, public BonusTryLink, public BonusVideoRewards {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
-  static engine::Handle<BonusCanvasHandler> instance;
-
   ObjectRef menu, firstTryPanel, secondTryPanel;
 
   void onStart() override;
   void AfterFirstTry() override;
   void FirstVideoReq();
-  void FirstReward();
+  void FirstReward() override;
   void SecendVideoReq();
-  void SecendReward();
+  void SecendReward() override;
   // Without a video: the level ends as it would after its tries.
   void NoMoreTries();
 

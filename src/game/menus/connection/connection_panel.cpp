@@ -72,4 +72,22 @@ void ConnectionPanel::hideLoading() {
   setShown(VideoLoadingPanel, false);
 }
 
+void ConnectionPanel::showServerMessage(net::Message message) {
+  setShown(VideoLoadingPanel, false);
+  setShown(NoInternetPanel, true);
+  panel_manager* m = messages();
+  if (!m) return;
+  switch (message) {
+    case net::Message::NoInternet:
+      m->set_error_noinertnet();
+      break;
+    case net::Message::Maintenance:
+      m->set_error_503();
+      break;
+    case net::Message::ConnectionProblem:
+      m->set_connecton_problem();
+      break;
+  }
+}
+
 }  // namespace vandrel::game

@@ -7,10 +7,11 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
 
-class ConnectionPanel : public engine::Component {
+class ConnectionPanel : public engine::Component, public net::ConnectionView {
  public:
   engine::Handle<engine::Object> NoInternetPanel, VideoLoadingPanel;
 
@@ -28,8 +29,9 @@ class ConnectionPanel : public engine::Component {
   // What a server request answers while the build has no server client: the connection-problem
   // message (or the no-internet one), so no loading panel waits for an answer that never comes.
   void answerWithoutServerClient();
-  void showLoading();
-  void hideLoading();
+  void showLoading() override;
+  void hideLoading() override;
+  void showServerMessage(net::Message message) override;
 
  private:
   bool reachable() const;

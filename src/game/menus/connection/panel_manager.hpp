@@ -9,10 +9,11 @@
 #include "engine/core/handle.hpp"
 #include "engine/ui/layers.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/ads/ad_links.hpp"
 
 namespace vandrel::game {
 
-class panel_manager : public engine::ui::Layer {
+class panel_manager : public engine::ui::Layer, public NoInternetCard {
  public:
   static constexpr std::string_view kNoInternet = "لطفا به اینترنت وصل شین ";
   static constexpr std::string_view kMaintenance = "سرور درحال بروز رساني است لطفا بعدا امتحان کنين ";
@@ -23,7 +24,7 @@ class panel_manager : public engine::ui::Layer {
   engine::Handle<engine::ui::TextLabel> error;
   bool closeActive = false;
 
-  void set_error_noinertnet() { show(kNoInternet, true); }
+  void set_error_noinertnet() override { show(kNoInternet, true); }
   void set_error_503() { show(kMaintenance, false); }
   void set_connecton_problem() { show(kConnectionProblem, false); }
   void set_wrong_inate_code() { show(kWrongInviteCode, false); }

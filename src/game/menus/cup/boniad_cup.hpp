@@ -14,6 +14,7 @@
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/menus/menu_pages.hpp"
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
 
@@ -25,11 +26,11 @@ namespace net {
 class NetHandler;
 }
 
-class BoniadCup : public Panel {
+class BoniadCup : public Panel, public net::CupView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
   using Text = engine::Handle<engine::ui::TextLabel>;
-  static constexpr std::string_view kCupScene = "RecordCup";
+  static constexpr std::string_view kCupScene = net::kCupScene;
   static constexpr float kResendSeconds = 120.0f;
   static constexpr int kEntryBalls = 10;  // a cup run's cost
 
@@ -77,9 +78,9 @@ class BoniadCup : public Panel {
   void Close();
 
   // ---- called by the server client's answers
-  void verificationConfirmed();
-  void verificationError();
-  void SetLeaderBoard();
+  void verificationConfirmed() override;
+  void verificationError() override;
+  void SetLeaderBoard() override;
 
   // The resend countdown as "mm:ss".
   static std::string timerText(float seconds);

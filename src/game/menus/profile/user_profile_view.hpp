@@ -8,17 +8,12 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/menus/menu_pages.hpp"
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
 
-// The values of the profile answer, as the texts the server sent.
-struct ProfileFields {
-  std::string Uusername, Displayname, BestLevel = "0", BestRank = "0", ActiveAvatar = "Default";
-  std::string ZelvoMedal = "0", BrantokMedal = "0", TrickyKick = "0", GoalerRageMedal = "0";
-  std::string ChallengeCurrentScore = "0", NumberOfFriends = "0";
-  std::string ChallengeGold = "0", ChallengeSilver = "0", ChallengeBronze = "0";
-  std::string TourGold = "0", TourSilver = "0", TourBronze = "0";
-};
+// The values of the profile answer (net::ProfileFields), as the texts the server sent.
+using net::ProfileFields;
 
 class UserProfileView : public Panel, public ProfileFields {
  public:

@@ -14,12 +14,14 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/ads/ad_links.hpp"
+#include "game/record/record_links.hpp"
 
 namespace vandrel::game {
 
 class RecFootballHandler;
 
-class RecMainMenuHandler : public engine::Component {
+class RecMainMenuHandler : public engine::Component, public RecordMenuLink, public RecordVideoRewards {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
   using LabelRef = engine::Handle<engine::ui::TextLabel>;
@@ -74,9 +76,9 @@ class RecMainMenuHandler : public engine::Component {
   void CloseQuarnelAd();
 
   // ---- called by the ball, the router and the tournament panel
-  void BallsCounterSet();
-  void OpenZeroBallsPanel();
-  void TournamentVideoResult();
+  void BallsCounterSet() override;
+  void OpenZeroBallsPanel() override;
+  void TournamentVideoResult() override;
   void OpenStartAgainPanel();
 
   void onStart() override;

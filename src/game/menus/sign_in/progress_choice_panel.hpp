@@ -8,17 +8,18 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/menus/menu_pages.hpp"
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
 
-class ProgressChoicePanel : public Panel {
+class ProgressChoicePanel : public Panel, public net::ProgressChoiceView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
   engine::Handle<engine::ui::Button> ButtonUseServer, ButtonUsePhone, ButtonReturn;
   engine::Handle<engine::ui::TextLabel> server_best_level, phone_best_level;
   ObjectRef returnTo;  // the layer under it, hidden while it shows
 
-  void show(int serverBestLevel, int phoneBestLevel);
+  void show(int serverBestLevel, int phoneBestLevel) override;
   void UseServer();
   void UsePhone();
   void Return();

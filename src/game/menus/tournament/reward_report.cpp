@@ -40,6 +40,16 @@ tournamentRewardReport* cupReport(engine::World& world) {
   return reportNamed(world, "CupRewardReport");
 }
 
+void tournamentRewardReport::showPrize(std::int32_t balls, std::int32_t tricks, const std::string& place) {
+  object().setActive(true);
+  setinfo(balls, tricks, place);
+  if (place == "x" || place == "X") {
+    if (engine::Object* o = doubleReward.get()) o->setActive(true);
+    if (engine::Object* o = eyval_btn.get()) o->setActive(false);
+    if (engine::Object* o = Rank.get()) o->setActive(false);
+  }
+}
+
 const char* tournamentRewardReport::cupPrizeOf(const std::string& rank) {
   if (rank == "1") return "ساعت هوشمند";
   if (rank == "2") return "هندزفری بلوتوثی";

@@ -12,12 +12,13 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
 
 class MainMenuHandler;
 
-class tournamentRewardReport : public engine::Component {
+class tournamentRewardReport : public engine::Component, public net::PrizeReportView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
   using Text = engine::Handle<engine::ui::TextLabel>;
@@ -30,6 +31,8 @@ class tournamentRewardReport : public engine::Component {
   engine::Handle<MainMenuHandler> menu;
 
   void setinfo(std::int32_t gift_ball_, std::int32_t gift_taktik_, const std::string& Rank_);
+  // The server's prize answer: the report shows with it.
+  void showPrize(std::int32_t balls, std::int32_t tricks, const std::string& place) override;
   // Claims the prize (the claim button, and the end of the doubling video).
   void eyval();
   // The doubling video's completion: twice the prize, then the claim.

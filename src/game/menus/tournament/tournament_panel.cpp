@@ -191,6 +191,25 @@ void UITournamentPanel::ChampionPanels(const std::string& rank) {
   write(ChmpionPlayerId, prefs.get(keys::player_id));
 }
 
+void UITournamentPanel::showNoOwnRow(const std::string& displayName) {
+  write(MyRank, engine::persianDigits("0"));
+  write(MyName, displayName);
+  write(MyRecord, engine::persianDigits("0"));
+  // Without a record there is no place, so no prize to show.
+  write(MyBallReward, "");
+  write(MyShegerdReward, "");
+}
+
+void UITournamentPanel::showOwnRow(const net::leaderbord& me, const net::prize& ownPrize, bool champion) {
+  const std::string rank = std::to_string(me.rank);
+  write(MyRank, engine::persianDigits(rank));
+  if (champion) ChampionPanels(rank);
+  write(MyName, me.displayname);
+  showOwnPrize(ownPrize);
+  showAvatar(MyActiveAvatar.get(), MyDefultAvatar.get(), me.Avatar);
+  write(MyRecord, engine::persianDigits(me.score));
+}
+
 void UITournamentPanel::showOwnPrize(const net::prize& p) {
   write(MyBallReward, engine::persianDigits(std::to_string(p.ball)));
   write(MyShegerdReward, engine::persianDigits(std::to_string(p.taktik)));

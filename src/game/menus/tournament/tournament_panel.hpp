@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/menus/menu_pages.hpp"
+#include "game/net/answer_views.hpp"
 #include "game/net/competition_rows.hpp"
 
 namespace vandrel::game {
@@ -24,12 +25,12 @@ namespace net {
 class NetHandler;
 }
 
-class UITournamentPanel : public Panel {
+class UITournamentPanel : public Panel, public net::TournamentView {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
   using Text = engine::Handle<engine::ui::TextLabel>;
   // The record scene whose record menu carries its own copy of the panel.
-  static constexpr std::string_view kTournamentScene = "RecordMap01";
+  static constexpr std::string_view kTournamentScene = net::kTournamentScene;
 
   // ---- fields, in declaration order
   engine::Handle<net::NetHandler> netHandler;
@@ -68,11 +69,14 @@ class UITournamentPanel : public Panel {
   void BackBtn();
 
   // ---- called by the server client's answers
-  void SetBestLeaderboard();
-  void SetFriendLeaderboard();
+  void setTournamentOpen(bool open) override { tournomentisopen = open; }
+  void SetBestLeaderboard() override;
+  void SetFriendLeaderboard() override;
   void ChampionPanels(const std::string& rank);
-  void FinishUnixTimeStampToDateTime(std::int64_t unixTimeStamp);
-  void StartUnixTimeStampToDateTime(std::int64_t unixTimeStamp);
+  void FinishUnixTimeStampToDateTime(std::int64_t unixTimeStamp) override;
+  void StartUnixTimeStampToDateTime(std::int64_t unixTimeStamp) override;
+  void showNoOwnRow(const std::string& displayName) override;
+  void showOwnRow(const net::leaderbord& me, const net::prize& ownPrize, bool champion) override;
   // The own row's prize texts.
   void showOwnPrize(const net::prize& p);
 
