@@ -99,10 +99,11 @@ void buildAccountPage(Object& page) {
 
 void buildFriendsPage(Object& page, game::profile& p) {
   p.friend_code =
-      &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {340.0f, 84.0f}, {-30.0f, -20.0f});
+      &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {300.0f, 84.0f}, {-30.0f, -20.0f});
   p.friend_code.get()->characterLimit = 12;
+  // Wide enough for its caption, with the theme's gap to the entry.
   ui_kit::bind(
-      ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {210.0f, 84.0f}, {30.0f, -20.0f}), p,
+      ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {240.0f, 84.0f}, {30.0f, -20.0f}), p,
       &game::profile::add_friend);
   // The rows scroll inside this view; what lies outside it is clipped.
   Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 370.0f}, {0.0f, -112.0f},
