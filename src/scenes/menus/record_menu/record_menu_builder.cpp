@@ -19,6 +19,7 @@ using Menu = game::RecMainMenuHandler;
 namespace ui = engine::ui;
 namespace kit = ui_kit;
 namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
 
 namespace {
 
@@ -122,23 +123,29 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
              {0.0f, -210.0f}, colours::kNote);
   menu.MainMenuBestScore =
       &kit::label(start, "MainMenuBestScore", "۰", 64.0f, {0.5f, 1.0f}, {400.0f, 80.0f}, {0.0f, -262.0f});
-  const glm::vec2 wide{520.0f, 104.0f};
-  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", {0.5f, 1.0f}, wide, {0.0f, -380.0f});
+  // The three ways into a run, one under another.
+  layout::List ways(380.0f, 12.0f);
+  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", ways.next(104.0f, 520.0f));
   own.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kOwnBalls); });
-  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", {0.5f, 1.0f}, wide, {0.0f, -496.0f});
+  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", ways.next(104.0f, 520.0f));
   free.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kFreeBalls); });
-  action(start, menu, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", {0.5f, 1.0f}, wide, {0.0f, -612.0f},
-         &Menu::StartWithVideo, {0.20f, 0.62f, 0.36f, 1.0f}, colours::kText);
-  // The openers, two by two.
-  const glm::vec2 small{250.0f, 88.0f};
-  action(start, menu, "LeaderboardBtn", "جدول امتیازها", {0.5f, 1.0f}, small, {135.0f, -740.0f},
-         &Menu::OpenLearderbord, colours::kButtonQuiet, colours::kText);
-  action(start, menu, "HelpBtn", "راهنما", {0.5f, 1.0f}, small, {-135.0f, -740.0f}, &Menu::OpenHelpPanel,
-         colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ShopBtn", "فروشگاه", {0.5f, 1.0f}, small, {135.0f, -840.0f}, &Menu::OpenShopPanel,
-         colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ProfileBtn", "پروفایل", {0.5f, 1.0f}, small, {-135.0f, -840.0f}, &Menu::OpenProfile,
-         colours::kButtonQuiet, colours::kText);
+  kit::bind(kit::button(start, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", ways.next(104.0f, 520.0f),
+                        palette::kVideo, palette::kText),
+            menu, &Menu::StartWithVideo);
+  // The openers, two by two, right to left.
+  const layout::Grid openers(2, {250.0f, 88.0f}, {theme::space::kGap, 12.0f}, {0.0f, -740.0f});
+  const struct {
+    const char* name;
+    const char* caption;
+    void (Menu::*op)();
+  } opens[] = {{"LeaderboardBtn", "جدول امتیازها", &Menu::OpenLearderbord},
+               {"HelpBtn", "راهنما", &Menu::OpenHelpPanel},
+               {"ShopBtn", "فروشگاه", &Menu::OpenShopPanel},
+               {"ProfileBtn", "پروفایل", &Menu::OpenProfile}};
+  for (int i = 0; i < 4; ++i)
+    kit::bind(
+        kit::button(start, opens[i].name, opens[i].caption, openers[i], palette::kQuiet, palette::kText),
+        menu, opens[i].op);
   action(start, menu, "ExitRecordBtn", "بازگشت به بازی", {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, 22.0f},
          &Menu::mainmenu, colours::kCard, colours::kNote);
   menu.startpanel = &start;
@@ -153,11 +160,12 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
     buildRecordTournamentBoard(board);  // the server's board, with the countdown and the own row
   } else {
     note(board, "leaderbordNote", "سه نفر اول مسابقه", 140.0f);
-    const glm::vec4 places[] = {colours::kGold, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.62f, 0.38f, 1.0f}};
+    const glm::vec4 places[] = {palette::kGold, palette::kSilver, palette::kBronze};
+    layout::List names(240.0f, theme::space::kGap);
     for (int i = 0; i < 3; ++i)
       menu.LeaderNames[static_cast<std::size_t>(i)] =
-          &kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
-                      {0.0f, -240.0f - 90.0f * float(i)}, places[i]);
+          &kit::label(board, "LeaderName" + std::to_string(i + 1), "", theme::type::kHeading,
+                      names.next(70.0f, 560.0f), places[i]);
     note(board, "leaderbordWait", "جدول با پاسخ سرور پر می‌شود", 560.0f);
   }
   auto& buy = kit::button(board, "buyball", "خرید توپ", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f});
@@ -181,9 +189,10 @@ void buildCards(Object& canvas, Menu& menu) {
                          "و گل بزن تا به زمین بعدی بروی.",
                          "هر تلاش بی‌گل یک توپ یدکی می‌برد.",
                          "امتیاز، مسافتی است که جلو رفته‌ای."};
+  layout::List helpLines(160.0f, 14.0f);
   for (int i = 0; i < 6; ++i)
-    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f, {0.5f, 1.0f}, {580.0f, 56.0f},
-               {0.0f, -160.0f - 70.0f * float(i)});
+    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f,
+               helpLines.next(56.0f, 580.0f));
   menu.HelpPanel = &help;
 
   Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", {600.0f, 720.0f},
