@@ -20,11 +20,12 @@ inline constexpr glm::vec4 kLock{0.0f, 0.0f, 0.0f, 0.62f};
 inline constexpr glm::vec4 kHudBar{0.04f, 0.07f, 0.12f, 0.78f};
 inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.35f};  // a pill behind a count over the pitch
 inline constexpr glm::vec4 kGold{0.97f, 0.71f, 0.11f, 1.0f};
-inline constexpr glm::vec4 kQuiet{0.30f, 0.36f, 0.45f, 1.0f};   // buttons that are not the way on
-inline constexpr glm::vec4 kGood{0.36f, 0.78f, 0.42f, 1.0f};    // a gain: the video that pays more
-inline constexpr glm::vec4 kVideo{0.20f, 0.62f, 0.36f, 1.0f};   // a way in paid by a video
-inline constexpr glm::vec4 kSilver{0.85f, 0.88f, 0.92f, 1.0f};  // second place
-inline constexpr glm::vec4 kBronze{0.85f, 0.62f, 0.38f, 1.0f};  // third place
+inline constexpr glm::vec4 kQuiet{0.30f, 0.36f, 0.45f, 1.0f};     // buttons that are not the way on
+inline constexpr glm::vec4 kGood{0.36f, 0.78f, 0.42f, 1.0f};      // a gain: the video that pays more
+inline constexpr glm::vec4 kGoodDeep{0.20f, 0.55f, 0.32f, 1.0f};  // a reward already taken
+inline constexpr glm::vec4 kVideo{0.20f, 0.62f, 0.36f, 1.0f};     // a way in paid by a video
+inline constexpr glm::vec4 kSilver{0.85f, 0.88f, 0.92f, 1.0f};    // second place
+inline constexpr glm::vec4 kBronze{0.85f, 0.62f, 0.38f, 1.0f};    // third place
 inline constexpr glm::vec4 kRed{0.88f, 0.20f, 0.22f, 1.0f};
 inline constexpr glm::vec4 kWarning{1.0f, 0.42f, 0.36f, 1.0f};
 inline constexpr glm::vec4 kField{0.95f, 0.95f, 0.97f, 1.0f};  // text entries
