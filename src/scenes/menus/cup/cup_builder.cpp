@@ -22,9 +22,9 @@ using game::BoniadCup;
 
 namespace {
 
-constexpr glm::vec4 kField{0.95f, 0.95f, 0.97f, 1.0f};
-constexpr glm::vec4 kHint{0.55f, 0.58f, 0.62f, 1.0f};
-constexpr glm::vec4 kOpenGreen{0.36f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 kField = theme::palette::kField;
+constexpr glm::vec4 kHint = theme::palette::kHint;
+constexpr glm::vec4 kOpenGreen = theme::palette::kGood;
 
 Object& page(Object& box, const std::string& name) {
   Object& p = box.addChild(name);
@@ -43,7 +43,7 @@ engine::ui::TextLabel& note(Object& parent, const std::string& name, const std::
 ui::TextInput& entry(Object& parent, BoniadCup& cup, const std::string& name, const std::string& hint,
                      float y, std::size_t limit) {
   Object& field = ui_kit::box(parent, name, {0.5f, 1.0f}, {420.0f, 92.0f}, {0.0f, y}, kField);
-  field.get<ui::Image>()->cornerRadius = 24.0f;
+  field.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& input = field.add<ui::TextInput>();
   input.characterLimit = limit;
   input.characterFilter = ui::TextInput::isDigit;

@@ -47,7 +47,7 @@ Object& avatarMarks(Object& parent, const std::string& prefix, float size, glm::
 ui::TextInput& inputBox(Object& parent, const std::string& name, const std::string& hint, glm::vec2 anchor,
                         glm::vec2 size, glm::vec2 at) {
   Object& field = ui_kit::box(parent, name, anchor, size, at, kField);
-  field.get<ui::Image>()->cornerRadius = 24.0f;
+  field.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& input = field.add<ui::TextInput>();
   auto& hintLabel = ui_kit::label(field, name + "Hint", hint, 30.0f, {0.5f, 0.5f},
                                   size - glm::vec2(20.0f, 8.0f), {0.0f, 0.0f}, kHint);
@@ -70,7 +70,7 @@ void buildMePage(Object& page, game::profile& p) {
   p.userid = &ui_kit::label(page, "userid", "", 30.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -180.0f},
                             colours::kNote);
   Object& codeBox = ui_kit::box(page, "InviteCodeBox", {0.5f, 1.0f}, {520.0f, 130.0f}, {0.0f, -228.0f}, kRow);
-  codeBox.get<ui::Image>()->cornerRadius = 30.0f;
+  codeBox.get<ui::Image>()->cornerRadius = theme::radius::kPopup;
   ui_kit::label(codeBox, "InviteCodeHeading", "کد دعوت من", 30.0f, {0.5f, 1.0f}, {480.0f, 46.0f},
                 {0.0f, -10.0f}, colours::kNote);
   p.invate_code = &ui_kit::label(codeBox, "invate_code", "", 54.0f, {0.5f, 0.0f}, {480.0f, 76.0f},
@@ -108,7 +108,7 @@ void buildFriendsPage(Object& page, game::profile& p) {
   // The rows scroll inside this view; what lies outside it is clipped.
   Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 370.0f}, {0.0f, -112.0f},
                              {0.05f, 0.09f, 0.15f, 1.0f});
-  view.get<ui::Image>()->cornerRadius = 24.0f;
+  view.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& list = view.add<ui::ScrollList>();
   list.rowSpacing = kRowHeight;
   auto& content = view.addChild("friends_list_panrent").add<ui::RectTransform>();
@@ -282,7 +282,7 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
     const float y = -340.0f - 62.0f * static_cast<float>(i / 2);
     Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 54.0f},
                                {x, y}, {0.13f, 0.20f, 0.31f, 1.0f});
-    cell.get<ui::Image>()->cornerRadius = 18.0f;
+    cell.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     auto& caption = ui_kit::label(cell, std::string(stats[i].name) + "Caption", stats[i].caption, 26.0f,
                                   {1.0f, 0.5f}, {196.0f, 50.0f}, {-14.0f, 0.0f}, colours::kNote);
     caption.alignment = ui::TextAlignment::MiddleRight;

@@ -97,7 +97,7 @@ void buildCaptions(Object& canvas, game::RecFootballHandler& ball) {
   Object& medal =
       kit::box(canvas, "ShootMedalUI", at(540.0f), {520.0f, 130.0f}, {0.0f, 0.0f}, colours::kCard);
   medal.get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
-  medal.get<ui::Image>()->cornerRadius = 28.0f;
+  medal.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   passTapsThrough(medal);
   kit::label(medal, "ShootMedalUITitle", "ضربه‌ی دیدنی", 30.0f, {0.5f, 1.0f}, {500.0f, 44.0f},
              {0.0f, -8.0f}, colours::kNote);
@@ -115,7 +115,7 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
 
   Object& start =
       kit::box(layer, "startpanel", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
-  start.get<ui::Image>()->cornerRadius = 28.0f;
+  start.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   kit::label(start, "startpanelTitle", "حالت رکورد", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   note(start, "startpanelNote", "تا جایی که می‌توانی جلو برو", 140.0f);
@@ -153,7 +153,7 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
   // The leaderboard view takes the entry's place inside the same layer.
   Object& board =
       kit::box(layer, "leaderbord", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
-  board.get<ui::Image>()->cornerRadius = 28.0f;
+  board.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   kit::label(board, "leaderbordTitle", "جدول امتیازها", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   if (tournament) {

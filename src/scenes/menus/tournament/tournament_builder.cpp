@@ -101,7 +101,7 @@ ui::TextLabel* countdownRow(Object& parent, const std::string& prefix, float y, 
     const float x = 165.0f - 110.0f * static_cast<float>(i);
     Object& cell =
         ui_kit::box(parent, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
-    cell.get<ui::Image>()->cornerRadius = 18.0f;
+    cell.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     out[i] = &ui_kit::label(cell, prefix + std::to_string(i), "۰۰", 40.0f, {0.5f, 0.5f}, {96.0f, 56.0f},
                             {0.0f, 12.0f}, colours::kGold);
     ui_kit::label(cell, prefix + units[i], units[i], 20.0f, {0.5f, 0.0f}, {96.0f, 30.0f}, {0.0f, 18.0f},
@@ -297,7 +297,7 @@ Object& buildReport(Object& canvas, game::MainMenuHandler& menu, const std::stri
        {Line{"توپ", -260.0f, &report.ball_Text}, Line{"شگرد", -350.0f, &report.taktik_text}}) {
     Object& row = ui_kit::box(box, std::string("Prize") + l.caption, {0.5f, 1.0f}, {440.0f, 76.0f},
                               {0.0f, l.y}, kRowColour);
-    row.get<ui::Image>()->cornerRadius = 18.0f;
+    row.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     ui_kit::label(row, "Caption", l.caption, 34.0f, {1.0f, 0.5f}, {160.0f, 76.0f}, {-30.0f, 0.0f},
                   colours::kNote);
     *l.field = &ui_kit::label(row, "Value", "", 44.0f, {0.0f, 0.5f}, {200.0f, 76.0f}, {40.0f, 0.0f});
