@@ -33,8 +33,8 @@ void buildDialog(Object& root, game::SigninDialogView& view) {
              colours::kGold);
   kit::label(box, "SigninDialogNote", "نشانی ایمیل خود را بنویسید", 32.0f, {0.5f, 1.0f}, {560.0f, 60.0f},
              {0.0f, -140.0f}, colours::kNote);
-  Object& entry = kit::box(box, "SigninAddress", {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f},
-                           {0.95f, 0.95f, 0.97f, 1.0f});
+  Object& entry =
+      kit::box(box, "SigninAddress", {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f}, theme::palette::kField);
   entry.get<ui::Image>()->cornerRadius = 20.0f;
   auto& input = entry.add<ui::TextInput>();
   input.characterLimit = 254;

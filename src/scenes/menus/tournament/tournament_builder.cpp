@@ -23,7 +23,7 @@ using game::UITournamentPanel;
 
 namespace {
 
-constexpr glm::vec4 kRowColour{0.13f, 0.20f, 0.31f, 1.0f};
+constexpr glm::vec4 kRowColour = theme::palette::kRaised;
 constexpr glm::vec4 kOwnRowColour{0.20f, 0.28f, 0.16f, 1.0f};
 constexpr glm::vec4 kAvatarColour{0.35f, 0.55f, 0.85f, 1.0f};
 
