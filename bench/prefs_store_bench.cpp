@@ -1,15 +1,22 @@
 // The cost of one durable preferences write on the SQLite store, beside the whole-file rewrite
 // a phone's key-value file does (every key serialised into one file, synced, renamed into place),
-// for 60 and 600 keys.
+// for 60 and 600 keys. Then the figure that matters on a phone: a durable write against the
+// cheapest durable write the disk has, one 4 KiB pwrite + fdatasync over a block that exists,
+// taken in turns from a fresh data folder so that the machine's load falls on both alike. The
+// goal is at most 1.2x. The folders are made under TMPDIR (default /tmp): keep it on the disk.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "base/log.hpp"
 #include "platform/sqlite_prefs_store.hpp"
@@ -112,3 +119,78 @@ void BM_WholeFileRewrite(benchmark::State& state) {
 BENCHMARK(BM_SqliteDurableWrite)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteDurableTaggedPair)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFileRewrite)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double mean(const std::vector<double>& v) {
+  return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+
+// A durable write of the store (a value and its tag, as the game writes progress) and one 4 KiB
+// pwrite + fdatasync, in turns, from a fresh data folder; every commit counts, checkpoints too.
+bool compareWithOneSync(int rounds) {
+  fs::path dir = freshDir("compare");
+  FakeWallClock clock;
+  auto store = SqlitePrefsStore::open(dir / "prefs.db", clock);
+  fill(*store, 60);
+  const fs::path raw = dir / "one-block";
+  int fd = ::open(raw.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string block(4096, 'v');
+  if (fd < 0 || ::pwrite(fd, block.data(), block.size(), 0) != 4096 || ::fdatasync(fd) != 0) {
+    std::fprintf(stderr, "prefs_store_bench: cannot write %s\n", raw.c_str());
+    return false;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto micros = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+  };
+  std::vector<double> durable, oneSync;
+  const std::uint64_t commitsBefore = store->commits();
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = Clock::now();
+    store->transaction([&] {
+      store->setInt("Balls", i);
+      store->setText("encod1", "tag " + std::to_string(i));
+    });
+    auto t1 = Clock::now();
+    block[0] = static_cast<char>('a' + i % 26);
+    if (::pwrite(fd, block.data(), block.size(), 0) != 4096 || ::fdatasync(fd) != 0) {
+      std::fprintf(stderr, "prefs_store_bench: the raw write failed\n");
+      return false;
+    }
+    auto t2 = Clock::now();
+    durable.push_back(micros(t0, t1));
+    oneSync.push_back(micros(t1, t2));
+  }
+  ::close(fd);
+  const bool allCommitted = store->commits() - commitsBefore == static_cast<std::uint64_t>(rounds) &&
+                            store->saving() == SqlitePrefsStore::Saving::OnDisk;
+  store.reset();
+  fs::remove_all(dir);
+  if (!allCommitted) {
+    std::fprintf(stderr, "prefs_store_bench: the store did not commit every write\n");
+    return false;
+  }
+  std::printf(
+      "durable write vs one 4 KiB pwrite + fdatasync on the same disk (%d each, in turns, fresh data folder "
+      "under %s): mean %.0f us vs %.0f us = %.2fx, median %.0f us vs %.0f us = %.2fx\n",
+      rounds, fs::temp_directory_path().c_str(), mean(durable), mean(oneSync), mean(durable) / mean(oneSync),
+      median(durable), median(oneSync), median(durable) / median(oneSync));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Log::setStderrEnabled(false);
+  return compareWithOneSync(600) ? 0 : 1;
+}

@@ -5,12 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/world.hpp"
 #include "game/play/foot_ball_handler.hpp"
+#include "game/play/level_data.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/season_scene.hpp"
 
 using namespace vandrel;
 
@@ -20,14 +24,22 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesBetweenTaps = 27;  // a tap every 0.45 s
 
 struct SeasonRun {
-  explicit SeasonRun(int season, int map) : services(platform::Services::fakes()) {
+  // With `pro`, the scene is built from that pro map's file, after the game's own scenes.
+  explicit SeasonRun(int season, int map, int pro = 0) : services(platform::Services::fakes()) {
     world = std::make_unique<engine::World>(engine::WorldOptions{&services, 3});
     scenes::registerBuildList(world->scenes());
+    if (pro) {
+      auto data = game::loadSeason(game::proMapFile(pro));
+      if (!data.ok()) throw std::runtime_error(data.error());
+      season = world->scenes().add("ProBench",
+                                   [d = data.value()](engine::World& w) { scenes::buildSeasonScene(w, d); });
+    }
     auto& prefs = *services.prefs;
-    prefs.setInt("MaxSeason", scenes::kSeasonCount);
-    prefs.setInt("Season", season);
-    prefs.setInt("LoadLevelNumber", map);
-    prefs.setInt("Tutorial", 1);
+    game::Prefs typed(prefs);
+    typed.set(game::keys::MaxSeason, scenes::kSeasonCount);
+    typed.set(game::keys::Season, season);
+    typed.set(game::keys::LoadLevelNumber, map);
+    typed.set(game::keys::Tutorial, 1);
     game::writeBalls(prefs, 1000, static_cast<int>(services.settings->integer("integrity.offset")));
     game::writeBestLevel(prefs, (season - 1) * 10 + map,
                          static_cast<int>(services.settings->integer("integrity.offset")));
@@ -70,6 +82,20 @@ void BM_DensestMapFrame(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "all ten maps shown" : "current and next map shown");
 }
 BENCHMARK(BM_DensestMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The densest pro level (pro map 4, level 9: fourteen pieces: a glass row, another glass box, a
+// chaser and a spider chaser, a blinking and a sliding block, a shooter, a rising block, a looping
+// block and the keeper), the same way; it should cost no more than the densest season map above.
+void BM_DensestProMapFrame(benchmark::State& state) {
+  SeasonRun run(0, 9, 4);
+  if (state.range(0))
+    for (auto& map : run.ball()->Maps) map.get()->setActive(true);
+  for (auto _ : state) run.frame();
+  state.counters["components"] = static_cast<double>(run.world->liveComponentCount());
+  state.counters["updating"] = static_cast<double>(run.world->updatingComponentCount());
+  state.SetLabel(state.range(0) ? "all ten maps shown" : "current and next map shown");
+}
+BENCHMARK(BM_DensestProMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ScriptedMap(benchmark::State& state) {
   constexpr int kSimulatedSeconds = 30;

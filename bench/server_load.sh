@@ -32,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --threads "$threads" --bench-hello > "$work/server.log" 2>&1 &
+"$server" --listen 127.0.0.1:0 --data-dir "$work/data" --threads "$threads" --bench-hello --uploads-per-minute 0 > "$work/server.log" 2>&1 &
 pid=$!
 for _ in $(seq 200); do
   grep -q "listening on" "$work/server.log" && break

@@ -41,7 +41,7 @@ fi
 bases=()
 for i in $(seq "$processes"); do
   # One data folder for all: the processes share its certificate.
-  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" --threads "$threads" "${database[@]}" > "$work/server-$i.log" 2>&1 &
+  "$server" --listen 127.0.0.1:0 --data-dir "$work/data" --threads "$threads" --uploads-per-minute 0 "${database[@]}" > "$work/server-$i.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 200); do
     grep -q "listening on" "$work/server-$i.log" && break

@@ -1,9 +1,10 @@
 // How fast the headless simulator runs the game: simulated seconds per wall-clock second of a
 // seeded autoplay run from a fresh install (a fresh data folder each run), the way
-// `vandrel --headless --autoplay --seconds 600 --seed 1` runs it. The goal is 1000x or more on a
-// Release build. Prints one line per run and the best and median figures. Each run also gives its
-// CPU seconds: the difference is time spent waiting for the preferences store's synced writes
-// (the play-time counter stores "Timer" every second of play).
+// `vandrel --headless --autoplay --seconds 600 --seed 1` runs it. The goal is 1,500x or more on a
+// Release build with the data folder on disk. Prints one line per run and the best and median
+// figures. Each run also gives its CPU seconds (the difference is time spent waiting for the
+// disk) and its durable writes per minute of play: the syncs of the preferences store's files,
+// and of every file (the embedded game server's included). The goal is at most 10 for the store.
 //
 //   sim_speed [--seconds S] [--seed N] [--runs R] [--data-root DIR]
 //
@@ -11,19 +12,59 @@
 // (--data-root /dev/shm) the figure is the simulator's alone; on a disk every synced write of the
 // store waits for the disk as well.
 
+#include <dlfcn.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless_runner.hpp"
 #include "base/log.hpp"
+
+namespace {
+
+// Syncs counted by the interposed fsync and fdatasync below: every sync of the process, and those
+// of the preferences store's files (prefs.db and its log).
+std::atomic<long> allSyncs{0}, prefsSyncs{0};
+
+void countSync(int fd) {
+  ++allSyncs;
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, target, sizeof target - 1);
+  if (n > 0 &&
+      std::string_view(target, static_cast<std::size_t>(n)).find("/prefs.db") != std::string_view::npos)
+    ++prefsSyncs;
+}
+
+template <typename Sync>
+Sync real(const char* name) {
+  return reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// The C library's syncs, counted on their way (SQLite and the server reach them through here).
+extern "C" int fsync(int fd) {
+  static const auto sync = real<int (*)(int)>("fsync");
+  countSync(fd);
+  return sync(fd);
+}
+extern "C" int fdatasync(int fd) {
+  static const auto sync = real<int (*)(int)>("fdatasync");
+  countSync(fd);
+  return sync(fd);
+}
 
 namespace {
 
@@ -96,6 +137,7 @@ int main(int argc, char** argv) {
   vandrel::platform::Log::setStderrEnabled(false);
   std::vector<double> speeds;
   std::vector<double> cpuSpeeds;
+  std::vector<double> prefsPerMinute, allPerMinute;
   for (int run = 0; run < s.runs; ++run) {
     std::string pattern = s.dataRoot + "/sim_speed_XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -104,7 +146,11 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path dataDir(pattern.c_str());
     int status = 0;
+    const long prefsBefore = prefsSyncs, allBefore = allSyncs;
     Timing t = timedRun(s, dataDir, status);
+    const double minutes = s.seconds / 60.0;
+    prefsPerMinute.push_back(static_cast<double>(prefsSyncs - prefsBefore) / minutes);
+    allPerMinute.push_back(static_cast<double>(allSyncs - allBefore) / minutes);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     if (status != 0) {
@@ -113,15 +159,26 @@ int main(int argc, char** argv) {
     }
     speeds.push_back(s.seconds / t.wall);
     cpuSpeeds.push_back(s.seconds / t.cpu);
-    std::printf("run %d: %.0f simulated s in %.3f wall s (%.3f CPU s): %.0fx real time\n", run + 1, s.seconds,
-                t.wall, t.cpu, speeds.back());
+    std::printf(
+        "run %d: %.0f simulated s in %.3f wall s (%.3f CPU s): %.0fx real time; durable writes per minute of "
+        "play: %.1f by the preferences store, %.1f in all\n",
+        run + 1, s.seconds, t.wall, t.cpu, speeds.back(), prefsPerMinute.back(), allPerMinute.back());
   }
   std::sort(speeds.begin(), speeds.end());
   std::sort(cpuSpeeds.begin(), cpuSpeeds.end());
+  std::sort(prefsPerMinute.begin(), prefsPerMinute.end());
+  std::sort(allPerMinute.begin(), allPerMinute.end());
   std::printf(
       "sim_speed: seed %llu, %.0f simulated s from a fresh install under %s: best %.0fx, median %.0fx real "
-      "time (median %.0fx per CPU second)\n",
+      "time (median %.0fx per CPU second); median durable writes per minute of play: %.1f by the "
+      "preferences store, %.1f in all\n",
       static_cast<unsigned long long>(s.seed), s.seconds, s.dataRoot.c_str(), speeds.back(),
-      speeds[speeds.size() / 2], cpuSpeeds[cpuSpeeds.size() / 2]);
+      speeds[speeds.size() / 2], cpuSpeeds[cpuSpeeds.size() / 2], prefsPerMinute[prefsPerMinute.size() / 2],
+      allPerMinute[allPerMinute.size() / 2]);
+  // The figure that counts is taken on a disk: say so when the folders were in memory.
+  struct statfs fs {};
+  if (::statfs(s.dataRoot.c_str(), &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC))
+    std::printf("sim_speed: %s is a memory file system: no sync in these runs waited for a disk\n",
+                s.dataRoot.c_str());
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "server/competition/competition_settings.hpp"
 #include "server/progress/document_rules.hpp"
 #include "server/social_settings.hpp"
+#include "server/store/pg_settings.hpp"
 #include "server/store/repository.hpp"
 
 namespace vandrel::server {
@@ -23,6 +24,15 @@ struct ServerConfig {
   int ioThreads = 2;
   std::chrono::milliseconds idleTimeout{30'000};
   std::size_t maxBodyBytes = 256 * 1024;
+  // What a refused request may still send before its connection closes (https_server.hpp).
+  std::size_t refusalDrainBytes = 4 * 1024 * 1024;
+  std::chrono::milliseconds refusalDrainTime{2'000};
+  // Open connections in all and per address; at a cap the oldest idle one makes room.
+  std::size_t maxConnections = 10'000;
+  std::size_t maxConnectionsPerAddress = 256;
+  // Per-address limits (connections, registrations, sign-ins, ID tokens, text messages) count an
+  // IPv6 address by this many leading bits.
+  int ipv6PrefixBits = 64;
   // Every game-server endpoint answers 503 before touching storage.
   bool maintenance = false;
   // Serves GET bench/hello (a fixed answer, no storage) for the load benchmark's baseline.
@@ -31,7 +41,15 @@ struct ServerConfig {
   bool seedFreshDataFolder = true;
   // How long a request waits for the database's write lock before it answers 503.
   std::chrono::milliseconds storageBusyTimeout{5'000};
+  // PostgreSQL: connection and statement time-outs, keepalives (a call past them answers 503).
+  PgTimeouts postgresql;
   int registrationsPerHourPerAddress = 10;  // 0: no limit
+  // A bearer token lapses this long after its last use (the use renews it; 0: never). A lapsed
+  // token answers 401 as a revoked one does.
+  std::int64_t tokenLifetimeSeconds = 180 * 86400;
+  // Progress uploads per account per minute; past it 503, which the client retries later with
+  // its upload still pending (0: no limit).
+  int uploadsPerMinutePerAccount = 30;
   DocumentLimits documents;
   HistoryPolicy history;
   // The server's clock in Unix seconds; tests may move it.

@@ -5,6 +5,7 @@
 #include "server/endpoints/context.hpp"
 #include "server/endpoints/social_endpoints.hpp"
 #include "server/http/https_server.hpp"
+#include "server/http/nul_text.hpp"
 #include "server/http/router.hpp"
 #include "server/store/open_repository.hpp"
 #include "server/tls/local_ca.hpp"
@@ -40,7 +41,7 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   if (auto* message = std::get_if<std::string>(&tls)) return *message;
   parts->tls = std::get<TlsFiles>(tls);
 
-  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout);
+  auto store = openRepository(c.database, c.dataDir, c.storageBusyTimeout, c.postgresql);
   if (auto* message = std::get_if<std::string>(&store)) return "cannot open the database: " + *message;
   parts->store = std::move(std::get<std::unique_ptr<Repository>>(store));
 
@@ -71,12 +72,19 @@ std::variant<std::unique_ptr<GameServer>, std::string> GameServer::start(ServerC
   options.ioThreads = c.ioThreads;
   options.idleTimeout = c.idleTimeout;
   options.maxBodyBytes = c.maxBodyBytes;
+  options.refusalDrainBytes = c.refusalDrainBytes;
+  options.refusalDrainTime = c.refusalDrainTime;
+  options.maxConnections = c.maxConnections;
+  options.maxConnectionsPerAddress = c.maxConnectionsPerAddress;
+  options.ipv6PrefixBits = c.ipv6PrefixBits;
   options.refusal = [](int status, std::string_view reason) {
     return toHttp(failure(status, std::string(reason)));
   };
   const Parts* p = parts.get();
   // The maintenance switch answers before any route runs, so an outage's retry storm stays cheap.
   auto handler = [p](HttpRequest request, Responder respond) {
+    if (carriesNul(request))
+      return respond([] { return toHttp(failure(400, "text must not hold a NUL character")); });
     if (auto answer = p->side->dispatch(request))
       return respond([made = std::move(*answer)]() mutable { return std::move(made); });
     if (p->config.maintenance) return respond([] { return toHttp(failure(503, "down for maintenance")); });

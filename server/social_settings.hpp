@@ -29,7 +29,11 @@ struct SocialSettings {
   int friendAddsPerDay = 20;
   int profileLookupsPerMinute = 60;  // per account; 0: no limit
 
-  int wrongGiftCodesPerHour = 10;  // per account, then every code is refused for the hour
+  // Wrong gift codes, and wrong invite codes apart, per account and per address (IPv6: its
+  // prefix); past either every code of that kind is refused (404) for the rest of the hour.
+  int wrongGiftCodesPerHour = 10;
+  int wrongInviteCodesPerHour = 10;
+  int wrongCodesPerHourPerAddress = 50;
   std::int64_t giftReleaseWindowSeconds = 600;
   int newsItemsListed = 10;
 };

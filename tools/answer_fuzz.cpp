@@ -24,6 +24,7 @@
 #include "game/net/net_handler.hpp"
 #include "game/net/progress_snapshot.hpp"
 #include "game/state/gamemanager.hpp"
+#include "game/state/prefs.hpp"
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/services.hpp"
 
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     const long statuses[] = {200, 201, 401, 404, 500, 503};
     status = statuses[rng() % 6];
     transport = rng() % 50 == 0;
-    world.services().prefs->setText("gust_faild", "false");
+    game::Prefs(world).set(game::keys::gust_faild, "false");
     f.operation();
     world.services().pump();
     // Answers that lead to more requests (a registration's follow-ups) are drained with

@@ -89,6 +89,11 @@ LESSONS = [[], ["block"], ["defender"], ["glass"], ["keeper"], ["slide"], ["chas
 # movers (sliding block, chaser, keeper) still cross the path. From season 2 on they stand anywhere.
 LESSON_X = {1: 1.2, 2: 1.2, 3: 1.7}
 STANDING_CLEAR = {"block": 1.2, "defender": 1.2, "glass": 1.7}
+# From map 2 on, every third map of season 1 has a defender at the kick-off, just left of the middle:
+# taps closer than about 0.4 s keep the ball in a narrow zig-zag that runs into him, a calmer rhythm
+# swings the ball wide past him. This is what makes the tutorial's "don't tap fast" true.
+KICK_OFF_DEFENDER = (-0.3, 2.0)
+KICK_OFF_MAPS = (2, 5, 8)
 
 
 # The hazards each season brings first; a map may carry any that came before, one per slot of the
@@ -248,6 +253,9 @@ def make_map(season, index, rng, extra_rng=None, extras=None):
             place = item["position"] if "position" in item else item["center"]
             place[0] = round(max(abs(place[0]), STANDING_CLEAR[kind]), 2)
         m[where].append(item)
+    if season == 1 and index in KICK_OFF_MAPS:
+        x, z = KICK_OFF_DEFENDER
+        m["opponents"].append({"kind": "defender", "position": pos(x, 0.0, z)})
     chance = GLASS_ROWS.get(season, {}).get(index)
     if chance:
         # A wall of blocks across the field with two openings: one holds a glass box, the other

@@ -45,6 +45,8 @@ struct Target {
   std::uint16_t port = 0;
   SSL_CTX* tls = nullptr;
   std::vector<std::string> tokens;
+  // A guest whose display name only a smuggled request would change.
+  std::string victim;
 };
 
 struct Figures {
@@ -52,6 +54,7 @@ struct Figures {
   std::map<int, long> statuses;  // answers by status code (-1: an answer that was not HTTP)
   std::map<std::string, long> kinds;
   long noAnswer = 0;      // closed or timed out before an answer (expected for cut requests)
+  long smuggled = 0;      // a second answer to one request: its body ran as a request (a failure)
   long fiveHundreds = 0;  // the failures this run looks for
   long notHttp = 0;       // answers that do not parse as HTTP (also failures)
   std::vector<std::string> examples;
@@ -104,7 +107,7 @@ std::string progressDocument(Rng& rng) {
 }
 
 std::string body(Rng& rng) {
-  switch (pick(rng, 9)) {
+  switch (pick(rng, 10)) {
     case 0:
       return {};
     case 1:
@@ -118,6 +121,12 @@ std::string body(Rng& rng) {
           .dump();
     case 4:
       return randomBytes(rng, static_cast<std::size_t>(pick(rng, 2000)), false);
+    case 9:  // a NUL in a text that would reach the store
+      return oneOf(rng, std::vector<std::string>{
+                            R"({"display_name":"Ali\u0000x"})", R"({"code":"WELCOME\u0000XYZ"})",
+                            R"({"invite_code":"SEED0001\u0000junk"})", R"({"number":"09123456789\u0000"})",
+                            R"({"token":"a.b.c\u0000","provider":"google"})", R"({"score":"10\u0000"})",
+                            R"({"data":"{\"BestLevel\":\"1\\u0000\"}"})", R"({"display_name\u0000":"Ali"})"});
     case 5:
       return oneOf(rng, std::vector<std::string>{"null", "[]", "{}", "{\"data\":5}", "{\"data\":null}",
                                                  "\"x\"", "{\"data\":\"{}\"}", "{\"display_name\":[]}",
@@ -137,9 +146,36 @@ std::string body(Rng& rng) {
 struct Request {
   std::string bytes;
   bool expectAnswer = true;  // false when the server may rightly wait for bytes that never come
+  bool smuggles = false;     // its body is a whole request of its own
 };
 
+// A request whose body is another request (the victim's display name change), framed by a
+// transfer coding the parser does not take as a body: only one answer may ever come back.
+Request smuggling(Rng& rng, const Target& target) {
+  static const std::vector<std::string> framings = {
+      "Transfer-Encoding: gzip\r\n",
+      "Transfer-Encoding: identity\r\n",
+      "Transfer-Encoding: xchunked\r\n",
+      "Transfer-Encoding: chunked, identity\r\n",
+      "Transfer-Encoding: gzip, chunked\r\n",
+      "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n",
+      "Transfer-Encoding: chunked\r\nContent-Length: 4\r\n",
+      "Transfer-Encoding:\r\n",
+      "Transfer-Encoding: chunked;x=1\r\n"};
+  std::string inner = "{\"display_name\":\"Smuggled\"}";
+  std::string innerRequest =
+      "POST /api/v1/user/profile HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + target.victim +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(inner.size()) + "\r\n\r\n" +
+      inner;
+  Request out;
+  out.bytes = "POST /api/v1/user/profile HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+              oneOf(rng, target.tokens) + "\r\n" + oneOf(rng, framings) + "\r\n" + innerRequest;
+  out.smuggles = true;
+  return out;
+}
+
 Request request(Rng& rng, const Target& target) {
+  if (pick(rng, 15) == 0) return smuggling(rng, target);
   static const std::vector<std::string> methods = {"GET",  "POST",    "POST",  "PUT",     "DELETE",
                                                    "HEAD", "OPTIONS", "PATCH", "CONNECT", "TRACE",
                                                    "get",  "G ET",    "",      "BREW"};
@@ -389,7 +425,15 @@ int fuzzOnce(Rng& rng, const Target& target, Figures& figures) {
       return count;
     }
     int status = connection.readAnswer(r.bytes.rfind("HEAD", 0) == 0);
-    record(figures, "full request", status, r.bytes);
+    record(figures, r.smuggles ? "smuggling" : "full request", status, r.bytes);
+    if (r.smuggles) {
+      // The server must have closed after its one answer; a second one means the body ran.
+      if (status != 0 && connection.readAnswer(false) != 0) {
+        std::lock_guard lock(figures.mutex);
+        ++figures.smuggled;
+      }
+      return count;
+    }
     if (status == 0) return count;
   }
   return count;
@@ -442,6 +486,7 @@ int main(int argc, char** argv) {
   server::ServerConfig config;
   config.dataDir = dataDir;
   config.registrationsPerHourPerAddress = 0;
+  config.uploadsPerMinutePerAccount = 0;  // three guests upload thousands of times
   config.idleTimeout = std::chrono::milliseconds(1000);
   config.ioThreads = 2;
   auto started = server::GameServer::start(config);
@@ -457,6 +502,7 @@ int main(int argc, char** argv) {
   SSL_CTX_load_verify_locations(target.tls, gameServer.caCertificate().c_str(), nullptr);
   SSL_CTX_set_verify(target.tls, SSL_VERIFY_PEER, nullptr);
   for (int i = 0; i < 3; ++i) target.tokens.push_back(registerGuest(target));
+  target.victim = registerGuest(target);
 
   Figures figures;
   std::atomic<long> done{0};
@@ -481,6 +527,17 @@ int main(int argc, char** argv) {
               c.readAnswer(false) == 200;
   }
 
+  // The victim's name changes only if a smuggled request ran.
+  bool victimUntouched = false;
+  {
+    Connection c(target.port);
+    if (c.connected() && c.handshake(target.tls) &&
+        c.send("GET /api/v1/user HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + target.victim +
+               "\r\n\r\n") &&
+        c.readAnswer(false) == 200)
+      victimUntouched = c.lastBody.find("Smuggled") == std::string::npos;
+  }
+
   std::cout << "server_fuzz: " << done << " requests on " << threads << " threads in " << seconds
             << " s (seed " << seed << ")\n  by kind:";
   for (const auto& [kind, n] : figures.kinds) std::cout << " " << kind << " " << n << ";";
@@ -489,6 +546,8 @@ int main(int argc, char** argv) {
   std::cout << "\n  no answer (cut, waiting or refused before HTTP): " << figures.noAnswer
             << "\n  5xx answers: " << figures.fiveHundreds
             << "; answers that are not HTTP: " << figures.notHttp << "; errors logged: " << loggedErrors
+            << "\n  smuggled requests executed: " << figures.smuggled
+            << (victimUntouched ? "" : " (and the victim's name was changed)")
             << "\n  server still answers: " << (answers ? "yes" : "NO") << "\n";
   for (const auto& example : figures.examples) std::cout << "  e.g. " << example << "\n";
 
@@ -496,5 +555,8 @@ int main(int argc, char** argv) {
   gameServer.stop();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir, ignored);
-  return figures.fiveHundreds == 0 && figures.notHttp == 0 && answers ? 0 : 1;
+  return figures.fiveHundreds == 0 && figures.notHttp == 0 && figures.smuggled == 0 && victimUntouched &&
+                 answers
+             ? 0
+             : 1;
 }

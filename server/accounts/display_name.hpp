@@ -1,16 +1,11 @@
 #pragma once
-// Display names as the client's own input filter allows them: ASCII letters, digits and spaces,
-// trimmed, inner runs of spaces made one, 1 to 16 characters. Names need not be unique.
+// Display names follow the rule the game and the server share (protocol/display_name.hpp).
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "protocol/display_name.hpp"
 
 namespace vandrel::server {
 
-inline constexpr std::size_t kMaxDisplayNameLength = 16;
-
-// The stored form of the name, or nothing when it is not allowed.
-std::optional<std::string> normaliseDisplayName(std::string_view input);
+using protocol::kMaxDisplayNameLength;
+using protocol::normaliseDisplayName;
 
 }  // namespace vandrel::server

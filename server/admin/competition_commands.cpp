@@ -72,7 +72,8 @@ int usage(std::ostream& err, const std::string& why) {
   err << why << "\n"
       << "usage: tournament|cup open [--start UNIX] (--finish UNIX | --days N | --hours N) [--caption TEXT] "
          "[--prizes 1:300:30,...,rest:10:1]\n"
-         "       tournament|cup close ID | list | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+         "       tournament|cup close ID | list | prizes ID TABLE | board ID | held ID | remove-score ID "
+         "ACCOUNT\n"
          "       cup caption ID TEXT;  sms-outbox [--latest N]\n"
          "       every command takes --now UNIX\n";
   return 2;
@@ -165,6 +166,12 @@ int competitionCommand(Repository& store, CompetitionKind kind, const Parsed& p,
           << row.displayName.value_or("") << "  " << row.score << "\n";
     return 0;
   }
+  if (verb == "held" && id && p.words.size() == 3) {
+    if (auto why = ownKind()) return refused(err, why);
+    for (const auto& held : store.heldScores(*id))
+      out << "account " << held.account << "  " << held.scoreText << "  at " << held.receivedAt << "\n";
+    return 0;
+  }
   if (verb == "remove-score" && id && p.words.size() == 4) {
     auto account = integer(p.words[3]);
     if (!account) return usage(err, "remove-score takes a competition id and an account id");
@@ -211,7 +218,8 @@ int runCompetitionAdmin(Repository& store, const std::vector<std::string>& args,
   if (args[0] == "help") {
     out << "  tournament open --days 7 [--start UNIX] [--prizes 1:300:30,2:200:20,3:100:10,rest:10:1]\n"
            "  cup open --start UNIX --finish UNIX --caption TEXT\n"
-           "  tournament|cup list | close ID | prizes ID TABLE | board ID | remove-score ID ACCOUNT\n"
+           "  tournament|cup list | close ID | prizes ID TABLE | board ID | held ID | remove-score ID "
+           "ACCOUNT\n"
            "  cup caption ID TEXT\n"
            "  sms-outbox [--latest N]\n"
            "  (each takes --now UNIX in place of the system clock)\n";
@@ -260,7 +268,8 @@ void seedCompetition(Repository& store, std::int64_t now) {
   if (store.openCompetition(t, &tournament) || store.openCompetition(c, &cup)) return;
   int i = 0;
   for (const char* name : kNames) {
-    std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+    std::string n = std::to_string(i + 1);
+    if (i < 9) n.insert(0, 1, '0');
     auto id = store.createSeedPlayer({"seedplayer" + n, name, "SEED00" + n, "seed:" + n, now - 2 * kHour});
     // Spread and a little uneven, so the board looks played; reached over the last two hours.
     double spread = static_cast<double>((i * 37) % 11) * 13.5;

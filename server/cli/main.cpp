@@ -1,5 +1,5 @@
 // vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N]
-// [--maintenance]
+// [--uploads-per-minute N] [--maintenance]
 // Runs the game server until SIGINT or SIGTERM; requests being answered then are finished first.
 // vandrel-server admin --data-dir DIR COMMAND ...: the operator commands on a data folder.
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N] "
-    "[--maintenance]\n"
+    "[--uploads-per-minute N] [--maintenance]\n"
     "       vandrel-server --version\n"
     "       vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
     "                                                                 (admin --data-dir DIR help)\n";
@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
       auto n = threads ? engine::parseInteger(*threads) : std::nullopt;
       if (!n || *n < 1 || *n > 64) return fail("--threads needs 1 to 64");
       config.ioThreads = static_cast<int>(*n);
+    } else if (arg == "--uploads-per-minute") {
+      auto text = value();
+      auto n = text ? engine::parseInteger(*text) : std::nullopt;
+      if (!n || *n < 0 || *n > 1'000'000) return fail("--uploads-per-minute needs 0 (no limit) to 1000000");
+      config.uploadsPerMinutePerAccount = static_cast<int>(*n);
     } else if (arg == "--maintenance") {
       config.maintenance = true;
     } else if (arg == "--bench-hello") {

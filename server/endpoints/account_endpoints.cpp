@@ -21,9 +21,11 @@ Json nullable(const std::optional<std::string>& text) {
 // No headers and no body are required: the client sends neither.
 Reply registerGuest(const EndpointContext& context, RateLimit& limit, const HttpRequest& request) {
   auto now = context.now();
-  if (!limit.allow(request.peer, now)) return failure(429, "too many registrations from this address");
+  if (!limit.allow(request.limitKey(), now)) return failure(429, "too many registrations from this address");
   std::string token = newBearerToken();
-  NewGuest guest{sha256(token), sha256Hex(request.peer), now, [] { return newInviteCode(); }};
+  NewGuest guest{sha256(token), sha256Hex(request.peer), now, [] { return newInviteCode(); }, std::nullopt};
+  if (context.config.tokenLifetimeSeconds > 0)
+    guest.tokenExpiresAt = now + context.config.tokenLifetimeSeconds;
   context.store.createGuest(guest);
   Json answer;
   answer["token"] = token;
@@ -66,6 +68,14 @@ Reply changeDisplayName(const EndpointContext& context, const HttpRequest& reque
   return Reply{200, Json::array({answer}), {}};
 }
 
+// Ends the calling token only; the account's other devices stay signed in.
+Reply logOut(const EndpointContext& context, const HttpRequest& request) {
+  auto token = bearerToken(request.header("authorization"));
+  if (!token || !context.store.revokeToken(sha256(*token), context.now()))
+    return failure(401, "no valid token");
+  return Reply{200, Json::array(), {}};
+}
+
 }  // namespace
 
 void addAccountEndpoints(Router& router, const EndpointContext& context) {
@@ -73,6 +83,7 @@ void addAccountEndpoints(Router& router, const EndpointContext& context) {
                                            context.config.registrationsPerHourPerAddress, 3600);
   router.add("POST", "auth/register",
              [&context, limit](const RouteRequest& r) { return registerGuest(context, *limit, r.http); });
+  router.add("POST", "auth/logout", [&context](const RouteRequest& r) { return logOut(context, r.http); });
   router.add("GET", "user", [&context](const RouteRequest& r) { return accountObject(context, r.http); });
   router.add("POST", "user/profile",
              [&context](const RouteRequest& r) { return changeDisplayName(context, r.http); });

@@ -113,6 +113,8 @@ Reply competitionScore(const EndpointContext& context, CompetitionKind kind, con
     submission.refusal = "bad number";
   else if (*value < 0 || *value > settings.maxScorePerRun)
     submission.refusal = "over limit";
+  else if (*value > settings.scorePerSecondOfPlay * static_cast<double>(settings.longestRunSeconds))
+    submission.refusal = kBeyondARun;
   else if (!signatureMatches(submission.signature, *value))
     submission.refusal = "bad signature";
   if (value) submission.value = *value;

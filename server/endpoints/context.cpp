@@ -13,7 +13,7 @@ std::int64_t EndpointContext::now() const {
 std::optional<AccountId> EndpointContext::authenticate(const HttpRequest& request) const {
   auto token = bearerToken(request.header("authorization"));
   if (!token) return std::nullopt;
-  return store.accountForToken(sha256(*token), now());
+  return store.accountForToken(sha256(*token), now(), config.tokenLifetimeSeconds);
 }
 
 }  // namespace vandrel::server

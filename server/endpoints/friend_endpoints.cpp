@@ -68,12 +68,15 @@ Reply addFriend(const EndpointContext& context, const HttpRequest& request) {
   if (!code) return failure(404, "the body must be {\"invite_code\": text}");
   const auto& s = context.config.social;
   FriendPolicy policy{s.friendGiftBalls, s.giftedFriendshipsPerAccount, s.maxFriends, s.friendAddsPerDay};
-  switch (context.store.social().addFriend(*id, *code, policy, context.now())) {
+  auto wrong = wrongCodeLimit(context, *id, request, "wrong invite codes", s.wrongInviteCodesPerHour);
+  switch (context.store.social().addFriend(*id, *code, policy, context.now(), wrong)) {
     case AddFriendOutcome::added:
     case AddFriendOutcome::reactivated:
       return Reply{200, Json::array(), {}};
     case AddFriendOutcome::unknownCode:
       return failure(404, "no player has this invite code");
+    case AddFriendOutcome::tooManyWrongCodes:
+      return failure(404, "too many wrong invite codes; try later");
     case AddFriendOutcome::ownCode:
       return failure(404, "this is the player's own invite code");
     case AddFriendOutcome::alreadyFriends:

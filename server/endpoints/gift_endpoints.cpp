@@ -20,20 +20,19 @@ std::optional<std::string> codeOf(const std::string& body) {
   return json["code"].get<std::string>();
 }
 
-Reply consume(const EndpointContext& context, RateLimit& wrongCodes, const HttpRequest& request) {
+Reply consume(const EndpointContext& context, const HttpRequest& request) {
   auto id = context.authenticate(request);
   // Not 401: the client would keep its loading panel up.
   if (!id) return failure(404, "no valid token");
   auto now = context.now();
   std::string key = std::to_string(*id);
-  // After too many wrong codes every code is refused for a while: guessing codes stays slow.
-  if (wrongCodes.reached(key, now)) return failure(404, "too many wrong gift codes; try later");
+  // After too many wrong codes, per account or per address, every code is refused for a while:
+  // guessing codes stays slow. Checked and counted with the lookup, in one transaction.
   auto code = codeOf(request.body);
-  auto payment = code ? context.store.social().redeemGift(*id, *code, now) : std::nullopt;
-  if (!payment) {
-    wrongCodes.note(key, now);
-    return failure(404, "this gift code cannot be redeemed");
-  }
+  auto payment = context.store.social().redeemGift(
+      *id, code.value_or(""), now,
+      wrongCodeLimit(context, *id, request, "wrong gift codes", context.config.social.wrongGiftCodesPerHour));
+  if (!payment) return failure(404, "this gift code cannot be redeemed");
   platform::logInfo("server", "account " + key + " redeemed a gift code");
   Json answer;
   answer["balls"] = std::clamp<std::int64_t>(payment->balls, 0, 32767);
@@ -56,10 +55,7 @@ Reply unconsume(const EndpointContext& context, const HttpRequest& request) {
 }  // namespace
 
 void addGiftEndpoints(Router& router, const EndpointContext& context) {
-  auto wrongCodes = std::make_shared<RateLimit>(context.store, "wrong gift codes",
-                                                context.config.social.wrongGiftCodesPerHour, 3600);
-  router.add("POST", "gift/consume",
-             [&context, wrongCodes](const RouteRequest& r) { return consume(context, *wrongCodes, r.http); });
+  router.add("POST", "gift/consume", [&context](const RouteRequest& r) { return consume(context, r.http); });
   router.add("POST", "gift/unconsume",
              [&context](const RouteRequest& r) { return unconsume(context, r.http); });
 }

@@ -33,7 +33,7 @@ Reply registerPhone(const EndpointContext& context, const HttpRequest& request) 
   sms.number = *number;
   sms.codeHash = phoneCodeHash(*account, code);
   sms.smsText = "Vandrel code: " + code;
-  sms.source = sha256Hex(request.peer);
+  sms.source = sha256Hex(request.limitKey());
   sms.now = context.now();
   sms.lifetimeSeconds = settings.phoneCodeLifetimeSeconds;
   sms.limits = settings.phoneLimits;

@@ -1,7 +1,9 @@
 // POST user/synchronize: the player's progress document replaces the stored one, after the
 // checks that keep every later download working.
 
+#include <memory>
 #include "base/log.hpp"
+#include "server/auth/account_rate.hpp"
 #include "server/auth/tokens.hpp"
 #include "server/endpoints/context.hpp"
 #include "server/progress/document_rules.hpp"
@@ -25,9 +27,12 @@ void logSaved(AccountId id, const std::vector<std::string>& flags, const SaveOut
 // The client takes every code but 503 as "stored": a refusal is 400 and the previous document
 // stays; a storage failure becomes 503, which the client retries. The answer waits for the
 // upload's batch to commit, without holding an io thread.
-void synchronize(const EndpointContext& context, const HttpRequest& request, Respond respond) {
+void synchronize(const EndpointContext& context, AccountRate& rate, const HttpRequest& request,
+                 Respond respond) {
   auto id = context.authenticate(request);
   if (!id) return respond(failure(401, "no valid token"));
+  // 503 keeps the client's upload pending: it sends it again at its next check.
+  if (!rate.allow(*id, context.now())) return respond(failure(503, "too many uploads; try again later"));
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   // Members other than "data" are ignored: refusing them would lose the upload silently.
   if (body.is_discarded() || !body.is_object() || !body.contains("data") || !body["data"].is_string())
@@ -79,8 +84,9 @@ void synchronize(const EndpointContext& context, const HttpRequest& request, Res
 }  // namespace
 
 void addProgressEndpoints(Router& router, const EndpointContext& context) {
-  router.addAsync("POST", "user/synchronize", [&context](const RouteRequest& r, Respond respond) {
-    synchronize(context, r.http, std::move(respond));
+  auto rate = std::make_shared<AccountRate>(context.config.uploadsPerMinutePerAccount);
+  router.addAsync("POST", "user/synchronize", [&context, rate](const RouteRequest& r, Respond respond) {
+    synchronize(context, *rate, r.http, std::move(respond));
   });
 }
 

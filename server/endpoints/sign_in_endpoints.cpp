@@ -15,6 +15,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Longer than any ID token the check lets through lives (IdTokenRules::maxLifetimeSeconds plus
+// the leeway).
+constexpr std::int64_t kIdTokenMemorySeconds = 2 * 3600 + 120;
+
 struct SignInState {
   SignInState(Repository& store, IdTokenVerifier v, int perHour)
       : verifier(std::move(v)), perAddress(store, "sign-ins", perHour, 3600) {}
@@ -26,7 +30,8 @@ struct SignInState {
 // half linked, so it is kept for storage failures.
 Reply signIn(const EndpointContext& context, SignInState& state, const HttpRequest& request) {
   auto now = context.now();
-  if (!state.perAddress.allow(request.peer, now)) return failure(429, "too many sign-ins from this address");
+  if (!state.perAddress.allow(request.limitKey(), now))
+    return failure(429, "too many sign-ins from this address");
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object() || !body.contains("token") || !body["token"].is_string())
     return failure(400, "the body must be {\"token\": text, \"provider\": \"google\"}");
@@ -37,7 +42,11 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
     return failure(401, "the ID token is not valid: " + *reason);
   }
   const auto& verified = std::get<VerifiedIdentity>(identity);
-  if (verified.email.empty()) return failure(401, "the ID token names no e-mail address");
+  if (verified.email.empty()) return failure(401, "the ID token names no verified e-mail address");
+  // Each ID token is exchanged once: its hash is remembered for as long as any ID token lives.
+  if (!context.store.countEvent("id-token-used", sha256Hex(body["token"].get<std::string>()), 1,
+                                kIdTokenMemorySeconds, now))
+    return failure(401, "the ID token is not valid: already used");
 
   std::string token = newBearerToken();
   SignInRequest change;
@@ -50,6 +59,8 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
   change.now = now;
   change.nextInviteCode = [] { return newInviteCode(); };
   change.nextGiftCode = [] { return "LINK-" + newInviteCode(6); };
+  if (context.config.tokenLifetimeSeconds > 0)
+    change.tokenExpiresAt = now + context.config.tokenLifetimeSeconds;
   auto result = context.store.social().signIn(change);
   platform::logInfo("server", "account " + std::to_string(result.account) + " signed in" +
                                   (result.linkedCaller ? " (guest linked)"
@@ -62,6 +73,15 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
 }
 
 }  // namespace
+
+WrongCodeLimit wrongCodeLimit(const EndpointContext& context, AccountId account, const HttpRequest& request,
+                              std::string scope, int perAccount) {
+  const auto& social = context.config.social;
+  return WrongCodeLimit{std::move(scope),
+                        {{std::to_string(account), perAccount},
+                         {"address " + request.limitKey(), social.wrongCodesPerHourPerAddress}},
+                        3600};
+}
 
 std::optional<std::string> bearerHash(const HttpRequest& request) {
   auto token = bearerToken(request.header("authorization"));

@@ -89,7 +89,7 @@ std::optional<HttpResponse> SideServices::dispatch(const HttpRequest& request) c
 HttpResponse SideServices::issueIdToken(const HttpRequest& request) const {
   if (!context_.config.social.localIdentityForAnyAddress && !isLoopback(request.peer))
     return refusal(403, "the local identity provider serves this machine only");
-  if (!issued_->allow(request.peer, context_.now()))
+  if (!issued_->allow(request.limitKey(), context_.now()))
     return refusal(429, "too many ID tokens from this address");
   auto body = nlohmann::json::parse(request.body, nullptr, false);
   if (!body.is_object() || !body.contains("email") || !body["email"].is_string())

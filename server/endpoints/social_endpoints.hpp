@@ -42,5 +42,8 @@ void addGiftEndpoints(Router& router, const EndpointContext& context);
 
 // The same bearer rule as EndpointContext::authenticate, giving the token's hash as well.
 std::optional<std::string> bearerHash(const HttpRequest& request);
+// The wrong-code limits of gift and invite codes for this caller: per account and per address.
+WrongCodeLimit wrongCodeLimit(const EndpointContext& context, AccountId account, const HttpRequest& request,
+                              std::string scope, int perAccount);
 
 }  // namespace vandrel::server

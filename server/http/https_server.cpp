@@ -15,6 +15,11 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <openssl/ssl.h>
+#include <sys/resource.h>
+
+#include "server/auth/address_key.hpp"
+
 namespace vandrel::server {
 
 namespace asio = boost::asio;
@@ -39,13 +44,15 @@ std::string lowerCase(std::string_view text) {
   return out;
 }
 
-HttpRequest toRequest(const http::request<http::string_body>& in, const std::string& peer) {
+HttpRequest toRequest(const http::request<http::string_body>& in, const std::string& peer,
+                      const std::string& peerKey) {
   HttpRequest out;
   out.method = std::string(in.method_string());
   out.target = std::string(in.target());
   for (const auto& field : in) out.headers[lowerCase(field.name_string())] = std::string(field.value());
   out.body = in.body();
   out.peer = peer;
+  out.peerKey = peerKey;
   return out;
 }
 
@@ -61,6 +68,28 @@ http::response<http::string_body> toBeast(const HttpResponse& in, unsigned versi
   return out;
 }
 
+// Only a final, single `chunked` is a body Beast reads as sent. Any other transfer coding (one it
+// does not decode, a list, a look-alike) Beast takes as no body at all, and the body would then
+// be read as the next request: such a request is refused whole.
+bool transferCodingRefused(const http::request<http::string_body>& request) {
+  std::vector<std::string> codings;
+  auto [first, last] = request.equal_range(http::field::transfer_encoding);
+  for (auto field = first; field != last; ++field) {
+    std::string_view value = field->value();
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      auto end = value.find(',', start);
+      if (end == std::string_view::npos) end = value.size();
+      auto coding = value.substr(start, end - start);
+      while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.remove_prefix(1);
+      while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.remove_suffix(1);
+      codings.push_back(lowerCase(coding));
+      start = end + 1;
+    }
+  }
+  return !codings.empty() && !(codings.size() == 1 && codings.front() == "chunked");
+}
+
 }  // namespace
 
 struct HttpsServer::Impl {
@@ -74,7 +103,9 @@ struct HttpsServer::Impl {
   // Declared before the io context, whose destruction ends the sessions still listed.
   struct Session {
     beast::tcp_stream* stream = nullptr;  // null once the session ended
-    bool idle = true;                     // in the handshake or waiting for a request
+    std::atomic<bool> idle = true;        // in the handshake or waiting for a request
+    std::string peerKey;
+    bool evicted = false;  // told to close to make room (under sessionsMutex)
   };
   std::mutex sessionsMutex;
   std::list<std::shared_ptr<Session>> sessions;
@@ -93,9 +124,10 @@ struct HttpsServer::Impl {
   struct Registration {
     Impl& impl;
     std::list<std::shared_ptr<Session>>::iterator entry;
-    Registration(Impl& owner, beast::tcp_stream& stream) : impl(owner) {
+    Registration(Impl& owner, beast::tcp_stream& stream, std::string peerKey) : impl(owner) {
       auto session = std::make_shared<Session>();
       session->stream = &stream;
+      session->peerKey = std::move(peerKey);
       std::lock_guard lock(impl.sessionsMutex);
       entry = impl.sessions.insert(impl.sessions.end(), std::move(session));
     }
@@ -118,6 +150,49 @@ struct HttpsServer::Impl {
       asio::post(session->stream->get_executor(), [session] {
         if (session->stream && session->idle) session->stream->cancel();
       });
+  }
+
+  // Whether one more connection from `peerKey` fits. At a cap, the oldest idle connection (of that
+  // address for its cap) is told to close and the new one takes its place; without an idle one
+  // to close, the new connection is refused. Ones already told to close no longer count.
+  bool admit(const std::string& peerKey) {
+    std::lock_guard lock(sessionsMutex);
+    std::size_t total = 0, fromPeer = 0;
+    for (const auto& session : sessions) {
+      if (session->evicted) continue;
+      ++total;
+      if (session->peerKey == peerKey) ++fromPeer;
+    }
+    auto makeRoom = [&](bool samePeer) {
+      for (const auto& session : sessions)
+        if (!session->evicted && session->idle && (!samePeer || session->peerKey == peerKey)) {
+          session->evicted = true;
+          asio::post(session->stream->get_executor(), [session] {
+            if (session->stream && session->idle) session->stream->cancel();
+          });
+          return true;
+        }
+      return false;
+    };
+    if (fromPeer >= options.maxConnectionsPerAddress && !makeRoom(true)) return false;
+    if (total >= options.maxConnections && !makeRoom(false)) return false;
+    return true;
+  }
+
+  // After a refusal: our side is finished (FIN after the answer), and what the client still
+  // sends is read and dropped, within bounds, so that closing does not reset the connection
+  // under the answer.
+  asio::awaitable<void> drainThenClose(beast::tcp_stream& tcpStream) {
+    boost::system::error_code ignored;
+    tcpStream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    tcpStream.expires_after(options.refusalDrainTime);
+    std::vector<char> sink(16 * 1024);
+    for (std::size_t drained = 0; drained < options.refusalDrainBytes;) {
+      auto [error, n] = co_await tcpStream.async_read_some(asio::buffer(sink), kTuple);
+      if (error) break;
+      drained += n;
+    }
+    tcpStream.socket().close(ignored);
   }
 
   std::size_t openSessions() {
@@ -173,11 +248,11 @@ struct HttpsServer::Impl {
         asio::use_awaitable);
   }
 
-  asio::awaitable<void> session(Stream stream, std::string peer) {
+  asio::awaitable<void> session(Stream stream, std::string peer, std::string peerKey) {
     auto& tcpStream = beast::get_lowest_layer(stream);
     // The stream's executor is the session's strand.
     asio::any_io_executor strand = tcpStream.get_executor();
-    Registration registration(*this, tcpStream);
+    Registration registration(*this, tcpStream, peerKey);
     auto& self = *registration;
     if (stopped) co_return;
     tcpStream.expires_after(options.handshakeTimeout);
@@ -204,12 +279,16 @@ struct HttpsServer::Impl {
         refused = refusal(400, "malformed request");
       else if (readError)
         break;
+      else if (transferCodingRefused(parser.get()))
+        refused = refusal(400, "unsupported transfer coding");
       if (refused) {
         // The rest of the request is not read: answer and close.
         tcpStream.expires_after(options.writeTimeout);
         auto answer = toBeast(*refused, 11, false);
-        co_await http::async_write(stream, answer, kTuple);
-        break;
+        auto [writeError, written] = co_await http::async_write(stream, answer, kTuple);
+        (void)written;
+        if (!writeError) co_await drainThenClose(tcpStream);
+        co_return;
       }
 
       Answering inFlight(answering);
@@ -217,10 +296,10 @@ struct HttpsServer::Impl {
       auto request = parser.release();
       HttpResponse response;
       if (asyncHandler) {
-        HttpRequest handed = toRequest(request, peer);
+        HttpRequest handed = toRequest(request, peer, peerKey);
         response = co_await answerLater(&handed, &strand);
       } else
-        response = handler(toRequest(request, peer));
+        response = handler(toRequest(request, peer, peerKey));
       bool keepAlive = request.keep_alive() && !stopped;
       auto answer = toBeast(response, request.version(), keepAlive);
       if (request.method() == http::verb::head) {
@@ -234,6 +313,8 @@ struct HttpsServer::Impl {
       (void)written;
       if (writeError || !keepAlive) break;
       self.idle = true;
+      // An idle connection keeps no request-sized buffer.
+      if (buffer.size() == 0) buffer.shrink_to_fit();
     }
     self.idle = false;
     // While stopping, the peer's close_notify is not awaited long: ours has gone out first.
@@ -256,8 +337,14 @@ struct HttpsServer::Impl {
       socket.set_option(tcp::no_delay(true), ignored);
       auto endpoint = socket.remote_endpoint(ignored);
       std::string peer = ignored ? std::string("?") : endpoint.address().to_string();
+      std::string peerKey = addressKey(peer, options.ipv6PrefixBits);
+      if (!admit(peerKey)) {
+        socket.close(ignored);
+        continue;
+      }
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, session(Stream(std::move(socket), tls), std::move(peer)), asio::detached);
+      asio::co_spawn(executor, session(Stream(std::move(socket), tls), std::move(peer), std::move(peerKey)),
+                     asio::detached);
     }
   }
 };
@@ -291,6 +378,18 @@ std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::startWith(s
   impl->tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                             ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
                         error);
+  // TLS 1.2 with forward secrecy and AEAD ciphers only (TLS 1.3's suites are all AEAD); no
+  // buffers kept on idle connections.
+  SSL_CTX_set_cipher_list(impl->tls.native_handle(),
+                          "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+                          "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-AES128-GCM-SHA256:"
+                          "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-RSA-CHACHA20-POLY1305");
+  SSL_CTX_set_mode(impl->tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+  // Every connection is a descriptor: as many as the hard limit allows.
+  if (rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
   impl->tls.use_certificate_chain_file(o.certificateChainFile.string(), error);
   if (error) return "cannot read the certificate " + o.certificateChainFile.string() + ": " + error.message();
   impl->tls.use_private_key_file(o.privateKeyFile.string(), ssl::context::pem, error);

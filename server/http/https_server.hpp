@@ -20,9 +20,12 @@ struct HttpRequest {
   std::string target;                                       // as sent: path and query
   std::map<std::string, std::string, std::less<>> headers;  // names in lower case
   std::string body;
-  std::string peer;  // the client's address
+  std::string peer;     // the client's address
+  std::string peerKey;  // what per-address limits count it by (auth/address_key.hpp)
 
   const std::string* header(std::string_view lowerCaseName) const;
+  // The key per-address limits count this request by.
+  const std::string& limitKey() const { return peerKey.empty() ? peer : peerKey; }
 };
 
 struct HttpResponse {
@@ -51,6 +54,16 @@ struct HttpsServerOptions {
   std::chrono::milliseconds writeTimeout{30'000};
   std::size_t maxHeaderBytes = 8 * 1024;
   std::size_t maxBodyBytes = 256 * 1024;
+  // After a refusal (too large, malformed), what the client still sends is read and dropped, up
+  // to this much or this long, before the connection closes: closing on unread bytes resets the
+  // connection, and the reset can destroy the refusal before the client has read it.
+  std::size_t refusalDrainBytes = 4 * 1024 * 1024;
+  std::chrono::milliseconds refusalDrainTime{2'000};
+  // Open connections in all and per address (IPv6 by its leading `ipv6PrefixBits`); at either
+  // cap a new connection takes the place of the oldest idle one, and is refused without one.
+  std::size_t maxConnections = 10'000;
+  std::size_t maxConnectionsPerAddress = 256;
+  int ipv6PrefixBits = 64;
   // How long stop() waits for the requests being answered to finish.
   std::chrono::milliseconds stopGrace{5'000};
   // Answers for requests refused before the handler sees them (too large, malformed).

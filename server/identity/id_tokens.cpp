@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -97,6 +98,13 @@ bool audienceNames(jwt_t* jwt, const std::string& audience) {
   return false;
 }
 
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_add_overflow(a, b, &out))
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  return out;
+}
+
 std::optional<long> integerClaim(jwt_t* jwt, const char* name) {
   errno = 0;
   long value = jwt_get_grant_int(jwt, name);
@@ -153,14 +161,27 @@ std::variant<VerifiedIdentity, std::string> IdTokenVerifier::verify(const std::s
   for (const auto& accepted : rules_.issuers) knownIssuer = knownIssuer || (issuer && accepted == issuer);
   if (!knownIssuer) return std::string("unknown issuer");
   if (!audienceNames(jwt.get(), rules_.audience)) return std::string("issued for another client");
+  // The claims are the sender's numbers: compared against bounds computed from our own clock, so
+  // that no claim value (INT64_MAX included) takes part in arithmetic.
   auto expires = integerClaim(jwt.get(), "exp");
-  if (!expires || *expires + rules_.leewaySeconds <= now) return std::string("expired");
-  if (auto issued = integerClaim(jwt.get(), "iat"); issued && *issued > now + rules_.leewaySeconds)
-    return std::string("issued in the future");
+  if (!expires || *expires <= saturatingAdd(now, -rules_.leewaySeconds)) return std::string("expired");
+  if (*expires > saturatingAdd(now, rules_.maxLifetimeSeconds + rules_.leewaySeconds))
+    return std::string("valid for longer than any provider issues");
+  auto issued = integerClaim(jwt.get(), "iat");
+  if (!issued) return std::string("no time of issue");
+  if (*issued > saturatingAdd(now, rules_.leewaySeconds)) return std::string("issued in the future");
   const char* subject = jwt_get_grant(jwt.get(), "sub");
   if (!subject || !*subject) return std::string("no subject");
   const char* email = jwt_get_grant(jwt.get(), "email");
-  return VerifiedIdentity{subject, email ? email : ""};
+  errno = 0;
+  // Only an address the provider has verified is one the account may be known by.
+  bool verified = jwt_get_grant_bool(jwt.get(), "email_verified") == 1 && errno == 0;
+  if (!verified) {
+    // A provider may write it as the text "true".
+    const char* text = jwt_get_grant(jwt.get(), "email_verified");
+    verified = text && std::string_view(text) == "true";
+  }
+  return VerifiedIdentity{subject, email && verified ? email : "", *expires};
 }
 
 std::filesystem::path LocalIdentityProvider::keySetFile(const std::filesystem::path& dataDir) {

@@ -19,11 +19,15 @@ struct IdTokenRules {
   std::vector<std::string> issuers;  // accepted "iss" values
   std::string audience;              // the web client id: "aud" must name it
   std::int64_t leewaySeconds = 60;   // clock difference allowed on "exp" and "iat"
+  // Providers issue ID tokens for an hour; one valid for longer than this is refused, so that
+  // remembering a used token for this long (single use) covers its whole life.
+  std::int64_t maxLifetimeSeconds = 2 * 3600;
 };
 
 struct VerifiedIdentity {
   std::string subject;
-  std::string email;
+  std::string email;  // empty unless the provider says it verified the address
+  std::int64_t expiresAt = 0;
 };
 
 struct IdTokenKey {

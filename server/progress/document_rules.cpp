@@ -1,5 +1,7 @@
 #include "server/progress/document_rules.hpp"
 
+#include "server/http/nul_text.hpp"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -64,6 +66,11 @@ DocumentCheck checkProgressDocument(std::string_view text, const DocumentLimits&
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     out.refusal = "the document is not a JSON object";
+    return out;
+  }
+  // Its texts reach the store (the avatar, the published figures): none may hold a NUL.
+  if (jsonHoldsNul(doc)) {
+    out.refusal = "a text of the document holds a NUL character";
     return out;
   }
   if (Result<void> applicable = protocol::checkApplicable(doc); !applicable.ok()) {

@@ -67,6 +67,15 @@ struct ScoreSubmission {
   std::int64_t minSecondsBetween = 0;  // since the account's last submission to this competition
 };
 
+// The audit reason of a score above what one run can reach.
+inline constexpr const char* kBeyondARun = "beyond a run";
+
+struct HeldScore {
+  AccountId account = 0;
+  std::string scoreText;
+  UnixSeconds receivedAt = 0;
+};
+
 enum class ScoreVerdict { accepted, refused, closed, noPhone, tooSoon };
 
 struct ScoreOutcome {
@@ -90,9 +99,14 @@ struct NewCompetition {
   std::vector<Prize> prizes;
 };
 
+// Codes are counted per number and account, so that other accounts asking for someone's number
+// cannot use up its owner's allowance; all accounts' codes to one number past `perNumberPerDay`
+// only slow each account down to one code per `slowedSecondsPerNumber`, never block the owner.
 struct PhoneLimits {
-  std::int64_t secondsBetweenPerNumber = 120;
-  int perNumberPerDay = 5;
+  std::int64_t secondsBetweenPerNumber = 120;  // per number and account
+  int perNumberPerAccountPerDay = 5;
+  int perNumberPerDay = 20;
+  std::int64_t slowedSecondsPerNumber = 3600;
   int perAccountPerDay = 10;
   int perSourcePerDay = 20;
 };
@@ -168,6 +182,8 @@ class CompetitionRepository {
   virtual int settleFinished(UnixSeconds now) = 0;
   // The first `limit` rows of one competition's board, for review.
   virtual std::vector<BoardRow> standings(std::int64_t competitionId, int limit) = 0;
+  // Submissions held back as beyond what a run can score, newest first, for the operator.
+  virtual std::vector<HeldScore> heldScores(std::int64_t competitionId) = 0;
   // Takes a score off a board before its prizes are paid.
   virtual std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) = 0;
   virtual std::vector<OutboxMessage> smsOutbox(int latest) = 0;

@@ -11,14 +11,15 @@ bool isPostgresqlUri(const std::string& database) {
 
 std::variant<std::unique_ptr<Repository>, std::string> openRepository(const std::string& database,
                                                                       const std::filesystem::path& dataDir,
-                                                                      std::chrono::milliseconds busyTimeout) {
+                                                                      std::chrono::milliseconds busyTimeout,
+                                                                      const PgTimeouts& pgTimeouts) {
   if (database.empty()) {
     auto store = SqlRepository::openSqlite(dataDir / "server.db", static_cast<int>(busyTimeout.count()));
     if (auto* message = std::get_if<std::string>(&store)) return *message;
     return std::unique_ptr<Repository>(std::move(std::get<std::unique_ptr<SqlRepository>>(store)));
   }
   if (!isPostgresqlUri(database)) return "the database must be a postgresql:// URI";
-  auto store = SqlRepository::openPostgresql(database);
+  auto store = SqlRepository::openPostgresql(database, pgTimeouts);
   if (auto* message = std::get_if<std::string>(&store)) return *message;
   return std::unique_ptr<Repository>(
       std::make_unique<RetryingRepository>(std::move(std::get<std::unique_ptr<SqlRepository>>(store))));

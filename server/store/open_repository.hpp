@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "server/store/pg_settings.hpp"
 #include "server/store/repository.hpp"
 
 namespace vandrel::server {
@@ -17,6 +18,7 @@ bool isPostgresqlUri(const std::string& database);
 
 std::variant<std::unique_ptr<Repository>, std::string> openRepository(const std::string& database,
                                                                       const std::filesystem::path& dataDir,
-                                                                      std::chrono::milliseconds busyTimeout);
+                                                                      std::chrono::milliseconds busyTimeout,
+                                                                      const PgTimeouts& pgTimeouts = {});
 
 }  // namespace vandrel::server

@@ -1,8 +1,11 @@
 #include "server/store/pg_database.hpp"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -150,10 +153,12 @@ class PgStatement final : public Statement {
     }
     int count = static_cast<int>(values_.size());
     const auto& name = db_.preparedName(sql_, typeKey, types.data(), count);
-    result_ = check(db_.connection(),
-                    PQexecPrepared(db_.connection(), name.c_str(), count, pointers.data(), lengths.data(),
-                                   formats.data(), 0),
-                    "statement");
+    result_.reset(db_.run(
+        [&](pg_conn* conn) {
+          return PQsendQueryPrepared(conn, name.c_str(), count, pointers.data(), lengths.data(),
+                                     formats.data(), 0);
+        },
+        "statement"));
     row_ = -1;
   }
 
@@ -184,21 +189,84 @@ std::string toPostgresqlPlaceholders(std::string_view sql, int* parameters) {
     int number = highest + 1;
     if (end > i + 1) std::from_chars(sql.data() + i + 1, sql.data() + end, number);
     highest = std::max(highest, number);
-    out += "$" + std::to_string(number);
+    out.push_back('$');
+    out += std::to_string(number);
     i = end - 1;
   }
   if (parameters) *parameters = highest;
   return out;
 }
 
-std::unique_ptr<PgDatabase> PgDatabase::open(const std::string& uri) {
-  pg_conn* conn = PQconnectdb(uri.c_str());
-  std::unique_ptr<PgDatabase> db(new PgDatabase(conn));
+std::unique_ptr<PgDatabase> PgDatabase::open(const std::string& uri, const PgTimeouts& timeouts) {
+  // The URI's own settings come first; these fill in what it leaves out.
+  auto text = [](auto count) { return std::to_string(static_cast<long long>(count)); };
+  std::string connectTimeout = text(std::max<long long>(2, timeouts.connect.count()));
+  std::string idle = text(timeouts.keepaliveIdle.count()),
+              interval = text(timeouts.keepaliveInterval.count());
+  std::string count = text(timeouts.keepaliveCount);
+  std::string options = "-c statement_timeout=" + text(timeouts.statement.count());
+  const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle", "keepalives_interval",
+                        "keepalives_count", "options",    "dbname",          nullptr};
+  const char* values[] = {connectTimeout.c_str(), "1",         idle.c_str(), interval.c_str(), count.c_str(),
+                          options.c_str(),        uri.c_str(), nullptr};
+  pg_conn* conn = PQconnectdbParams(keys, values, 1);
+  std::unique_ptr<PgDatabase> db(new PgDatabase(conn, timeouts));
   if (!conn || PQstatus(conn) != CONNECTION_OK)
     throw StorageError("the database cannot be reached: " +
                        std::string(conn ? PQerrorMessage(conn) : "out of memory"));
+  // Sending never blocks: every wait is bounded by the statement time-out (run()).
+  if (PQsetnonblocking(conn, 1) != 0) throw StorageError("cannot make the database connection non-blocking");
   db->execute("SET client_min_messages = 'warning'; SET TIME ZONE 'UTC'");
   return db;
+}
+
+pg_result* PgDatabase::run(const std::function<int(pg_conn*)>& send, const char* what) {
+  if (broken_) throw StorageError(std::string("the database connection was given up: ") + what);
+  bool first = !used_;
+  used_ = true;
+  if (!send(conn_)) {
+    // Nothing went out. A connection lost while idle fails here, before its first statement.
+    if (first && PQstatus(conn_) != CONNECTION_OK) throw StorageUnreached(PQerrorMessage(conn_));
+    fail(conn_, nullptr, what);
+  }
+  auto deadline = std::chrono::steady_clock::now() + timeouts_.statement;
+  auto wait = [&](short events) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fd{PQsocket(conn_), events, 0};
+    int ready = 0;
+    do ready = ::poll(&fd, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    while (ready < 0 && errno == EINTR);
+    if (ready > 0) return;
+    broken_ = true;
+    throw StorageError(std::string("the database did not answer within the time-out: ") + what);
+  };
+  // Out goes the whole request, then the results come in; the last one (or the first failure) is
+  // what the call gets.
+  for (int flushed; (flushed = PQflush(conn_)) != 0;) {
+    if (flushed < 0) fail(conn_, nullptr, what);
+    wait(POLLIN | POLLOUT);
+    if (!PQconsumeInput(conn_)) fail(conn_, nullptr, what);
+  }
+  Result kept;
+  for (;;) {
+    while (PQisBusy(conn_)) {
+      wait(POLLIN);
+      if (!PQconsumeInput(conn_)) fail(conn_, nullptr, what);
+    }
+    PGresult* next = PQgetResult(conn_);
+    if (!next) break;
+    auto status = PQresultStatus(next);
+    bool failed = status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+    bool keptFailed = kept && PQresultStatus(kept.get()) != PGRES_COMMAND_OK &&
+                      PQresultStatus(kept.get()) != PGRES_TUPLES_OK;
+    if (keptFailed && !failed)
+      PQclear(next);
+    else
+      kept.reset(next);
+  }
+  if (!kept) fail(conn_, nullptr, what);
+  return check(conn_, kept.release(), what).release();
 }
 
 PgDatabase::~PgDatabase() {
@@ -221,13 +289,15 @@ const std::string& PgDatabase::preparedName(const std::string& sql, const std::s
   std::string key = typeKey + "|" + sql;
   auto it = prepared_.find(key);
   if (it != prepared_.end()) return it->second;
-  std::string name = "s" + std::to_string(prepared_.size() + 1);
-  check(conn_, PQprepare(conn_, name.c_str(), sql.c_str(), count, types), "prepare");
+  std::string name = std::to_string(prepared_.size() + 1);
+  name.insert(0, 1, 's');
+  Result(run([&](pg_conn* conn) { return PQsendPrepare(conn, name.c_str(), sql.c_str(), count, types); },
+             "prepare"));
   return prepared_.emplace(std::move(key), std::move(name)).first->second;
 }
 
 void PgDatabase::execute(const std::string& sql) {
-  check(conn_, PQexec(conn_, sql.c_str()), "execute");
+  Result(run([&](pg_conn* conn) { return PQsendQuery(conn, sql.c_str()); }, "execute"));
 }
 
 std::int64_t PgDatabase::lastInsertId() {
@@ -239,7 +309,17 @@ std::int64_t PgDatabase::lastInsertId() {
 }
 
 bool PgDatabase::usable() const {
-  return PQstatus(conn_) == CONNECTION_OK;
+  return !broken_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool PgDatabase::alive() {
+  used_ = false;
+  if (!usable()) return false;
+  // An idle connection has nothing to read (the server sends nothing unasked here): anything
+  // there is the server's goodbye (a restart, an administrator's termination) or the end of the
+  // stream.
+  pollfd fd{PQsocket(conn_), POLLIN, 0};
+  return ::poll(&fd, 1, 0) == 0;
 }
 
 void PgDatabase::begin() {

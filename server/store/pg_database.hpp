@@ -7,13 +7,16 @@
 // a single write or read that is atomic by itself (READ COMMITTED, as in SQLite's autocommit): a
 // last-seen time written by many requests at once then waits for the row instead of failing.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "server/store/pg_settings.hpp"
 #include "server/store/sql_connection.hpp"
 
 struct pg_conn;
+struct pg_result;
 
 namespace vandrel::server {
 
@@ -22,10 +25,16 @@ struct StorageConflict : StorageError {
   using StorageError::StorageError;
 };
 
+// The connection was found lost before the call's first statement went out: nothing of the call
+// reached the database, so it may run once more on a new connection.
+struct StorageUnreached : StorageError {
+  using StorageError::StorageError;
+};
+
 class PgDatabase final : public Database {
  public:
   // `uri` is a libpq connection string or URI ("postgresql://...").
-  static std::unique_ptr<PgDatabase> open(const std::string& uri);
+  static std::unique_ptr<PgDatabase> open(const std::string& uri, const PgTimeouts& timeouts = {});
   ~PgDatabase() override;
   PgDatabase(const PgDatabase&) = delete;
   PgDatabase& operator=(const PgDatabase&) = delete;
@@ -35,6 +44,7 @@ class PgDatabase final : public Database {
   void execute(const std::string& sql) override;
   std::int64_t lastInsertId() override;
   bool usable() const override;
+  bool alive() override;
   void begin() override;
   void commit() override;
   void rollback() override;
@@ -43,10 +53,18 @@ class PgDatabase final : public Database {
   const std::string& preparedName(const std::string& sql, const std::string& typeKey, const unsigned* types,
                                   int count);
   pg_conn* connection() const { return conn_; }
+  // Sends what `send` queues (it returns libpq's 0 on failure) and waits, within the statement
+  // time-out, for every result of it; the last one, or the first failure, is checked and kept.
+  // A call that times out leaves the connection unusable.
+  // The caller owns the result (PQclear).
+  pg_result* run(const std::function<int(pg_conn*)>& send, const char* what);
 
  private:
-  explicit PgDatabase(pg_conn* conn) : conn_(conn) {}
+  PgDatabase(pg_conn* conn, const PgTimeouts& timeouts) : conn_(conn), timeouts_(timeouts) {}
   pg_conn* conn_;
+  PgTimeouts timeouts_;
+  bool broken_ = false;
+  bool used_ = false;  // a statement went out since the connection was lent
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
   std::map<std::string, std::string> prepared_;  // sql + types -> name
 };

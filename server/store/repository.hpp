@@ -38,6 +38,7 @@ struct NewGuest {
   UnixSeconds now = 0;
   // Draws invite-code candidates until one is free.
   std::function<std::string()> nextInviteCode;
+  std::optional<UnixSeconds> tokenExpiresAt;  // none: the token never lapses
 };
 
 // The values other endpoints publish, taken from an accepted progress document.
@@ -65,6 +66,10 @@ struct HistoryPolicy {
   int keepLatest = 20;             // uploads kept per account
   int keepRestorePointsDays = 30;  // restore points (before a lowering upload) live this long
   int keepDailyDays = 30;          // the first upload of each day (UTC) lives this long
+  // Restore points per account, by number and by their documents' total size: past either the
+  // oldest go first, but the latest sign-in's restore point always stays.
+  int maxRestorePoints = 10;
+  std::int64_t maxRestorePointBytes = 1024 * 1024;
 };
 
 struct SaveOutcome {
@@ -106,8 +111,12 @@ class Repository : public CompetitionRepository {
   virtual ~Repository() = default;
 
   virtual AccountId createGuest(const NewGuest& guest) = 0;
-  // The account of a token that is neither unknown nor revoked (its last use is noted).
-  virtual std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) = 0;
+  // The account of a token that is neither unknown, revoked nor expired. Its last use is noted,
+  // and with a lifetime (seconds, 0: none) each noted use moves its expiry that far ahead.
+  virtual std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                                   std::int64_t lifetimeSeconds) = 0;
+  // Revokes this one token (a logout); false when it was not live.
+  virtual bool revokeToken(const std::string& tokenHash, UnixSeconds now) = 0;
   // The account with its current document; notes the visit when `seenAt` is given.
   virtual std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) = 0;
   virtual void setDisplayName(AccountId id, const std::string& name) = 0;

@@ -21,9 +21,14 @@ void pauseBefore(int attempt) {
 
 template <typename Call>
 auto RetryingRepository::retrying(Call&& call) -> decltype(call()) {
+  bool reconnected = false;
   for (int attempt = 1;; ++attempt) {
     try {
       return call();
+    } catch (const StorageUnreached&) {
+      // Its connection was found lost before anything went out: once more on a new one.
+      if (reconnected) throw;
+      reconnected = true;
     } catch (const StorageConflict& conflict) {
       if (attempt == kAttempts) throw StorageError(std::string("still in conflict: ") + conflict.what());
       pauseBefore(attempt);
@@ -51,8 +56,13 @@ AccountId RetryingRepository::createGuest(const NewGuest& guest) {
   return retrying([&] { return (*inner_).createGuest(guest); });
 }
 
-std::optional<AccountId> RetryingRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
-  return retrying([&] { return (*inner_).accountForToken(tokenHash, now); });
+std::optional<AccountId> RetryingRepository::accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                                             std::int64_t lifetimeSeconds) {
+  return retrying([&] { return (*inner_).accountForToken(tokenHash, now, lifetimeSeconds); });
+}
+
+bool RetryingRepository::revokeToken(const std::string& tokenHash, UnixSeconds now) {
+  return retrying([&] { return (*inner_).revokeToken(tokenHash, now); });
 }
 
 std::optional<Account> RetryingRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
@@ -173,6 +183,10 @@ int RetryingRepository::settleFinished(UnixSeconds now) {
   return retrying([&] { return (*inner_).settleFinished(now); });
 }
 
+std::vector<HeldScore> RetryingRepository::heldScores(std::int64_t competitionId) {
+  return retrying([&] { return (*inner_).heldScores(competitionId); });
+}
+
 std::vector<BoardRow> RetryingRepository::standings(std::int64_t competitionId, int limit) {
   return retrying([&] { return (*inner_).standings(competitionId, limit); });
 }
@@ -209,8 +223,9 @@ std::vector<FriendRow> RetryingRepository::friends(AccountId id) {
 }
 
 AddFriendOutcome RetryingRepository::addFriend(AccountId id, const std::string& inviteCode,
-                                               const FriendPolicy& policy, UnixSeconds now) {
-  return retrying([&] { return inner_->social().addFriend(id, inviteCode, policy, now); });
+                                               const FriendPolicy& policy, UnixSeconds now,
+                                               const WrongCodeLimit& wrong) {
+  return retrying([&] { return inner_->social().addFriend(id, inviteCode, policy, now, wrong); });
 }
 
 void RetryingRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
@@ -247,8 +262,8 @@ bool RetryingRepository::createGiftCode(const GiftCode& code, UnixSeconds now) {
 }
 
 std::optional<GiftPayment> RetryingRepository::redeemGift(AccountId id, const std::string& code,
-                                                          UnixSeconds now) {
-  return retrying([&] { return inner_->social().redeemGift(id, code, now); });
+                                                          UnixSeconds now, const WrongCodeLimit& wrong) {
+  return retrying([&] { return inner_->social().redeemGift(id, code, now, wrong); });
 }
 
 bool RetryingRepository::releaseGift(AccountId id, const std::string& code, UnixSeconds now,

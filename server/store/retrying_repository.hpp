@@ -2,7 +2,8 @@
 // Runs each repository call again when the database turned it away as a conflict with a
 // concurrent caller (StorageConflict: nothing of it was written), a few times with a growing,
 // jittered pause; a call still in conflict after that fails as StorageError (503, retry later).
-// Each call is one transaction, so running it again is the same as running it later.
+// Each call is one transaction, so running it again is the same as running it later. A call whose
+// connection was found lost before its first statement went out (StorageUnreached) runs once more.
 
 #include <memory>
 
@@ -20,7 +21,9 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<AccountId> findAccount(const std::string& usernameOrInviteCode) override;
   int revokeTokens(AccountId id, UnixSeconds now) override;
   AccountId createGuest(const NewGuest& guest) override;
-  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
+  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                           std::int64_t lifetimeSeconds) override;
+  bool revokeToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
@@ -54,6 +57,7 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) override;
   int settleFinished(UnixSeconds now) override;
   std::vector<BoardRow> standings(std::int64_t competitionId, int limit) override;
+  std::vector<HeldScore> heldScores(std::int64_t competitionId) override;
   std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) override;
   std::vector<OutboxMessage> smsOutbox(int latest) override;
   AccountId createSeedPlayer(const SeedPlayer& player) override;
@@ -65,7 +69,7 @@ class RetryingRepository final : public Repository, private SocialRepository {
                                std::int64_t holdSeconds) override;
   std::vector<FriendRow> friends(AccountId id) override;
   AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy,
-                             UnixSeconds now) override;
+                             UnixSeconds now, const WrongCodeLimit& wrong) override;
   void removeFriend(AccountId id, AccountId friendId, UnixSeconds now) override;
   void markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from, UnixSeconds now) override;
   std::optional<PublicProfile> publicProfile(AccountId id) override;
@@ -74,7 +78,8 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) override;
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
-  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) override;
+  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
+                                        const WrongCodeLimit& wrong) override;
   bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
                    std::int64_t windowSeconds) override;
   LinkGift linkGift(AccountId id) override;

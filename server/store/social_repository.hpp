@@ -27,6 +27,7 @@ struct SignInRequest {
   UnixSeconds now = 0;
   std::function<std::string()> nextInviteCode;  // for an account made from scratch
   std::function<std::string()> nextGiftCode;    // for the account-link gift
+  std::optional<UnixSeconds> tokenExpiresAt;    // none: the token never lapses
 };
 
 struct SignInResult {
@@ -55,7 +56,23 @@ struct FriendPolicy {
   int addsPerDay = 20;
 };
 
-enum class AddFriendOutcome { added, reactivated, unknownCode, ownCode, alreadyFriends, limitReached };
+enum class AddFriendOutcome {
+  added,
+  reactivated,
+  unknownCode,
+  ownCode,
+  alreadyFriends,
+  limitReached,
+  tooManyWrongCodes
+};
+
+// Wrong codes (gift codes, invite codes) counted per key (an account, an address) in a sliding
+// window; once a key has its limit in the window every code is refused unlooked (limit 0: none).
+struct WrongCodeLimit {
+  std::string scope;
+  std::vector<std::pair<std::string, int>> keys;  // key, limit
+  std::int64_t windowSeconds = 3600;
+};
 
 struct PublicProfile {
   std::string username;
@@ -122,7 +139,7 @@ class SocialRepository {
   // Active friendships, oldest first.
   virtual std::vector<FriendRow> friends(AccountId id) = 0;
   virtual AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy,
-                                     UnixSeconds now) = 0;
+                                     UnixSeconds now, const WrongCodeLimit& wrong) = 0;
   // Ends the friendship on both sides, keeping its gift flags; nothing when there is none.
   virtual void removeFriend(AccountId id, AccountId friendId, UnixSeconds now) = 0;
   // Marks the gifts of these friends as taken by `id`; flags never go back to false.
@@ -140,7 +157,8 @@ class SocialRepository {
   // False when the code exists already.
   virtual bool createGiftCode(const GiftCode& code, UnixSeconds now) = 0;
   // The payment, or nothing when the code cannot be redeemed by this account now.
-  virtual std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) = 0;
+  virtual std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
+                                                const WrongCodeLimit& wrong) = 0;
   // Gives back this account's own redemption made within `windowSeconds`, once per account and code.
   virtual bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
                            std::int64_t windowSeconds) = 0;

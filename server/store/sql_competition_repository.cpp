@@ -431,12 +431,24 @@ PhoneRequestOutcome SqlRepository::requestPhoneCode(const PhoneCodeRequest& r) {
     if (verified && *verified != r.number) return PhoneRequestOutcome::otherNumberVerified;
   }
   UnixSeconds dayAgo = r.now - kDay;
-  auto [perNumber, lastForNumber] = recentCodes(*db, "number", std::string_view(r.number), dayAgo);
+  auto perNumber = recentCodes(*db, "number", std::string_view(r.number), dayAgo).first;
+  std::int64_t mine = 0, myLast = 0;
+  {
+    auto& query = db->prepare(
+        "SELECT COUNT(*), COALESCE(MAX(created_at), 0) FROM phone_verifications WHERE number = ? AND "
+        "account_id = ? AND created_at > ?");
+    if (query.bindAll(r.number, r.account, dayAgo).step()) {
+      mine = query.integer(0);
+      myLast = query.integer(1);
+    }
+    query.reset();
+  }
   auto perAccount = recentCodes(*db, "account_id", r.account, dayAgo).first;
   auto perSource = recentCodes(*db, "source", std::string_view(r.source), dayAgo).first;
-  if ((perNumber > 0 && r.now - lastForNumber < r.limits.secondsBetweenPerNumber) ||
-      perNumber >= r.limits.perNumberPerDay || perAccount >= r.limits.perAccountPerDay ||
-      perSource >= r.limits.perSourcePerDay)
+  std::int64_t pause = perNumber >= r.limits.perNumberPerDay ? r.limits.slowedSecondsPerNumber
+                                                             : r.limits.secondsBetweenPerNumber;
+  if ((mine > 0 && r.now - myLast < pause) || mine >= r.limits.perNumberPerAccountPerDay ||
+      perAccount >= r.limits.perAccountPerDay || perSource >= r.limits.perSourcePerDay)
     return PhoneRequestOutcome::tooMany;
 
   db->prepare("UPDATE phone_verifications SET state = 'replaced' WHERE account_id = ? AND state = 'pending'")
@@ -595,6 +607,17 @@ int SqlRepository::settleFinished(UnixSeconds now) {
 std::vector<BoardRow> SqlRepository::standings(std::int64_t competitionId, int limit) {
   auto db = lease();
   return topRows(*db, competitionId, limit);
+}
+
+std::vector<HeldScore> SqlRepository::heldScores(std::int64_t competitionId) {
+  auto db = lease();
+  auto& query = db->prepare(
+      "SELECT account_id, score_text, received_at FROM score_submissions WHERE competition_id = ? AND "
+      "accepted = 0 AND reason = ? ORDER BY received_at DESC, id DESC");
+  query.bindAll(competitionId, std::string_view(kBeyondARun));
+  std::vector<HeldScore> out;
+  while (query.step()) out.push_back({query.integer(0), query.text(1), query.integer(2)});
+  return out;
 }
 
 std::optional<std::string> SqlRepository::removeScore(std::int64_t competitionId, AccountId account) {

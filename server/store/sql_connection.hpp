@@ -78,6 +78,9 @@ class Database {
   virtual std::int64_t lastInsertId() = 0;
   // False once the connection is lost: a pool drops it rather than lending it again.
   virtual bool usable() const { return true; }
+  // Before an idle connection is lent again: false when it was lost meanwhile (the database
+  // restarted, the network dropped it), so the pool connects afresh instead.
+  virtual bool alive() { return usable(); }
 
   // A transaction in which a read-then-write sees no other writer's change in between.
   virtual void begin() = 0;

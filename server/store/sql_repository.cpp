@@ -42,6 +42,46 @@ class AccountUploadLock {
   std::int64_t key_;
 };
 
+// Restore points past the policy's number or total size go, oldest first, so that uploads which
+// lower and raise the best level in turn cannot grow an account's history without end. The
+// latest sign-in's restore point (what a guest's stale upload may have replaced) always stays.
+void boundRestorePoints(Database& db, AccountId id, std::int64_t currentVersion,
+                        const HistoryPolicy& policy) {
+  auto& points = db.prepare(
+      "SELECT version, size, sign_in FROM progress_history WHERE account_id = ? AND reason = 'restore point' "
+      "AND version < ? ORDER BY version DESC");
+  points.bindAll(id, currentVersion);
+  struct Point {
+    std::int64_t version, size;
+    bool signIn;
+  };
+  std::vector<Point> newestFirst;
+  while (points.step()) newestFirst.push_back({points.integer(0), points.integer(1), points.integer(2) != 0});
+  points.reset();
+  // The sign-in's takes its place in the bound first; the others fill what is left, newest first.
+  int kept = 0;
+  std::int64_t bytes = 0;
+  auto signIn = std::find_if(newestFirst.begin(), newestFirst.end(), [](const Point& p) { return p.signIn; });
+  if (signIn != newestFirst.end()) {
+    kept = 1;
+    bytes = signIn->size;
+  }
+  std::vector<std::int64_t> dropped;
+  for (auto it = newestFirst.begin(); it != newestFirst.end(); ++it) {
+    if (it == signIn) continue;
+    if (kept >= policy.maxRestorePoints || bytes + it->size > policy.maxRestorePointBytes) {
+      dropped.push_back(it->version);
+      continue;
+    }
+    ++kept;
+    bytes += it->size;
+  }
+  for (auto version : dropped)
+    db.prepare("DELETE FROM progress_history WHERE account_id = ? AND version = ?")
+        .bindAll(id, version)
+        .run();
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openWith(Connect connect) {
@@ -72,8 +112,8 @@ std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openSql
 }
 
 std::variant<std::unique_ptr<SqlRepository>, std::string> SqlRepository::openPostgresql(
-    const std::string& uri) {
-  return openWith([uri]() -> std::unique_ptr<Database> { return PgDatabase::open(uri); });
+    const std::string& uri, const PgTimeouts& timeouts) {
+  return openWith([uri, timeouts]() -> std::unique_ptr<Database> { return PgDatabase::open(uri, timeouts); });
 }
 
 SqlRepository::Lease::~Lease() {
@@ -84,13 +124,16 @@ SqlRepository::Lease::~Lease() {
 }
 
 SqlRepository::Lease SqlRepository::lease() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto db = std::move(idle_.back());
+  for (;;) {
+    std::unique_ptr<Database> db;
+    {
+      std::lock_guard lock(mutex_);
+      if (idle_.empty()) break;
+      db = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(db));
     }
+    // One lost while idle is closed here and the next one tried, or a new one made.
+    if (db->alive()) return Lease(*this, std::move(db));
   }
   return Lease(*this, connect_());
 }
@@ -116,28 +159,48 @@ AccountId SqlRepository::createGuest(const NewGuest& guest) {
   AccountId id = db->lastInsertId();
   db->prepare("UPDATE accounts SET username = 'player' || id WHERE id = ?").bindAll(id).run();
   db->prepare(
-        "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at) VALUES (?, ?, 'guest', "
-        "?, ?)")
-      .bindAll(Blob{guest.tokenHash}, id, guest.now, guest.now)
+        "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, expires_at) VALUES (?, "
+        "?, "
+        "'guest', ?, ?, ?)")
+      .bindAll(Blob{guest.tokenHash}, id, guest.now, guest.now, orNull(guest.tokenExpiresAt))
       .run();
   transaction.commit();
   return id;
 }
 
-std::optional<AccountId> SqlRepository::accountForToken(const std::string& tokenHash, UnixSeconds now) {
+std::optional<AccountId> SqlRepository::accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                                        std::int64_t lifetimeSeconds) {
   auto db = lease();
-  auto& query =
-      db->prepare("SELECT account_id, last_used_at FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
+  auto& query = db->prepare(
+      "SELECT account_id, last_used_at, expires_at FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
   query.bindAll(Blob{tokenHash});
   if (!query.step()) return std::nullopt;
   AccountId id = query.integer(0);
   std::int64_t lastUsed = query.integer(1);
+  auto expires = query.optionalInteger(2);
   query.reset();
+  if (expires && *expires <= now) return std::nullopt;
+  // The expiry slides with use, written as seldom as the last use (so reads stay reads): a token
+  // in use never lapses.
   if (now - lastUsed >= kTokenUseGranularity)
-    db->prepare("UPDATE tokens SET last_used_at = ? WHERE token_hash = ?")
-        .bindAll(now, Blob{tokenHash})
+    db->prepare("UPDATE tokens SET last_used_at = ?, expires_at = ? WHERE token_hash = ?")
+        .bindAll(now, lifetimeSeconds > 0 ? SqlValue(now + lifetimeSeconds) : SqlValue(nullptr),
+                 Blob{tokenHash})
         .run();
   return id;
+}
+
+bool SqlRepository::revokeToken(const std::string& tokenHash, UnixSeconds now) {
+  auto db = lease();
+  Transaction transaction(*db);
+  auto& live = db->prepare("SELECT 1 FROM tokens WHERE token_hash = ? AND revoked_at IS NULL");
+  bool found = live.bindAll(Blob{tokenHash}).step();
+  live.reset();
+  db->prepare("UPDATE tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL")
+      .bindAll(now, Blob{tokenHash})
+      .run();
+  transaction.commit();
+  return found;
 }
 
 std::optional<Account> SqlRepository::account(AccountId id, std::optional<UnixSeconds> seenAt) {
@@ -363,6 +426,7 @@ SaveOutcome SqlRepository::writeProgress(Database& db, AccountId id, const Progr
                upload.now - std::int64_t{policy.keepRestorePointsDays} * kSecondsPerDay,
                upload.now - std::int64_t{policy.keepDailyDays} * kSecondsPerDay)
       .run();
+  if (outcome.lowered) boundRestorePoints(db, id, outcome.version, policy);
   return outcome;
 }
 

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "server/store/pg_settings.hpp"
 #include "server/store/repository.hpp"
 #include "server/store/sql_connection.hpp"
 
@@ -27,11 +28,14 @@ class SqlRepository final : public Repository {
   static std::variant<std::unique_ptr<SqlRepository>, std::string> openSqlite(
       const std::filesystem::path& file, int busyTimeoutMs = 5000);
   // Connects to a PostgreSQL database (a libpq URI) and brings its schema up to date.
-  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(const std::string& uri);
+  static std::variant<std::unique_ptr<SqlRepository>, std::string> openPostgresql(
+      const std::string& uri, const PgTimeouts& timeouts = {});
 
   ~SqlRepository() override;
   AccountId createGuest(const NewGuest& guest) override;
-  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now) override;
+  std::optional<AccountId> accountForToken(const std::string& tokenHash, UnixSeconds now,
+                                           std::int64_t lifetimeSeconds) override;
+  bool revokeToken(const std::string& tokenHash, UnixSeconds now) override;
   std::optional<Account> account(AccountId id, std::optional<UnixSeconds> seenAt) override;
   void setDisplayName(AccountId id, const std::string& name) override;
   SaveOutcome saveProgress(AccountId id, const ProgressUpload& upload, const HistoryPolicy& policy) override;
@@ -127,6 +131,7 @@ class SqlRepository final : public Repository {
   std::optional<std::string> closeCompetition(std::int64_t competitionId, UnixSeconds now) override;
   int settleFinished(UnixSeconds now) override;
   std::vector<BoardRow> standings(std::int64_t competitionId, int limit) override;
+  std::vector<HeldScore> heldScores(std::int64_t competitionId) override;
   std::optional<std::string> removeScore(std::int64_t competitionId, AccountId account) override;
   std::vector<OutboxMessage> smsOutbox(int latest) override;
   AccountId createSeedPlayer(const SeedPlayer& player) override;

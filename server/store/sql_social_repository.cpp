@@ -19,7 +19,7 @@ class SqlSocialRepository final : public SocialRepository {
                                std::int64_t holdSeconds) override;
   std::vector<FriendRow> friends(AccountId id) override;
   AddFriendOutcome addFriend(AccountId id, const std::string& inviteCode, const FriendPolicy& policy,
-                             UnixSeconds now) override;
+                             UnixSeconds now, const WrongCodeLimit& wrong) override;
   void removeFriend(AccountId id, AccountId friendId, UnixSeconds now) override;
   void markFriendGiftsReceived(AccountId id, const std::vector<AccountId>& from, UnixSeconds now) override;
   std::optional<PublicProfile> publicProfile(AccountId id) override;
@@ -28,7 +28,8 @@ class SqlSocialRepository final : public SocialRepository {
   std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) override;
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
-  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now) override;
+  std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
+                                        const WrongCodeLimit& wrong) override;
   bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
                    std::int64_t windowSeconds) override;
   LinkGift linkGift(AccountId id) override;
@@ -46,6 +47,12 @@ class SqlSocialRepository final : public SocialRepository {
 namespace {
 
 constexpr std::int64_t kDay = 24 * 3600;
+// The best level others are shown, for a progress document row `d`: that of the latest upload
+// whose best level was not flagged as impossible (above what play allows, or risen faster than
+// play allows), 0 when there is none; the player's own document keeps what was uploaded.
+constexpr const char* kShownBestLevel =
+    "(SELECT h.best_level FROM progress_history h WHERE h.account_id = d.account_id AND "
+    "(h.flagged IS NULL OR h.flagged NOT LIKE '%BestLevel%') ORDER BY h.version DESC LIMIT 1)";
 // What the account-link gift pays until an operator says otherwise.
 constexpr GiftPayment kDefaultLinkGift{20, 2};
 
@@ -60,6 +67,27 @@ std::optional<std::int64_t> singleInteger(Statement& query) {
   if (query.step() && !query.isNull(0)) out = query.integer(0);
   query.reset();
   return out;
+}
+
+// The wrong-code limit is checked and counted in the caller's transaction, with the lookup it
+// guards: parallel guesses cannot all pass one count before any of them is noted.
+bool wrongCodesFull(Database& db, const WrongCodeLimit& wrong, UnixSeconds now) {
+  for (const auto& [key, limit] : wrong.keys) {
+    if (limit <= 0) continue;
+    auto count = singleInteger(
+        db.prepare("SELECT COUNT(*) FROM rate_events WHERE scope = ? AND key = ? AND happened_at > ?")
+            .bindAll(wrong.scope, key, now - wrong.windowSeconds));
+    if (count.value_or(0) >= limit) return true;
+  }
+  return false;
+}
+
+void noteWrongCode(Database& db, const WrongCodeLimit& wrong, UnixSeconds now) {
+  for (const auto& [key, limit] : wrong.keys)
+    if (limit > 0)
+      db.prepare("INSERT INTO rate_events (scope, key, happened_at) VALUES (?, ?, ?)")
+          .bindAll(wrong.scope, key, now)
+          .run();
 }
 
 std::int64_t setting(Database& db, std::string_view name, std::int64_t fallback) {
@@ -77,10 +105,10 @@ void putSetting(Database& db, std::string_view name, std::int64_t value) {
 
 void issueToken(Database& db, AccountId account, const SignInRequest& request, bool existing) {
   auto& insert = db.prepare(
-      "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, existing_sign_in_at) "
-      "VALUES (?, ?, 'linked', ?, ?, ?)");
+      "INSERT INTO tokens (token_hash, account_id, kind, created_at, last_used_at, existing_sign_in_at, "
+      "expires_at) VALUES (?, ?, 'linked', ?, ?, ?, ?)");
   insert.bindAll(Blob{request.tokenHash}, account, request.now, request.now,
-                 existing ? SqlValue(request.now) : SqlValue(nullptr));
+                 existing ? SqlValue(request.now) : SqlValue(nullptr), orNull(request.tokenExpiresAt));
   insert.run();
 }
 
@@ -176,7 +204,10 @@ SignInResult SqlSocialRepository::signIn(const SignInRequest& request) {
     // Without a document the client must upload, not download: it is told "first time".
     result.firstTime = !version;
     if (version)
-      db->prepare("UPDATE progress_history SET reason = 'restore point' WHERE account_id = ? AND version = ?")
+      db->prepare(
+            "UPDATE progress_history SET reason = 'restore point', sign_in = 1 WHERE account_id = ? AND "
+            "version = "
+            "?")
           .bindAll(*linked, *version)
           .run();
     if (!request.email.empty())
@@ -223,10 +254,13 @@ bool SqlSocialRepository::holdsBackLoweringUpload(const std::string& tokenHash, 
 std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 THEN 0 WHEN "
-      "p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, f.gift_balls, "
-      "f.gift_received, COALESCE(p.active_avatar, 'Default') FROM friendships f "
-      "JOIN accounts a ON a.id = f.friend_id LEFT JOIN progress_documents p ON p.account_id = a.id "
+      std::string("SELECT a.id, a.username, a.display_name, CASE WHEN COALESCE(p.best_level, 0) < 0 "
+                  "THEN 0 WHEN p.best_level > 32767 THEN 32767 ELSE COALESCE(p.best_level, 0) END, "
+                  "f.gift_balls, f.gift_received, COALESCE(p.active_avatar, 'Default') FROM "
+                  "friendships f JOIN accounts a ON a.id = f.friend_id LEFT JOIN (SELECT "
+                  "account_id, active_avatar, ") +
+      kShownBestLevel +
+      " AS best_level FROM progress_documents d) p ON p.account_id = a.id "
       "WHERE f.account_id = ? AND f.active = 1 ORDER BY f.created_at, f.friend_id");
   query.bindAll(id);
   std::vector<FriendRow> out;
@@ -236,28 +270,28 @@ std::vector<FriendRow> SqlSocialRepository::friends(AccountId id) {
   return out;
 }
 
-AddFriendOutcome SqlSocialRepository::addFriend(AccountId id, const std::string& inviteCode,
-                                                const FriendPolicy& policy, UnixSeconds now) {
-  auto db = owner_.lease();
-  Transaction transaction(*db);
+namespace {
+
+AddFriendOutcome addFriendIn(Database& db, AccountId id, const std::string& inviteCode,
+                             const FriendPolicy& policy, UnixSeconds now) {
   std::string code = normalisedCode(inviteCode);
   if (code.empty()) return AddFriendOutcome::unknownCode;
   auto other = singleInteger(
-      db->prepare("SELECT id FROM accounts WHERE invite_code = ? AND status = 'active'").bindAll(code));
+      db.prepare("SELECT id FROM accounts WHERE invite_code = ? AND status = 'active'").bindAll(code));
   if (!other) return AddFriendOutcome::unknownCode;
   if (*other == id) return AddFriendOutcome::ownCode;
   auto active =
-      singleInteger(db->prepare("SELECT active FROM friendships WHERE account_id = ? AND friend_id = ?")
+      singleInteger(db.prepare("SELECT active FROM friendships WHERE account_id = ? AND friend_id = ?")
                         .bindAll(id, *other));
   if (active && *active) return AddFriendOutcome::alreadyFriends;
 
   auto count = [&](AccountId who) {
-    return singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND active = 1")
+    return singleInteger(db.prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND active = 1")
                              .bindAll(who))
         .value_or(0);
   };
-  auto addsToday = singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND "
-                                             "via_code_of = friend_id AND added_at > ?")
+  auto addsToday = singleInteger(db.prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND "
+                                            "via_code_of = friend_id AND added_at > ?")
                                      .bindAll(id, now - kDay))
                        .value_or(0);
   if (count(id) >= policy.maxFriends || count(*other) >= policy.maxFriends || addsToday >= policy.addsPerDay)
@@ -265,30 +299,42 @@ AddFriendOutcome SqlSocialRepository::addFriend(AccountId id, const std::string&
 
   if (active) {
     // Friends before: the old rows and their gift flags come back, with no new gift.
-    db->prepare(
+    db.prepare(
           "UPDATE friendships SET active = 1, removed_at = NULL, added_at = ?, via_code_of = ? WHERE "
           "(account_id = ? AND friend_id = ?) OR (account_id = ? AND friend_id = ?)")
         .bindAll(now, *other, id, *other, *other, id)
         .run();
-    transaction.commit();
     return AddFriendOutcome::reactivated;
   }
   auto giftFor = [&](AccountId who) {
     auto gifted =
-        singleInteger(db->prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND gift_balls > 0")
+        singleInteger(db.prepare("SELECT COUNT(*) FROM friendships WHERE account_id = ? AND gift_balls > 0")
                           .bindAll(who))
             .value_or(0);
     return gifted < policy.giftedFriendshipsPerAccount ? policy.giftBalls : std::int64_t{0};
   };
   std::int64_t giftForCaller = giftFor(id), giftForOther = giftFor(*other);
-  auto& insert = db->prepare(
+  auto& insert = db.prepare(
       "INSERT INTO friendships (account_id, friend_id, active, created_at, added_at, via_code_of, "
       "gift_balls) "
       "VALUES (?, ?, 1, ?, ?, ?, ?)");
   insert.bindAll(id, *other, now, now, *other, giftForCaller).run();
   insert.bindAll(*other, id, now, now, *other, giftForOther).run();
-  transaction.commit();
   return AddFriendOutcome::added;
+}
+
+}  // namespace
+
+AddFriendOutcome SqlSocialRepository::addFriend(AccountId id, const std::string& inviteCode,
+                                                const FriendPolicy& policy, UnixSeconds now,
+                                                const WrongCodeLimit& wrong) {
+  auto db = owner_.lease();
+  Transaction transaction(*db);
+  if (wrongCodesFull(*db, wrong, now)) return AddFriendOutcome::tooManyWrongCodes;
+  auto outcome = addFriendIn(*db, id, inviteCode, policy, now);
+  if (outcome == AddFriendOutcome::unknownCode) noteWrongCode(*db, wrong, now);
+  transaction.commit();
+  return outcome;
 }
 
 void SqlSocialRepository::removeFriend(AccountId id, AccountId friendId, UnixSeconds now) {
@@ -316,7 +362,8 @@ void SqlSocialRepository::markFriendGiftsReceived(AccountId id, const std::vecto
 std::optional<PublicProfile> SqlSocialRepository::publicProfile(AccountId id) {
   auto db = owner_.lease();
   auto& query = db->prepare(
-      "SELECT a.username, a.display_name, COALESCE(p.best_level, 0), COALESCE(p.medal_zelvo, 0), "
+      std::string("SELECT a.username, a.display_name, COALESCE(p.shown_best_level, 0), "
+                  "COALESCE(p.medal_zelvo, 0), ") +
       "COALESCE(p.medal_brantok, 0), COALESCE(p.medal_tricky, 0), COALESCE(p.medal_goaler_rage, 0), "
       "COALESCE(p.challenge_score, 0), COALESCE(p.challenge_gold, 0), COALESCE(p.challenge_silver, 0), "
       "COALESCE(p.challenge_bronze, 0), COALESCE(p.active_avatar, 'Default'), "
@@ -330,7 +377,9 @@ std::optional<PublicProfile> SqlSocialRepository::publicProfile(AccountId id) {
       " WHERE s.account_id = a.id AND c.kind = 'tournament' AND s.final_rank = 3), "
       "(SELECT COALESCE(MIN(s.final_rank), 0) FROM competition_scores s JOIN competitions c "
       " ON c.id = s.competition_id WHERE s.account_id = a.id AND c.kind = 'tournament') "
-      "FROM accounts a LEFT JOIN progress_documents p ON p.account_id = a.id WHERE a.id = ?");
+      "FROM accounts a LEFT JOIN (SELECT d.*, " +
+      std::string(kShownBestLevel) +
+      " AS shown_best_level FROM progress_documents d) p ON p.account_id = a.id WHERE a.id = ?");
   query.bindAll(id);
   if (!query.step()) return std::nullopt;
   PublicProfile out;
@@ -435,13 +484,12 @@ bool SqlSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds now) 
   return true;
 }
 
-std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const std::string& rawCode,
-                                                           UnixSeconds now) {
+namespace {
+
+std::optional<GiftPayment> redeemIn(Database& db, AccountId id, const std::string& rawCode, UnixSeconds now) {
   std::string code = normalisedCode(rawCode);
   if (code.empty()) return std::nullopt;
-  auto db = owner_.lease();
-  Transaction transaction(*db);
-  auto& query = db->prepare(
+  auto& query = db.prepare(
       "SELECT kind, owner_account_id, balls, tricks, valid_from, valid_until, max_redemptions, redemptions "
       "FROM gift_codes WHERE code = ?");
   query.bindAll(code);
@@ -457,23 +505,35 @@ std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const s
   if ((validFrom && now < *validFrom) || (validUntil && now >= *validUntil)) return std::nullopt;
   if (maxRedemptions && redemptions >= *maxRedemptions) return std::nullopt;
 
-  auto& previous = db->prepare("SELECT state FROM gift_redemptions WHERE code = ? AND account_id = ?");
+  auto& previous = db.prepare("SELECT state FROM gift_redemptions WHERE code = ? AND account_id = ?");
   previous.bindAll(code, id);
   std::optional<std::string> state;
   if (previous.step()) state = previous.text(0);
   previous.reset();
   if (state == "consumed") return std::nullopt;
   if (state)  // released once: this account may take it once more (and not release it again)
-    db->prepare(
+    db.prepare(
           "UPDATE gift_redemptions SET state = 'consumed', consumed_at = ? WHERE code = ? AND account_id = ?")
         .bindAll(now, code, id)
         .run();
   else
-    db->prepare(
+    db.prepare(
           "INSERT INTO gift_redemptions (code, account_id, state, consumed_at) VALUES (?, ?, 'consumed', ?)")
         .bindAll(code, id, now)
         .run();
-  db->prepare("UPDATE gift_codes SET redemptions = redemptions + 1 WHERE code = ?").bindAll(code).run();
+  db.prepare("UPDATE gift_codes SET redemptions = redemptions + 1 WHERE code = ?").bindAll(code).run();
+  return payment;
+}
+
+}  // namespace
+
+std::optional<GiftPayment> SqlSocialRepository::redeemGift(AccountId id, const std::string& rawCode,
+                                                           UnixSeconds now, const WrongCodeLimit& wrong) {
+  auto db = owner_.lease();
+  Transaction transaction(*db);
+  if (wrongCodesFull(*db, wrong, now)) return std::nullopt;
+  auto payment = redeemIn(*db, id, rawCode, now);
+  if (!payment) noteWrongCode(*db, wrong, now);
   transaction.commit();
   return payment;
 }

@@ -243,6 +243,10 @@ CREATE TABLE rate_events (
 CREATE INDEX rate_events_by_key ON rate_events(scope, key, happened_at);
 CREATE INDEX rate_events_by_time ON rate_events(happened_at);
 )sql"},
+    Migration{31, "sign-in restore points and token lifetimes", R"sql(
+ALTER TABLE progress_history ADD COLUMN sign_in INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tokens ADD COLUMN expires_at INTEGER;
+)sql"},
 };
 
 }  // namespace

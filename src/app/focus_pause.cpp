@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
+#include "platform/services.hpp"
 
 namespace vandrel::app {
 
@@ -14,6 +15,8 @@ void FocusPause::focusLost(engine::World& world) {
   world.setTimeScale(0.0);
   audio.setPaused(true);
   paused_ = true;
+  // A game in the background may be killed without another word: what waits goes to disk now.
+  if (platform::PrefsStore* prefs = world.services().prefs.get()) prefs->saveDeferred();
   platform::logInfo("app", "window in the background: game paused");
 }
 

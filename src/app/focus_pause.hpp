@@ -1,6 +1,7 @@
 #pragma once
 // The game stops while its window is in the background: losing the focus sets the time scale to
-// 0 and pauses the audio listener; regaining it puts both back exactly as they were.
+// 0, pauses the audio listener and puts the deferred preference writes on disk; regaining it puts
+// time and audio back exactly as they were.
 
 namespace vandrel::engine {
 class World;

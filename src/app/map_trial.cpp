@@ -1,6 +1,7 @@
 #include "app/map_trial.hpp"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "app/autoplay.hpp"
@@ -11,6 +12,7 @@
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/season_scene.hpp"
 
 namespace vandrel::app {
 
@@ -24,8 +26,15 @@ struct TrialWorld {
   platform::Services services = platform::Services::fakes();
   engine::World world;
 
-  TrialWorld(int season, int map, std::uint64_t seed) : world(engine::WorldOptions{&services, seed}) {
+  TrialWorld(int season, int map, std::uint64_t seed, const game::SeasonData* extra = nullptr)
+      : world(engine::WorldOptions{&services, seed}) {
     scenes::registerBuildList(world.scenes());
+    if (extra) {
+      // A scene after the game's own: its dressing stores its build index as the season, so the
+      // map's frontier is counted from there.
+      season = world.scenes().add("LevelTrial",
+                                  [data = *extra](engine::World& w) { scenes::buildSeasonScene(w, data); });
+    }
     game::Prefs prefs(*services.prefs);
     int offset = static_cast<int>(services.settings->integer("integrity.offset"));
     prefs.set(game::keys::MaxSeason, scenes::kSeasonCount);
@@ -75,8 +84,9 @@ struct Finger {
 
 }  // namespace
 
-MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
-  TrialWorld trial(season, map, seed);
+namespace {
+
+MapTrial playWithBot(TrialWorld& trial, int map) {
   engine::World& world = trial.world;
 
   Finger finger{world};
@@ -91,6 +101,23 @@ MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
   }
   if (quiet) std::fclose(quiet);
   return out;
+}
+
+}  // namespace
+
+MapTrial playMapWithBot(int season, int map, std::uint64_t seed) {
+  TrialWorld trial(season, map, seed);
+  return playWithBot(trial, map);
+}
+
+MapTrial playProMapWithBot(int pro, int map, std::uint64_t seed, bool* loaded) {
+  static std::map<int, Result<game::SeasonData>> files;  // read once per run
+  auto it = files.find(pro);
+  if (it == files.end()) it = files.emplace(pro, game::loadSeason(game::proMapFile(pro))).first;
+  if (loaded) *loaded = it->second.ok();
+  if (!it->second.ok()) return {};
+  TrialWorld trial(0, map, seed, &it->second.value());
+  return playWithBot(trial, map);
 }
 
 HumanPlayer::HumanPlayer(Kind kind, double rhythm, std::uint64_t seed)

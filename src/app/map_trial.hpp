@@ -17,6 +17,9 @@ struct MapTrial {
 inline constexpr int kTrialMaxAttempts = 12;
 
 MapTrial playMapWithBot(int season, int map, std::uint64_t seed);
+// A map of a pro map's level file (assets/levels/proN.json), built as a season scene of its own
+// after the game's scenes, so that the same bot plays it; false in `loaded` when the file is bad.
+MapTrial playProMapWithBot(int pro, int map, std::uint64_t seed, bool* loaded = nullptr);
 
 // A person learning the game: taps at a steady rhythm, each gap off by up to a tenth either way,
 // and (Hint) once more the first frame the final-kick hint shows.

@@ -6,6 +6,7 @@
 #include "base/redact.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/state/keys.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::app {
@@ -17,8 +18,9 @@ using nlohmann::ordered_json;
 static ordered_json prefsJson(platform::PrefsStore& prefs) {
   ordered_json out = ordered_json::object();
   for (auto& [key, value] : prefs.entries()) std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
-  if (out.contains("Token") && out["Token"] != "") out["Token"] = std::string(platform::kRedacted);
-  if (out.contains("invate_code") && out["invate_code"] != "") out["invate_code"] = "[issued]";
+  const std::string token(game::keys::Token.name), code(game::keys::invate_code.name);
+  if (out.contains(token) && out[token] != "") out[token] = std::string(platform::kRedacted);
+  if (out.contains(code) && out[code] != "") out[code] = "[issued]";
   return out;
 }
 

@@ -27,12 +27,18 @@ bool isSpace(char c) {
 }
 
 // The sensitive names, and whether an unquoted value of theirs runs on past blanks
-// ("Authorization: Bearer abc" is one value).
+// ("Authorization: Bearer abc" is one value). Phone numbers and codes (phone, gift and invite
+// codes) are personal or spendable too; their names must start a word ("phone_number" but not
+// "LoadLevelNumber"), and a code only counts as text of more than three characters, so that
+// an answer's status code ("code": 200) stays readable.
 struct SecretName {
   std::string_view word;
   bool valueMayHoldBlanks;
+  bool wordStart = false;
+  bool longTextOnly = false;
 };
-constexpr std::array kSecretNames{SecretName{"authorization", true}, SecretName{"token", false}};
+constexpr std::array kSecretNames{SecretName{"authorization", true}, SecretName{"token", false},
+                                  SecretName{"number", false, true}, SecretName{"code", false, true, true}};
 
 // When a name that holds `word` ends at `nameEnd` and is followed by a separator and a value,
 // returns where the value starts and ends; otherwise npos.
@@ -84,8 +90,13 @@ std::string redactSecrets(std::string_view t) {
     bool replaced = false;
     for (const SecretName& name : kSecretNames) {
       if (!startsWithNoCase(t, i, name.word)) continue;
+      if (name.wordStart && i > 0 && std::isalnum(static_cast<unsigned char>(t[i - 1]))) continue;
       auto [start, end] = findValue(t, i + name.word.size(), name.valueMayHoldBlanks);
       if (start == std::string_view::npos) continue;
+      if (name.longTextOnly) {
+        bool quoted = start > 0 && (t[start - 1] == '"' || t[start - 1] == '\'');
+        if (!quoted || end - start <= 3) continue;
+      }
       out.append(t.substr(copied, start - copied));
       out.append(kRedacted);
       copied = i = end;

@@ -17,7 +17,9 @@ constexpr std::array<std::string_view, 8> kFallbackPlacements{
     "StartBall", "Bonus", "TourStart", "TourReward", "Avatar", "ChallengeChange", "MrShout", "Profess"};
 
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string out(1, '"');
+  out.append(s).push_back('"');
+  return out;
 }
 
 std::vector<SettingRule> buildRules() {
@@ -73,6 +75,8 @@ std::vector<SettingRule> buildRules() {
       // Seconds of the headless runner's clock from a request to its answer.
       {"net.simulated_latency", T::Number, "0.1", "", 0, 60},
       {"net.log_bodies", T::Flag, "false", ""},
+      // The longest answer body the game reads (bytes); a longer one takes its failure branch.
+      {"net.max_answer_bytes", T::Integer, "1048576", "", 1024, 64 * 1024 * 1024},
       {"app.version", T::Text, quoted("1.0"), ""},
       {"device.sdk_version", T::Integer, "33", "", 1, 1'000},
       {"device.reachability", T::Choice, quoted("auto"), "auto|on|off"},

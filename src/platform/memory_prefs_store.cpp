@@ -33,6 +33,11 @@ void MemoryPrefsStore::setText(std::string_view key, std::string_view value) {
   values_.insert_or_assign(engine::validUtf8(key), engine::validUtf8(value));
 }
 
+void MemoryPrefsStore::write(std::string_view key, PrefValue value, Durability) {
+  if (auto* text = std::get_if<std::string>(&value)) *text = engine::validUtf8(*text);
+  values_.insert_or_assign(engine::validUtf8(key), std::move(value));
+}
+
 bool MemoryPrefsStore::hasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

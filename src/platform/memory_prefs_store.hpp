@@ -15,6 +15,9 @@ class MemoryPrefsStore final : public PrefsStore {
   void setInt(std::string_view key, std::int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   void setText(std::string_view key, std::string_view value) override;
+  // Memory holds every write at once: nothing is ever deferred.
+  void write(std::string_view key, PrefValue value, Durability durability) override;
+  void saveDeferred() override {}
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
   void deleteAll() override;

@@ -15,7 +15,7 @@
 namespace vandrel::platform {
 
 void Services::pump() {
-  if (diskPrefs) diskPrefs->retryDue();
+  if (diskPrefs) diskPrefs->saveDue();
   if (device) device->pump();
   if (notifications && clock) notifications->deliverDue(clock->nowUnixSeconds());
   if (launcher) launcher->reap();
@@ -58,6 +58,7 @@ std::unique_ptr<GameServerLink> openServerLink(const Settings& settings, bool he
   o.totalTimeout = milliseconds(static_cast<long long>(settings.number("net.total_timeout") * 1000));
   if (headless) o.simulatedLatency = settings.number("net.simulated_latency");
   o.logBodies = settings.flag("net.log_bodies");
+  o.maxAnswerBytes = static_cast<std::size_t>(settings.integer("net.max_answer_bytes"));
   auto link = std::make_unique<GameServerLink>(std::make_unique<CurlHttpClient>(), o);
   const std::string& base = settings.text("server.base_url");
   if (base != kEmbeddedServer) link->setAddress(ServerAddress{base, ""});

@@ -40,10 +40,12 @@ struct Services {
   std::unique_ptr<AccountSignin> signin;   // the account sign-in (its ID tokens come through `server`)
 
   // Delivers what the platform answers later (permission dialogs, due notifications, ended
-  // helper programs) and retries saving preferences that wait; the frame loop calls it once a frame.
+  // helper programs), saves deferred preference writes that are due and retries saving those that
+  // wait; the frame loop calls it once a frame.
   void pump();
 
-  // The desktop store behind `prefs` (not owned), for its retries; none with the fakes.
+  // The desktop store behind `prefs` (not owned), for its retries and deferred writes; none with
+  // the fakes.
   SqlitePrefsStore* diskPrefs = nullptr;
 
   // A complete set of fakes: placeholder settings, in-memory store, fixed clock, recording

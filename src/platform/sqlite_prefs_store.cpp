@@ -1,11 +1,16 @@
 #include "platform/sqlite_prefs_store.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -34,6 +39,15 @@ int primaryCode(sqlite3* db) {
 // Only SQLite's own verdict that the file is damaged moves it aside.
 bool isDamage(int code) {
   return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The same value, floats compared by their bits (0.0 over -0.0 is a change, a NaN over the same
+// NaN is not).
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
 }
 
 template <typename T>
@@ -265,6 +279,15 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
   sqlite3_finalize(mode);
   if (!wal) return stop("cannot switch to WAL: " + sqliteError(db_));
   if (!exec("PRAGMA synchronous=FULL")) return stop(sqliteError(db_));
+  // The log file stays and keeps its blocks from commit to commit; checkpoints come often enough
+  // that the pages between two of them fit those blocks. A clean close checkpoints everything and
+  // cuts the log to nothing (SQLite's rule for a persistent log with a size limit), so a log with
+  // bytes in it still means commits the main file may lack; the next start gives it its blocks.
+  int persist = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(kWalBytes) +
+                             "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages);
+  if (!exec(limits.c_str())) return stop(sqliteError(db_));
 
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
@@ -288,9 +311,42 @@ SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &insert_,
                          nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) != SQLITE_OK)
     return stop(sqliteError(db_));
+  reserveWalBlocks();
   return {Opened::Ok, {}};
+}
+
+// Gives a log shorter than kWalBytes its blocks: zeros after its last frame, which SQLite reads as
+// no frame at all, synced, so that later commits overwrite blocks the file already has. Where the
+// disk has no room, the log stays as it was and grows as it needs.
+void SqlitePrefsStore::reserveWalBlocks() {
+  const std::filesystem::path wal = withSuffix(path_, "-wal");
+  int fd = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;  // SQLite made no log file: nothing to keep
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size >= 0 && size < kWalBytes) {
+    const std::string zeros(64 * 1024, '\0');
+    bool written = true;
+    for (off_t at = size; written && at < kWalBytes;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<off_t>(kWalBytes - at, zeros.size()));
+      const ssize_t done = ::pwrite(fd, zeros.data(), n, at);
+      written = done > 0;
+      at += written ? done : 0;
+    }
+    if (written) written = ::fdatasync(fd) == 0;
+    if (!written) {
+      const int error = errno;
+      if (::ftruncate(fd, size) != 0) {
+        // Nothing more to do: zeros past the last frame read as no frame, the log is sound.
+      }
+      logInfo(kArea, "cannot give the write-ahead log its blocks (" + std::string(std::strerror(error)) +
+                         "); it grows as it needs");
+    }
+  }
+  ::close(fd);
 }
 
 // Opens the file and joins it with what the run holds: the file wins for every key not changed
@@ -341,7 +397,9 @@ void SqlitePrefsStore::closeDb() {
   sqlite3_finalize(update_);
   sqlite3_finalize(insert_);
   sqlite3_finalize(remove_);
-  update_ = insert_ = remove_ = nullptr;
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
+  update_ = insert_ = remove_ = begin_ = commit_ = nullptr;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -379,33 +437,60 @@ bool SqlitePrefsStore::hasKey(std::string_view key) const {
 }
 
 void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
-  change(key, PrefValue(value));
+  change(key, PrefValue(value), Durability::Now);
 }
 void SqlitePrefsStore::setFloat(std::string_view key, float value) {
-  change(key, PrefValue(value));
+  change(key, PrefValue(value), Durability::Now);
 }
 void SqlitePrefsStore::setText(std::string_view key, std::string_view value) {
-  change(key, PrefValue(engine::validUtf8(value)));
+  change(key, PrefValue(engine::validUtf8(value)), Durability::Now);
+}
+void SqlitePrefsStore::write(std::string_view key, PrefValue value, Durability durability) {
+  if (auto* text = std::get_if<std::string>(&value)) *text = engine::validUtf8(*text);
+  change(key, std::move(value), durability);
 }
 void SqlitePrefsStore::deleteKey(std::string_view key) {
-  if (hasKey(key)) change(key, std::nullopt);
+  change(key, std::nullopt, Durability::Now);
 }
 
 void SqlitePrefsStore::deleteAll() {
   values_.clear();
   waiting_.clear();
   clearAll_ = true;
+  durableWaits_ = true;
   if (transactionDepth_ == 0) flush(false);
 }
 
-void SqlitePrefsStore::change(std::string_view rawKey, std::optional<PrefValue> value) {
+void SqlitePrefsStore::change(std::string_view rawKey, std::optional<PrefValue> value,
+                              Durability durability) {
   std::string key = engine::validUtf8(rawKey);
+  auto held = values_.find(key);
+  // A write of what the key holds (a delete of an absent key) changes nothing to commit.
+  if (held == values_.end() ? !value : value && sameValue(held->second, *value)) return;
   if (value)
     values_.insert_or_assign(key, std::move(*value));
   else
     values_.erase(key);
   waiting_.insert(std::move(key));
-  if (transactionDepth_ == 0) flush(false);
+  if (durability == Durability::Now)
+    durableWaits_ = true;
+  else if (!deferredSince_)
+    deferredSince_ = clock_.nowUnixSeconds();
+  if (transactionDepth_ == 0) saveIfDue();
+}
+
+// Commits what waits when a durable write is among it or the oldest deferred write is due (or the
+// clock went back, which would otherwise hold it for as long).
+bool SqlitePrefsStore::saveIfDue() {
+  const std::int64_t now = clock_.nowUnixSeconds();
+  const bool deferredDue =
+      deferredSince_ && (now >= *deferredSince_ + kDeferSeconds || now < *deferredSince_);
+  if (!durableWaits_ && !deferredDue && !failing_) return true;
+  return flush(false);
+}
+
+void SqlitePrefsStore::saveDeferred() {
+  if (transactionDepth_ == 0 && (!waiting_.empty() || clearAll_)) flush(false);
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::entries() const {
@@ -419,7 +504,8 @@ void SqlitePrefsStore::transaction(const std::function<void()>& writes) {
   }
   auto savedValues = values_;
   auto savedWaiting = waiting_;
-  bool savedClearAll = clearAll_;
+  const bool savedClearAll = clearAll_, savedDurableWaits = durableWaits_;
+  const auto savedDeferredSince = deferredSince_;
   ++transactionDepth_;
   try {
     writes();
@@ -428,15 +514,17 @@ void SqlitePrefsStore::transaction(const std::function<void()>& writes) {
     values_ = std::move(savedValues);
     waiting_ = std::move(savedWaiting);
     clearAll_ = savedClearAll;
+    durableWaits_ = savedDurableWaits;
+    deferredSince_ = savedDeferredSince;
     throw;
   }
   --transactionDepth_;
   // The writes reach the file together, with anything still waiting, or not at all.
-  flush(false);
+  saveIfDue();
 }
 
-void SqlitePrefsStore::retryDue() {
-  if (transactionDepth_ == 0 && (!waiting_.empty() || clearAll_)) flush(false);
+void SqlitePrefsStore::saveDue() {
+  if (transactionDepth_ == 0 && (!waiting_.empty() || clearAll_)) saveIfDue();
 }
 
 bool SqlitePrefsStore::writeRow(const std::string& key, const PrefValue* value) {
@@ -482,13 +570,13 @@ bool SqlitePrefsStore::flush(bool evenIfNotDue) {
   const std::size_t count = waiting_.size();
   // One change needs no transaction: a row's update, insert or delete is atomic by itself.
   const bool grouped = clearAll_ || waiting_.size() > 1;
-  bool ok = !grouped || exec("BEGIN IMMEDIATE");
+  bool ok = !grouped || step(begin_);
   if (ok && clearAll_) ok = exec("DELETE FROM prefs");
   for (auto it = waiting_.begin(); ok && it != waiting_.end(); ++it) {
     auto value = values_.find(*it);
     ok = writeRow(*it, value == values_.end() ? nullptr : &value->second);
   }
-  if (ok && grouped) ok = exec("COMMIT");
+  if (ok && grouped) ok = step(commit_);
   if (!ok) {
     std::string what = sqliteError(db_);
     int code = primaryCode(db_);
@@ -498,7 +586,10 @@ bool SqlitePrefsStore::flush(bool evenIfNotDue) {
   }
   waiting_.clear();
   clearAll_ = false;
+  durableWaits_ = false;
+  deferredSince_.reset();
   failing_ = false;
+  ++commits_;
   if (wasFailing)
     logInfo(kArea, "the preferences database " + path_.string() + " takes writes again; saved " +
                        std::to_string(count) + " waiting entries");

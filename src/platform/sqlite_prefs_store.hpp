@@ -1,7 +1,13 @@
 #pragma once
 // The preferences store on disk: one SQLite database in WAL mode. Reads are served from a copy in
-// memory; every write goes to that copy and, while the file takes writes, is committed (and synced)
-// before it returns; a transaction commits its writes together or not at all.
+// memory; every write goes to that copy and, while the file takes writes, a durable write is
+// committed (and synced) before it returns, with every deferred write made before it; a
+// transaction commits its writes together or not at all. Writing the value a key holds commits
+// nothing.
+//
+// The write-ahead log keeps its blocks: its file persists, it is given kWalBytes of blocks when the
+// store opens, and checkpoints come every kCheckpointPages, so a commit overwrites blocks that
+// exist and its sync flushes no file size or block metadata.
 //
 // What the store guarantees (docs/architecture/platform.md):
 // - The file is moved aside (under a dated name) only when SQLite reports it damaged
@@ -48,6 +54,10 @@ class SqlitePrefsStore final : public PrefsStore {
     Never,    // this run's writes stay in memory; the file is left for the next start
   };
   static constexpr std::int64_t kRetrySeconds = 5;
+  // Pages in the write-ahead log that start a checkpoint, and the log's size: its blocks are kept
+  // from commit to commit, room for the pages between two checkpoints and one more commit.
+  static constexpr int kCheckpointPages = 250;
+  static constexpr std::int64_t kWalBytes = 1 << 20;
 
   // Opens the database at `path`, creating it and its folder when missing. Never fails: when the
   // file cannot be used the store runs on memory as described above, and the log says why.
@@ -64,6 +74,8 @@ class SqlitePrefsStore final : public PrefsStore {
   void setInt(std::string_view key, std::int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   void setText(std::string_view key, std::string_view value) override;
+  void write(std::string_view key, PrefValue value, Durability durability) override;
+  void saveDeferred() override;
   bool hasKey(std::string_view key) const override;
   void deleteKey(std::string_view key) override;
   void deleteAll() override;
@@ -73,8 +85,11 @@ class SqlitePrefsStore final : public PrefsStore {
   Saving saving() const;
   // Called once each time saving stops (a write that could not reach the file), not at open.
   void onSavingStopped(std::function<void()> listener) { savingStopped_ = std::move(listener); }
-  // Tries the file again when writes wait and a retry is due; the frame loop calls it.
-  void retryDue();
+  // Saves the deferred writes that have waited kDeferSeconds, and tries the file again when
+  // writes wait and a retry is due; the frame loop calls it.
+  void saveDue();
+  // Commits this store has made to the file, each one a synced write.
+  std::uint64_t commits() const { return commits_; }
 
  private:
   using Values = std::map<std::string, PrefValue, std::less<>>;
@@ -90,8 +105,10 @@ class SqlitePrefsStore final : public PrefsStore {
   OpenAttempt tryOpen(Values& fileValues);
   Result<void> attach();
   void runOnMemory(const std::string& why);
-  void change(std::string_view key, std::optional<PrefValue> value);
+  void change(std::string_view key, std::optional<PrefValue> value, Durability durability);
+  bool saveIfDue();
   bool flush(bool evenIfNotDue);
+  void reserveWalBlocks();
   bool writeRow(const std::string& key, const PrefValue* value);
   void savingFailed(const std::string& what, int sqliteCode);
   bool exec(const char* sql);
@@ -105,11 +122,16 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* update_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;   // BEGIN IMMEDIATE
+  sqlite3_stmt* commit_ = nullptr;  // COMMIT
   Values values_;
   // Keys changed (written or deleted) since the file last took them; deleteAll waits as clearAll_.
   std::set<std::string, std::less<>> waiting_;
   bool clearAll_ = false;
-  bool failing_ = false;  // saving has stopped and was reported
+  bool durableWaits_ = false;                  // a durable write waits: commit at once
+  std::optional<std::int64_t> deferredSince_;  // when the oldest waiting deferred write was made
+  bool failing_ = false;                       // saving has stopped and was reported
+  std::uint64_t commits_ = 0;
   std::int64_t nextAttempt_ = 0;
   int transactionDepth_ = 0;
   std::function<void()> savingStopped_;

@@ -147,14 +147,18 @@ void buildShooter(engine::World& world, Object& root, const game::Shooter& s) {
       glm::quat(1, 0, 0, 0), &root);
 }
 
-void buildRising(engine::World& world, Object& root, const game::Rising& r, const SeasonLook& look) {
+void buildRising(engine::World& world, Object& root, const game::Rising& r, const SeasonLook& look,
+                 bool pro) {
   world.instantiate(
       [&](Object& o) {
         for (const game::Volume& b : r.bridges) {
           Object& bridge = o.addChild("Bridge");
           bridge.transform().setLocalPosition(b.center - r.block.center);
           bridge.add<engine::Collider>(engine::Collider::box(b.size, true));
-          bridge.add<game::play::ColliderBridgeMain>().parent = &o;
+          if (pro)
+            bridge.add<game::play::ColliderBridge>().parent = &o;
+          else
+            bridge.add<game::play::ColliderBridgeMain>().parent = &o;
           groundMark(bridge, b, {kDanger.r, kDanger.g, kDanger.b, 0.45f});
         }
         Object& block = o.addChild("Block");  // the last child: the block that rises
@@ -162,7 +166,8 @@ void buildRising(engine::World& world, Object& root, const game::Rising& r, cons
         block.add<engine::MeshRenderer>(
             engine::MeshSettings{engine::MeshShape::Box, r.block.size, look.block});
         block.add<engine::Collider>(engine::Collider::box(r.block.size));
-        auto& rising = o.add<game::play::RisingObstaclesMain>();
+        game::play::RisingObstaclesMain& rising =
+            pro ? o.add<game::play::RisingObstacle>() : o.add<game::play::RisingObstaclesMain>();
         rising.multipleObstacles = true;
         rising.obstacle = &block;
         rising.speed = r.speed;
@@ -223,9 +228,45 @@ void buildPress(engine::World& world, Object& root, const game::Press& p) {
         auto& press = o.add<game::play::PressTrigger>();
         press.speed = p.speed / 5.0f;  // the walls' movers step 0.1 x this per physics step
         press.reposDelay = p.delay;
+        if (!p.sound) return;
+        // The thud where the walls meet: each wall carries a "Press" core inside it (the ball meets
+        // the wall first), moved as a kinematic body so that the still volume in the middle hears it.
+        for (std::size_t i = 0; i < 2; ++i) {
+          Object& wall = *o.child(i);
+          wall.add<engine::RigidBody>(engine::RigidBodySettings{.useGravity = false, .isKinematic = true});
+          Object& core = wall.addChild("PressCore");
+          core.setTag("Press");
+          core.add<engine::Collider>(engine::Collider::box(p.wall * 0.8f));
+        }
+        Object& thud = o.addChild("PressThud");
+        thud.add<engine::Collider>(engine::Collider::box({0.2f, p.wall.y * 0.5f, p.wall.z * 0.5f}, true));
+        auto& clips = world.subsystem<engine::AudioSystem>().clips();
+        thud.add<engine::SoundSource>(clips.get("crash"),
+                                      engine::SoundSettings{0.7f, false, false, false, false});
+        thud.add<game::play::HitSoundManager>();
       },
       "Press", root.transform().position() + p.center + glm::vec3(0.0f, p.wall.y / 2.0f, 0.0f),
       glm::quat(1, 0, 0, 0), &root);
+}
+
+void buildLoop(engine::World& world, Object& root, const game::Loop& l, const SeasonLook& look) {
+  Object& centre = world.instantiate([](Object&) {}, "LoopCentre", root.transform().position() + l.around,
+                                     glm::quat(1, 0, 0, 0), &root);
+  world.instantiate(
+      [&](Object& o) {
+        o.setTag("Defence");
+        o.add<engine::MeshRenderer>(engine::MeshSettings{engine::MeshShape::Box, l.block.size, look.block});
+        meshChild(o, "Stripe", engine::MeshShape::Box, {0.0f, l.block.size.y * 0.3f, 0.0f},
+                  {l.block.size.x + 0.02f, l.block.size.y * 0.15f, l.block.size.z + 0.02f}, kDanger);
+        o.add<engine::Collider>(engine::Collider::box(l.block.size));
+        auto& m = o.add<game::play::LoopMovement>();
+        m.centerObject = &centre;
+        m.speed = l.speed;
+        m.minDistance = l.min;
+        m.maxDistance = l.max;
+        m.open = true;  // under way from the start
+      },
+      "LoopBlock", root.transform().position() + l.block.center, glm::quat(1, 0, 0, 0), &root);
 }
 
 void buildRunner(engine::World& world, Object& root, const game::Runner& r, const SeasonLook& look) {
@@ -408,9 +449,10 @@ void registerHazardTemplates(engine::World& world) {
   });
 }
 
-void buildHazards(engine::World& world, Object& root, const game::MapData& map, const SeasonLook& look) {
+void buildHazards(engine::World& world, Object& root, const game::MapData& map, const SeasonLook& look,
+                  bool pro) {
   for (const auto& s : map.shooters) buildShooter(world, root, s);
-  for (const auto& r : map.rising) buildRising(world, root, r, look);
+  for (const auto& r : map.rising) buildRising(world, root, r, look, pro);
   for (const auto& r : map.rocks) buildRocks(world, root, r);
   for (std::size_t i = 0; i < map.hazards.size(); ++i) buildHazard(world, root, i, map.hazards[i]);
   for (const auto& p : map.presses) buildPress(world, root, p);
@@ -423,6 +465,7 @@ void buildHazards(engine::World& world, Object& root, const game::MapData& map, 
   for (std::size_t i = 0; i < map.pathSpawners.size(); ++i)
     buildPathSpawner(world, root, i, map.pathSpawners[i]);
   for (const auto& s : map.sounds) buildRandomSound(world, root, s);
+  for (const auto& l : map.loops) buildLoop(world, root, l, look);
 }
 
 }  // namespace vandrel::scenes

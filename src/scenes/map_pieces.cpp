@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/sound_template.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene3d/mesh_renderer.hpp"
@@ -14,6 +18,7 @@
 #include "game/play/opponents/ai_box.hpp"
 #include "game/play/opponents/ai_handler.hpp"
 #include "game/play/opponents/goal_keeper_ai.hpp"
+#include "game/play/opponents/spider.hpp"
 
 namespace vandrel::scenes {
 
@@ -30,6 +35,7 @@ Object& pieceMesh(Object& parent, const char* name, engine::MeshShape shape, glm
 namespace {
 
 constexpr const char* kGlassSound = "GlassSound";
+constexpr const char* kSpiderTemplate = "SpiderDefender";
 constexpr float kFigureRadius = 0.35f;
 constexpr float kFigureHeight = 1.8f;
 constexpr float kGlassRadius = 1.2f;  // fills the 2.4 m opening of a glass row
@@ -68,6 +74,39 @@ void registerMapTemplates(engine::World& world, const SeasonLook& look) {
     body.setTag("Defence");
     body.transform().setLocalPosition({0.0f, kFigureHeight / 2.0f, 0.0f});
     body.add<engine::Collider>(engine::Collider::capsule(kFigureRadius, kFigureHeight));
+  });
+  // The spider chaser: a dark body on eight legs that scuttle while it walks (its Spider, on the
+  // first child, runs the animator; the spawner never switches it off).
+  world.registerTemplate(kSpiderTemplate, [](Object& root) {
+    root.setTag("Defence");
+    Object& model = root.addChild("SpiderModel");
+    const glm::vec4 shell{0.1f, 0.08f, 0.12f, 1.0f}, eyes{0.95f, 0.15f, 0.1f, 1.0f};
+    pieceMesh(model, "Body", engine::MeshShape::Sphere, {0.0f, 0.55f, 0.0f}, {1.1f, 0.6f, 1.3f}, shell, true);
+    pieceMesh(model, "Eyes", engine::MeshShape::Box, {0.0f, 0.65f, 0.6f}, {0.5f, 0.1f, 0.1f}, eyes, false);
+    std::vector<engine::KeyframeTrack> tracks;
+    for (int i = 0; i < 8; ++i) {
+      float side = i < 4 ? 1.0f : -1.0f;
+      float z = -0.45f + 0.3f * float(i % 4);
+      std::string name = "Leg" + std::to_string(i);
+      // A leg goes out from the body and down to the grass; its foot end lifts while it walks.
+      pieceMesh(model, (name + "Top").c_str(), engine::MeshShape::Box, {side * 0.62f, 0.62f, z},
+                {0.5f, 0.08f, 0.08f}, shell, false);
+      pieceMesh(model, name.c_str(), engine::MeshShape::Box, {side * 0.85f, 0.32f, z}, {0.08f, 0.6f, 0.08f},
+                shell, false);
+      float lift = (i % 2 ? 1.0f : -1.0f) * 0.1f;  // every other leg up while its neighbours are down
+      tracks.push_back(engine::KeyframeTrack::position(name, {{0.0f, {side * 0.85f, 0.32f + lift, z}},
+                                                              {0.2f, {side * 0.85f, 0.32f - lift, z}},
+                                                              {0.4f, {side * 0.85f, 0.32f + lift, z}}}));
+    }
+    engine::AnimatorState still{"idle", 1.0f, true, 1.0f, {}};
+    engine::AnimatorState walking{"isWalking", 0.4f, true, 1.0f, std::move(tracks)};
+    model.add<engine::Animator>(
+        std::make_shared<engine::AnimatorController>(engine::boolSwitchedController({still, walking})));
+    model.add<game::play::Spider>();
+    Object& body = root.addChild("Body");
+    body.setTag("Defence");
+    body.transform().setLocalPosition({0.0f, 0.55f, 0.0f});
+    body.add<engine::Collider>(engine::Collider::box({1.6f, 1.1f, 1.4f}));
   });
   game::play::FigureStyle keeperKit = kit;
   keeperKit.shirt = {0.15f, 0.15f, 0.18f, 1.0f};  // keepers wear dark, apart from the defenders
@@ -128,8 +167,9 @@ void buildOpponent(engine::World& world, Object& root, const game::Opponent& o) 
         [&](Object& spawner) {
           spawner.add<engine::Collider>(engine::Collider::box(o.zone, true));
           auto& h = spawner.add<game::play::AiHandler>();
-          h.AiAgent = kDefenderTemplate;
+          h.AiAgent = o.spider ? kSpiderTemplate : kDefenderTemplate;
           h.Speed = o.speed;
+          h.spider = o.spider;
         },
         "ChaserZone", at, glm::quat(1, 0, 0, 0), &root);
   } else if (o.kind == "glass_box") {

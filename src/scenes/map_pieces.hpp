@@ -39,9 +39,10 @@ void buildObstacle(engine::World& world, engine::Object& root, const game::Obsta
 void registerHazardTemplates(engine::World& world);
 // The hazards and small components of the map under root (map_hazards.cpp): shooters, rising
 // blocks, rocks, geysers, presses, runners, brick walls, gates, force fields, teleporters,
-// tumbleweed, block spawners and random sounds.
+// tumbleweed, block spawners, random sounds and looping blocks. In a pro map (`pro`) the rising
+// blocks are the pro twins.
 void buildHazards(engine::World& world, engine::Object& root, const game::MapData& map,
-                  const SeasonLook& look);
+                  const SeasonLook& look, bool pro = false);
 // Grass stripes, white lines, the stands with their crowd, and the level label at the start.
 void dressMap(engine::Object& root, const game::MapData& map, const SeasonLook& look);
 

@@ -76,6 +76,9 @@ void buildPlayCaptions(Object& canvas, game::FootBallHandler& ball) {
   ball.ShootUI =
       &ui_kit::captionCard(canvas, "ShootUI", "شوت کن!", at(kHintY), {340.0f, 120.0f}, 68.0f, colours::kText);
   ball.GoalUI = &ui_kit::captionCard(canvas, "GoalUI", "گل!", at(kGoalY), {360.0f, 160.0f}, 100.0f);
+  // Where the goal would be: the two never show together.
+  ball.LostBallUI =
+      &ui_kit::captionCard(canvas, "LostBallUI", "", at(kGoalY), {560.0f, 120.0f}, 48.0f, colours::kWarning);
   ball.ShootMedalUI =
       &ui_kit::captionCard(canvas, "ShootMedalUI", "", at(kMedalY), {520.0f, 100.0f}, 50.0f, colours::kText);
   ball.EndSeasonUI =

@@ -136,6 +136,12 @@ game::FootBallHandler& buildBall(engine::World& world, const game::KickValues& k
   h.ProgressTimer = 0.3f;
   for (const glm::vec4& c : kSkinColours) h.Ball.push_back(skin(c, values.radius * 1.02f));
   giveBallEffects(h);
+  // The goal's celebration: the crowd cheers and confetti in the kit's colours rains over the
+  // goal, on top of the goal's burst. Few, small particles: within the frame's budget.
+  h.GoalCheer = clipSound("crowd", 0.9f);
+  h.GoalConfetti = {effectBurst({0.97f, 0.71f, 0.11f, 1.0f}, 24, 7.0f, 0.14f, 2.0f),
+                    effectBurst({0.88f, 0.20f, 0.22f, 1.0f}, 24, 7.0f, 0.14f, 2.0f),
+                    effectBurst({1.0f, 1.0f, 1.0f, 1.0f}, 16, 6.0f, 0.12f, 2.0f)};
   h.Trail = [](Object& root) {
     root.add<engine::Trail>(engine::TrailSettings{0.4f, 0.35f, 0.0f, glm::vec4(1.0f)});
   };

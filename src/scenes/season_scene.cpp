@@ -44,16 +44,18 @@ void addShaker(engine::World& world) {
 
 // The play-time counter on a dark pill in the middle of the top bar, between the menu button and
 // the ball counter in play; drawn under the menus, so the home page's header covers it. It stores
-// the time under "Timer".
+// the time under "Timer". The word "زمان" in front says what the figures are.
 void addPlayTime(engine::Object& canvas) {
-  engine::Object& pill = ui_kit::box(canvas, "PlayTime", {0.5f, 1.0f}, {150.0f, 56.0f}, {0.0f, -24.0f},
+  engine::Object& pill = ui_kit::box(canvas, "PlayTime", {0.5f, 1.0f}, {210.0f, 56.0f}, {0.0f, -24.0f},
                                      {0.08f, 0.1f, 0.14f, 0.7f});
   if (auto* image = pill.get<engine::ui::Image>()) {
     image->raycastTarget = false;  // taps go on to the kick area
     image->cornerRadius = 28.0f;
   }
-  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "۰:۰", 36.0f, {0.5f, 0.5f},
-                                              {150.0f, 56.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+  ui_kit::label(pill, "PlayTimeLabel", "زمان", 26.0f, {1.0f, 0.5f}, {72.0f, 56.0f}, {-14.0f, 0.0f},
+                ui_kit::colours::kNote);
+  engine::ui::TextLabel& text = ui_kit::label(pill, "PlayTimeText", "۰:۰۰", 36.0f, {0.0f, 0.5f},
+                                              {120.0f, 56.0f}, {14.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   pill.add<game::play::TimerForTest>().timerText = &text;
 }
 
@@ -67,7 +69,7 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
   for (std::size_t i = 0; i < data.maps.size(); ++i) {
     glm::vec3 origin(0.0f, 0.0f, data.mapSpacing * static_cast<float>(i));
     engine::Object& map = buildMap(world, data.maps[i], origin, "Map" + std::to_string(i), look);
-    buildHazards(world, map, data.maps[i], look);
+    buildHazards(world, map, data.maps[i], look, data.pro > 0);
     ball.Maps.push_back(&map);
     ball.MapStartpos.push_back(map.findChild("StartPos"));
     roots.push_back(&map);

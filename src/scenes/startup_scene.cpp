@@ -45,7 +45,8 @@ void buildStartupScene(engine::World& world) {
   engine::Object& canvas = kit::canvas(world, "StartupCanvas");
   canvas.add<game::SafeArea>();
   kit::box(canvas, "Backdrop", {0.5f, 0.5f}, {720.0f, 1280.0f}, {0.0f, 0.0f}, kit::colours::kPitch);
-  kit::label(canvas, "GameTitle", "وندرل", 110.0f, {0.5f, 0.66f}, {640.0f, 160.0f});
+  kit::label(canvas, "GameTitle", "وندرل", 110.0f, {0.5f, 0.66f}, {640.0f, 160.0f}, {0.0f, 0.0f},
+             kit::colours::kGold);  // the game's title colour, as on the home page
   kit::label(canvas, "Loading", "در حال آماده‌سازی بازی…", 34.0f, {0.5f, 0.45f},
              {640.0f, 70.0f});
 
@@ -85,7 +86,7 @@ void buildStartupScene(engine::World& world) {
   engine::Object& update = messagePanel(
       canvas, "UpdatePanel", "نسخه‌ی تازه",
       "نسخه‌ی تازه‌ی بازی آمده است. برای بازی، آن را به‌روز "
-      "کنید.");
+      "کن.");
   load.UpdatePanel = &update;
   auto& updateBtn = kit::button(*update.child(0), "UpdateBtn", "به‌روزرسانی", {0.5f, 0.0f},
                                 {300.0f, 96.0f}, {0.0f, 90.0f});

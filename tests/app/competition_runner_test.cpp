@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
+#include "game/menus/home/home_page.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
@@ -100,6 +101,16 @@ class CompetitionRunner : public vandrel::test::TempFolderTest {
 
 }  // namespace
 
+TEST_F(CompetitionRunner, TheFirstSessionsHomeShowsTheOpenTournament) {
+  launch();  // a fresh install: the guest registration, then the competitions' state
+  EXPECT_EQ(prefs().getText("tournomentIsopen"), "true");
+  frames(0.1);
+  vandrel::game::HomePage* home = menu().panel<vandrel::game::HomePage>();
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->TournomentActive.get()->activeSelf());
+  EXPECT_FALSE(home->TournomentDeactive.get()->activeSelf());
+}
+
 TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFinishChangesNothing) {
   launch();
   prefs().setInt("TournamentFirstRun", 1);
@@ -121,7 +132,18 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_EQ(net().prize.size(), 4u);
   EXPECT_EQ(net().prize.back().rank, 4);  // the catch-all line
   EXPECT_NE(text(panel.day), "۰۰");       // a week's tournament is running
+  EXPECT_TRUE(panel.OpenCaption.get()->activeInHierarchy());
+  EXPECT_TRUE(panel.StartRecordBtn.get()->activeInHierarchy());
   picture("tournament_open");
+  // A finish that has passed while the status still says open: the countdown says it is over.
+  const std::int64_t finish = std::time(nullptr) - 5;
+  panel.FinishUnixTimeStampToDateTime(finish);
+  frames(0.1);
+  EXPECT_FALSE(panel.OpenCaption.get()->activeInHierarchy());
+  EXPECT_TRUE(panel.OpenOver.get()->activeInHierarchy());
+  EXPECT_EQ(panel.OpenOver.get()->get<vandrel::engine::ui::TextLabel>()->text, "تمام شد");
+  EXPECT_EQ(text(panel.sec), "۰۰") << "the four cells read zero under it";
+  panel.FinishUnixTimeStampToDateTime(finish + 7 * 86400);
   panel.SwitchPanel(1);
   panel.SwitchTab(1);
   frames(0.1);
@@ -142,6 +164,9 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_EQ(prefs().getText("tournomentIsopen"), "false");
   EXPECT_FALSE(panel.tournomentisopen);
   EXPECT_EQ(text(panel.Sday), "۰۰");  // no next tournament planned
+  EXPECT_FALSE(panel.StartCaption.get()->activeInHierarchy());
+  EXPECT_TRUE(panel.StartOver.get()->activeInHierarchy()) << "in place of a countdown at zero";
+  EXPECT_FALSE(panel.StartRecordBtn.get()->activeInHierarchy()) << "nothing to enter";
   picture("tournament_closed");
 }
 
@@ -196,6 +221,19 @@ TEST_F(CompetitionRunner, ACompletedDoublingVideoPaysTwiceThePrizeOnce) {
   EXPECT_FALSE(panel.Champion2.get()->activeSelf());
   EXPECT_EQ(text(panel.ChmpionPlayerName1), prefs().getText("display_name"));
   picture("tournament_champion");
+
+  // Second place shows its own title: the champion's is for the first alone.
+  panel.BackbtnChamiponPanel();
+  panel.Champion1.get()->setActive(false);
+  panel.ChampionPanels("2");
+  frames(0.1);
+  std::vector<std::string> titles;
+  world().visit([&](vandrel::engine::Object& o) {
+    if (o.name() == "ChampionTitle" && o.activeInHierarchy())
+      titles.push_back(o.get<vandrel::engine::ui::TextLabel>()->text);
+    return true;
+  });
+  EXPECT_EQ(titles, std::vector<std::string>{"نایب‌قهرمان مسابقه!"});
 }
 
 TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTheCupBoard) {
@@ -219,11 +257,15 @@ TEST_F(CompetitionRunner, ThePhoneIsVerifiedWithTheTextedCodeAndACupRunLandsOnTh
   frames(1);
   EXPECT_TRUE(cup->PhoneNumber.get()->activeSelf());
   EXPECT_TRUE(store().smsOutbox(10).empty());
+  EXPECT_TRUE(cup->WrongNumber.get()->activeInHierarchy()) << "the refusal says why";
+  EXPECT_EQ(cup->InputFieldPhonenumber.get()->text(), "۰۹۱۲۳۴۵۶۷۸") << "Latin digits show as Persian";
+  picture("cup_phone_refused");
   cup->InputFieldPhonenumber.get()->setText("۰۹۱۲۳۴۵۶۷۸۹");
   picture("cup_phone_number");
   cup->OpenEnterCode();
   frames(1);
   ASSERT_TRUE(cup->EnterCode.get()->activeSelf());
+  EXPECT_FALSE(cup->WrongNumber.get()->activeSelf());
   auto outbox = store().smsOutbox(1);
   ASSERT_EQ(outbox.size(), 1u);
   std::smatch code;

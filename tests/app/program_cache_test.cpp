@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +42,7 @@ void main() { colour = vec4(0.0, 0.0, 1.0, 1.0); }
 
 // Where a cache file's parts lie: magic (8), key (20), checksum of the binary (20), format (4),
 // length (4), then the binary.
-constexpr std::size_t kChecksumAt = 28, kBinaryAt = 56;
+constexpr std::size_t kKeyAt = 8, kChecksumAt = 28, kLengthAt = 52, kBinaryAt = 56;
 
 std::vector<char> readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -49,6 +51,24 @@ std::vector<char> readBytes(const fs::path& file) {
 void writeBytes(const fs::path& file, const std::vector<char>& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file as the builder writes it for the program `like` was written for: the same magic and key,
+// a length that is the binary's and a checksum that matches it. The binary itself is the
+// driver's, which may differ from one link to the next.
+::testing::AssertionResult isWholeFileLike(const std::vector<char>& bytes, const std::vector<char>& like) {
+  if (bytes.size() <= kBinaryAt) return ::testing::AssertionFailure() << "only " << bytes.size() << " bytes";
+  if (!std::equal(bytes.begin(), bytes.begin() + kChecksumAt, like.begin()))
+    return ::testing::AssertionFailure() << "another magic or key";
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + kLengthAt, sizeof length);
+  if (length != bytes.size() - kBinaryAt)
+    return ::testing::AssertionFailure()
+           << "length " << length << " for " << bytes.size() - kBinaryAt << " bytes";
+  auto digest = platform::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
+  if (std::memcmp(bytes.data() + kChecksumAt, digest.data(), digest.size()) != 0)
+    return ::testing::AssertionFailure() << "a checksum that is not the binary's";
+  return ::testing::AssertionSuccess();
 }
 
 class ProgramCache : public test::TempFolderTest {
@@ -154,13 +174,20 @@ TEST_F(ProgramCache, ADamagedFileIsNeverTrustedAndIsRebuilt) {
          return bytes;
        }},
   };
+  ASSERT_TRUE(isWholeFileLike(good, good));
   for (const Case& c : cases) {
-    writeBytes(red, c.bytes());
+    const std::vector<char> damaged = c.bytes();
+    writeBytes(red, damaged);
     ProgramBuilder builder(folder());
     EXPECT_EQ(paint(build(builder, kRed)), kRedPixel) << c.damage;
     EXPECT_EQ(builder.counts().rejectedFiles, 1) << c.damage;
     EXPECT_EQ(builder.counts().linked, 1) << c.damage;
-    EXPECT_EQ(readBytes(red), good) << c.damage << ": written afresh";
+    // Written afresh: not the damaged bytes, and whole. Not byte for byte the first file: a driver
+    // may give out another binary for the same program at every link.
+    const std::vector<char> rewritten = readBytes(red);
+    EXPECT_NE(rewritten, damaged) << c.damage;
+    EXPECT_TRUE(isWholeFileLike(rewritten, good)) << c.damage;
+    EXPECT_EQ(files().size(), 2u) << c.damage << ": no temporary file left behind";
 
     ProgramBuilder next(folder());
     EXPECT_EQ(paint(build(next, kRed)), kRedPixel) << c.damage;

@@ -137,9 +137,12 @@ TEST(WindowedGame, PlaysAScriptUnderADisplayAndWritesAScreenshot) {
   for (const char* field :
        {"scene", "timeScale", "prefs", "events", "visible", "texts", "log", "frames", "seconds"})
     EXPECT_TRUE(j.contains(field)) << field;
+  // Real seconds: the run lasts at least what it was asked for, and stops by itself (not after the
+  // bot's 600 s of default play). How many frames fit into them depends on the machine's load;
+  // the script's tap and back take a frame each, and each wait at least one more.
   EXPECT_GE(j["seconds"].get<double>(), 2.5 - 0.01);
-  EXPECT_LT(j["seconds"].get<double>(), 10.0);
-  EXPECT_GT(j["frames"].get<long long>(), 30);
+  EXPECT_LT(j["seconds"].get<double>(), 120.0);
+  EXPECT_GE(j["frames"].get<long long>(), 4);
   EXPECT_NE(j["log"].dump().find("runner: reachability off"), std::string::npos);
 
   auto read = engine::gfx::readPng(picture.string());

@@ -59,6 +59,26 @@ TEST(SeasonMaps, APlayerWhoKnowsNothingOfTheMapPassesTheFirstLessonsSoon) {
   }
 }
 
+TEST(SeasonMaps, QuickTapsRunIntoTheKickOffDefenderAndCalmOnesGoRound) {
+  // Season 1's maps 2, 5 and 8 put a defender in a quick zig-zag's way, so "don't tap fast" holds;
+  // maps 0 and 1 stay open to every rhythm.
+  using Kind = app::HumanPlayer::Kind;
+  struct Case {
+    int map;
+    double rhythm;
+    bool passesSoon;  // within two attempts; otherwise never within the trial's attempts
+  } cases[] = {{2, 0.25, false}, {5, 0.3, false}, {2, 0.6, true}, {2, 1.2, true},
+               {0, 0.4, true},   {0, 1.2, true},  {1, 0.5, true}, {1, 1.1, true}};
+  for (const Case& c : cases) {
+    app::MapTrial t = app::playMapAsHuman(1, c.map, 1000, Kind::Steady, c.rhythm);
+    if (c.passesSoon)
+      EXPECT_TRUE(t.passed && t.attempts <= 2)
+          << "map " << c.map << " at " << c.rhythm << " s: passed " << t.passed << " after " << t.attempts;
+    else
+      EXPECT_FALSE(t.passed) << "map " << c.map << " at " << c.rhythm << " s passed after " << t.attempts;
+  }
+}
+
 TEST(SeasonMaps, TheBotPassesTheFirstMapOfEverySeason) {
   for (int season = 1; season <= scenes::kSeasonCount; ++season) {
     app::MapTrial t = app::playMapWithBot(season, 0, 1000);

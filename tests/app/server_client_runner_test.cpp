@@ -14,6 +14,8 @@
 #include "platform/net/curl_http_client.hpp"
 #include "protocol/progress_document.hpp"
 #include "server/game_server.hpp"
+#include "server/http/https_server.hpp"
+#include "server/tls/local_ca.hpp"
 #include "vandrel_process.hpp"
 
 namespace {
@@ -47,6 +49,48 @@ class ServerClientRunner : public vandrel::test::TempFolderTest {
     return s.str();
   }
 };
+
+// Every answer is capped: a server (or anything posing as one) that sends more than the cap makes
+// the request take its failure branch instead of growing the game's memory with it.
+TEST_F(ServerClientRunner, AnAnswerPastTheCapTakesTheFailureBranch) {
+  auto tls = vandrel::server::prepareLocalTls(path("tls"), "127.0.0.1");
+  ASSERT_TRUE(std::holds_alternative<vandrel::server::TlsFiles>(tls));
+  const auto& files = std::get<vandrel::server::TlsFiles>(tls);
+  vandrel::server::HttpsServerOptions options;
+  options.certificateChainFile = files.certificateChain;
+  options.privateKeyFile = files.privateKey;
+  auto started = vandrel::server::HttpsServer::start(options, [](const vandrel::server::HttpRequest& r) {
+    std::size_t size = r.target == "/big" ? 2 * 1024 * 1024 : 512 * 1024;
+    return vandrel::server::HttpResponse{200, std::string(size, 'x'), "application/json"};
+  });
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<vandrel::server::HttpsServer>>(started));
+  auto& server = *std::get<std::unique_ptr<vandrel::server::HttpsServer>>(started);
+  vandrel::platform::CurlHttpClient http;
+  auto ask = [&](const std::string& target, std::size_t cap) {
+    vandrel::platform::HttpRequest r;
+    r.method = "GET";
+    r.url = "https://127.0.0.1:" + std::to_string(server.port()) + target;
+    r.caFile = files.caCertificate.string();
+    r.maxAnswerBytes = cap;
+    std::optional<vandrel::platform::HttpResponse> got;
+    http.send(r, [&](const vandrel::platform::HttpResponse& a) { got = a; });
+    for (int i = 0; i < 1000 && !got; ++i) {
+      http.wait(std::chrono::milliseconds(10));
+      http.pump();
+    }
+    return got.value_or(vandrel::platform::HttpResponse{0, {}, "no answer in time"});
+  };
+  const std::size_t cap = vandrel::platform::HttpRequest{}.maxAnswerBytes;
+  auto fits = ask("/small", cap);
+  EXPECT_EQ(fits.status, 200) << fits.transport;
+  EXPECT_EQ(fits.body.size(), 512u * 1024u);
+  auto big = ask("/big", cap);
+  EXPECT_FALSE(big.answered());
+  EXPECT_TRUE(big.body.empty());
+  EXPECT_NE(big.transport.find("larger than"), std::string::npos) << big.transport;
+  auto underSmallerCap = ask("/small", 100 * 1024);
+  EXPECT_FALSE(underSmallerCap.answered()) << "the cap is a setting";
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "app/embedded_server.hpp"
 #include "base/datetime.hpp"
+#include "base/numbers.hpp"
 #include "server/game_server.hpp"
 #include "vandrel_process.hpp"
 
@@ -164,4 +165,46 @@ TEST_F(SocialRunner, QuickTapsOnASocialRewardPayOnce) {
   EXPECT_EQ(balls(), before + 5);
   EXPECT_EQ(prefs()["InstaClaim"], 1);
   EXPECT_TRUE(visible("ClaimedInstagram"));
+}
+
+TEST_F(SocialRunner, NoHomeOrOfferButtonIsDeadAndTheHomePageShowsTheBalls) {
+  ASSERT_EQ(play("wait 2").status, 0);
+  ASSERT_EQ(
+      play(std::string(kMenu) +
+           "; press FreeBallBtn; wait 1; press ChaceWheelOn; wait 0.3; press ChanceWheelCloseBtn; wait 0.3")
+          .status,
+      0);
+  EXPECT_FALSE(visible("chanceWheelPanel"));
+  EXPECT_TRUE(visible("FreeBallPanel")) << "the close button leaves the offers open";
+
+  ASSERT_EQ(play(std::string(kMenu) + "; press FreeBallBtn; wait 1; press Onmode; wait 0.5").status, 0);
+  EXPECT_EQ(report()["scene"]["name"], "VoiceMode");
+
+  // No chest panel in the game yet: its button does not show on the home page.
+  ASSERT_EQ(play(kMenu).status, 0);
+  EXPECT_TRUE(visible("MainMenuDefault"));
+  EXPECT_FALSE(visible("chestBtn"));
+  // The HUD's counter lies under the player card: the home page shows the same count itself.
+  EXPECT_TRUE(visible("HomeBallCount"));
+  EXPECT_EQ(text("HomeBallCount"), text("BallsCounter"));
+  EXPECT_EQ(text("HomeBallCount"), vandrel::engine::persianDigits(std::to_string(balls() - 1)));
+}
+
+TEST_F(SocialRunner, APersianNameIsTypedAcceptedAndStored) {
+  ASSERT_EQ(play("wait 2").status, 0);
+  // Latin letters beside Persian ones and a Persian digit; a sign the server would refuse is
+  // dropped as it is typed, and the hint gives way to the text.
+  ASSERT_EQ(
+      play(std::string(kMenu) +
+           "; press ProfileBtn; wait 1; press edite_name; wait 0.2; type insert_name علی Ali ۷!; wait 0.2")
+          .status,
+      0);
+  EXPECT_FALSE(visible("insert_nameHint"));
+  ASSERT_EQ(play(std::string(kMenu) +
+                 "; press ProfileBtn; wait 1; press edite_name; wait 0.2; type insert_name علی Ali ۷!; "
+                 "press chane_name; wait 2")
+                .status,
+            0);
+  EXPECT_EQ(prefs()["display_name"], "علی Ali ۷");
+  EXPECT_EQ(text("NameAnswer"), "نام تازه ثبت شد");
 }

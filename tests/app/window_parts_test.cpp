@@ -2,6 +2,9 @@
 // script driver.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/focus_pause.hpp"
 #include "app/frame_stats.hpp"
@@ -14,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "platform/services.hpp"
+#include "platform/sqlite_prefs_store.hpp"
 
 namespace vandrel::app {
 namespace {
@@ -41,6 +45,33 @@ TEST(FocusPause, StopsTheGameAndPutsItBackAsItWas) {
   EXPECT_EQ(world.timeScale(), 0.0);
   focus.focusGained(world);  // without a loss, nothing changes
   EXPECT_TRUE(audio.paused());
+  platform::Log::setStderrEnabled(true);
+}
+
+// A game in the background may be killed without warning: losing the focus puts the deferred
+// preference writes (the play time) on disk.
+TEST(FocusPause, PutsTheDeferredPreferenceWritesOnDisk) {
+  platform::Log::setStderrEnabled(false);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vandrel-focus-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    platform::Services services = platform::Services::fakes();
+    auto disk = platform::SqlitePrefsStore::open(dir / "prefs.db", *services.clock);
+    disk->write("Timer", 12.0f, platform::Durability::Later);
+    services.prefs = std::move(disk);
+    engine::World world(engine::WorldOptions{&services, 1});
+    auto onDisk = [&] {
+      return platform::SqlitePrefsStore::open(dir / "prefs.db", *services.clock,
+                                              platform::SqlitePrefsStore::Access::Reader)
+          ->getFloat("Timer");
+    };
+    EXPECT_EQ(onDisk(), 0.0f);
+    FocusPause focus;
+    focus.focusLost(world);
+    EXPECT_EQ(onDisk(), 12.0f);
+  }
+  std::filesystem::remove_all(dir);
   platform::Log::setStderrEnabled(true);
 }
 

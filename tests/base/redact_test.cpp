@@ -23,13 +23,21 @@ TEST(Redact, TokensAndAuthorizationNeverSurvive) {
       {"GET https://h/api/v1/x?token=abc&n=1", "GET https://h/api/v1/x?token=[redacted]&n=1"},
       {"curl: > bearer xyz789 sent", "curl: > bearer [redacted] sent"},
       {R"({"access_token": 'q'})", R"({"access_token": '[redacted]'})"},
+      // Phone numbers and codes in the bodies the game sends with net.log_bodies on.
+      {R"({"number":"09123456789"})", R"({"number":"[redacted]"})"},
+      {R"({"number": 9123456789})", R"({"number": [redacted]})"},
+      {R"({"phone_number":"+989123456789"})", R"({"phone_number":"[redacted]"})"},
+      {R"({"code":"12345"})", R"({"code":"[redacted]"})"},
+      {R"({"invite_code":"ABC234"})", R"({"invite_code":"[redacted]"})"},
+      {R"({"data":"{\"code\":\"WELCOME\"}"})", R"({"data":"{\"code\":\"[redacted]\"}"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(redactSecrets(c.in), c.out) << c.in;
 }
 
 TEST(Redact, OrdinaryTextIsLeftAlone) {
   for (const char* text : {"token received", "path /user/token/refresh", R"({"Token":null})",
-                           "no secrets here: Balls=5", "ShowToken()", ""})
+                           "no secrets here: Balls=5", "ShowToken()", "", R"({"code":200,"data":[]})",
+                           R"({"code":"200"})", R"({"LoadLevelNumber":5,"ErrorCode":"ABCDEF"})"})
     EXPECT_EQ(redactSecrets(text), text);
 }
 

@@ -209,9 +209,59 @@ TEST_F(SqlitePrefsStoreTest, AFolderThatCannotHoldTheFileGivesAStoreInMemory) {
   EXPECT_FALSE(log_.empty());
 }
 
+// A deferred write (the play time) waits in memory until the next durable write, a pause, the
+// close, or kDeferSeconds; a write of the value a key holds commits nothing. What the file holds
+// is read by a second, reading copy.
+TEST_F(SqlitePrefsStoreTest, DeferredWritesReachTheFileWithTheNextCommitAPauseTheCloseOrTheirDueTime) {
+  auto onDisk = [&](const char* key) {
+    return SqlitePrefsStore::open(db(), clock_, SqlitePrefsStore::Access::Reader)->getFloat(key);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SqlitePrefsStore&)> after;  // what follows a deferred "Timer" of 5
+    float expected;                                // "Timer" in the file then
+  } cases[] = {
+      {"nothing more", [](SqlitePrefsStore&) {}, 0.0f},
+      {"a durable write", [](SqlitePrefsStore& s) { s.setInt("Balls", 3); }, 5.0f},
+      {"a transaction of durable writes",
+       [](SqlitePrefsStore& s) { s.transaction([&] { s.setInt("Balls", 3); }); }, 5.0f},
+      {"a transaction of deferred writes",
+       [](SqlitePrefsStore& s) { s.transaction([&] { s.write("LostBall", 1, Durability::Later); }); }, 0.0f},
+      {"the value a durable key holds", [](SqlitePrefsStore& s) { s.setInt("Gift", 1); }, 0.0f},
+      {"a pause", [](SqlitePrefsStore& s) { s.saveDeferred(); }, 5.0f},
+      {"29 s and the frame loop",
+       [this](SqlitePrefsStore& s) {
+         clock_.advance(kDeferSeconds - 1);
+         s.saveDue();
+       },
+       0.0f},
+      {"30 s and the frame loop",
+       [this](SqlitePrefsStore& s) {
+         clock_.advance(kDeferSeconds);
+         s.saveDue();
+       },
+       5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    auto store = SqlitePrefsStore::open(db(), clock_);
+    store->setInt("Gift", 1);
+    const std::uint64_t commits = store->commits();
+    store->write("Timer", 5.0f, Durability::Later);
+    EXPECT_EQ(store->getFloat("Timer"), 5.0f) << "reads see it at once";
+    c.after(*store);
+    EXPECT_EQ(onDisk("Timer"), c.expected);
+    EXPECT_EQ(store->commits() - commits, c.expected == 0.0f ? 0u : 1u) << "one commit takes everything";
+    store.reset();
+    EXPECT_EQ(onDisk("Timer"), 5.0f) << "the close saves it";
+  }
+}
+
 // A writer process stores value/tag pairs in transactions and reports every commit through a pipe;
-// it is killed with SIGKILL at a random moment. The store must then hold a matching pair (or
-// nothing) and at least the last value whose commit was reported.
+// it is killed with SIGKILL at a random moment after a random number of its commits (counted, not
+// timed, so a slow machine kills as many writers mid-work as a fast one). The store must then hold
+// a matching pair (or nothing) and at least the last value whose commit was reported.
 TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
   std::mt19937 random(12345);
   std::int32_t reportedEver = 0;
@@ -232,12 +282,22 @@ TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
       }
     }
     ::close(pipeFds[1]);
-    ::usleep(std::uniform_int_distribution<int>(2'000, 40'000)(random));
+    std::int32_t lastReported = 0, v;
+    bool writing = true;
+    for (int commits = std::uniform_int_distribution<int>(1, 8)(random); commits > 0; --commits) {
+      if (::read(pipeFds[0], &v, sizeof v) != sizeof v) {
+        writing = false;
+        break;
+      }
+      lastReported = v;
+    }
+    // Somewhere in the next commits: inside a transaction, in its sync, or between two.
+    ::usleep(std::uniform_int_distribution<int>(0, 5'000)(random));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_TRUE(writing) << "round " << round << ": the writer stopped by itself";
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-    std::int32_t lastReported = 0, v;
     while (::read(pipeFds[0], &v, sizeof v) == sizeof v) lastReported = v;
     ::close(pipeFds[0]);
 
@@ -248,9 +308,10 @@ TEST_F(SqlitePrefsStoreTest, AKilledWriterNeverTearsAPairOrLosesACommit) {
     else
       EXPECT_FALSE(store->hasKey("encod1")) << "round " << round;
     EXPECT_GE(balls, lastReported) << "round " << round;
+    // Every writer goes on from what the last one left and had committed before it was killed.
+    EXPECT_GT(lastReported, reportedEver) << "round " << round;
     reportedEver = std::max(reportedEver, lastReported);
   }
-  EXPECT_GT(reportedEver, 30);  // the writer really was writing when it was killed
 }
 
 // A healthy file that cannot be opened for another reason than damage (full disk, a size limit, a
@@ -329,7 +390,6 @@ TEST_F(SqlitePrefsStoreTest, AHealthyFileThatCannotBeOpenedIsNeverMovedAsideOrOv
       c.raise(folder);
       auto store = SqlitePrefsStore::open(file, clock_);
       if (anythingMovedAside(folder)) return "the healthy file was moved aside";
-      if (store->saving() == SqlitePrefsStore::Saving::OnDisk) return "the store claims to save";
       if (c.readsTheFile != (store->getText("Gift") == "keep"))
         return "what the file holds: " + store->getText("Gift");
       store->transaction([&] {
@@ -337,12 +397,15 @@ TEST_F(SqlitePrefsStoreTest, AHealthyFileThatCannotBeOpenedIsNeverMovedAsideOrOv
         store->setText("encod1", tagOf(41));
       });
       store->setText("Late", "yes");
+      // (A full disk may let the file open; its first write is what fails.)
+      if (store->saving() == SqlitePrefsStore::Saving::OnDisk) return "the store claims to save";
       if (store->getInt("Balls") != 41) return "the run lost its own write";
       c.lift(folder);
       if (fileBytes(file) != before) return "the file changed while it could not be opened";
-      if (!logged("cannot open the preferences database")) return "no line says why";
+      if (!logged("cannot open the preferences database") && !logged("could not save to"))
+        return "no line says why";
       clock_.advance(SqlitePrefsStore::kRetrySeconds);
-      store->retryDue();
+      store->saveDue();
       auto expected = c.readsTheFile ? SqlitePrefsStore::Saving::OnDisk : SqlitePrefsStore::Saving::Never;
       if (store->saving() != expected)
         return "saving after the obstacle: " + std::to_string(int(store->saving()));
@@ -382,12 +445,12 @@ TEST_F(SqlitePrefsStoreTest, WritesThatFailMidRunWaitTogetherAndAreSavedWhenTheF
     store->setInt("Ball", 2);
     store->deleteKey("Gift");
     clock_.advance(1);
-    store->retryDue();  // not due yet
+    store->saveDue();  // not due yet
     limit.rlim_cur = unlimited;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     if (stops != 1) return "heard " + std::to_string(stops) + " stops";
     clock_.advance(SqlitePrefsStore::kRetrySeconds);
-    store->retryDue();
+    store->saveDue();
     if (store->saving() != SqlitePrefsStore::Saving::OnDisk) return "still waiting";
     if (!logged("could not save") || !logged("takes writes again")) return "the log is silent";
     return "";

@@ -1,7 +1,12 @@
 // Attempts, ball charges, goals, giving up and the season end, on the real season scenes.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "platform/sqlite_prefs_store.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -141,6 +146,10 @@ TEST_F(LevelFlow, AGoalAtTheFrontierRaisesTheBestLevelAndMovesToTheNextMap) {
   EXPECT_TRUE(w.tagsMatch());
   EXPECT_TRUE(w.ball().releaseBonus);
   EXPECT_EQ(progression().back(), "Complete:Season 1:level 3");
+  EXPECT_TRUE(w.world().find("GoalCheer")) << "the crowd cheers the goal";
+  int confetti = 0;
+  w.world().visit([&](engine::Object& o) { return confetti += o.name() == "GoalConfetti", true; });
+  EXPECT_EQ(confetti, 3) << "confetti in three colours";
   EXPECT_FALSE(w.world().find("UICanvas/GoalUI"));
   w.run(0.2);
   EXPECT_TRUE(w.world().find("UICanvas/GoalUI")) << "the goal caption shows after the medal check";
@@ -164,9 +173,9 @@ TEST_F(LevelFlow, AGoalBelowTheFrontierLeavesTheBestLevel) {
 }
 
 TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
-  // A goal at the frontier drops a ball into the season chest; the chest's turn comes after 1.5 s
-  // and, with no chest component in the scene, the season goes on then. Without a chest ball the
-  // season end waits 2.7 s.
+  // A goal at the frontier drops a ball into the season chest; the chest's turn comes 1.5 s after
+  // the season-end caption and, with no chest component in the scene, the season goes on then.
+  // Without a chest ball the season end waits 2.7 s. The caption follows the full progress bar.
   struct Case {
     int best;
     const char* next;
@@ -177,7 +186,7 @@ TEST_F(LevelFlow, TheTenthGoalEndsTheSeasonAndLoadsTheNextOrTheBonus) {
     play(c.best, 1, 9, 5);
     score();
     EXPECT_TRUE(w.ball().SeasonEnd);
-    w.run(1.7);  // the goal delays, then the reposition shows the season end
+    w.run(1.7 + 1.8);  // the goal delays, the reposition shows the full bar, then the season end
     EXPECT_TRUE(w.world().find("UICanvas/EndSeasonUI")) << c.best;
     w.run(c.wait - 0.3);
     EXPECT_EQ(w.world().activeSceneName(), "1") << "the season end waits " << c.wait << " s";
@@ -193,7 +202,7 @@ TEST_F(LevelFlow, ChestBallsOpenTheChestPanelWhichLeadsOn) {
   auto& canvas = w.recordCanvas();
   w.prefs().setInt("BallChest", 2);
   score();
-  w.run(1.7 + 1.6);
+  w.run(1.7 + 1.8 + 1.6);
   EXPECT_EQ(canvas.count("OpenChestPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "1") << "the chest panel calls NextSeason";
 }
@@ -203,7 +212,7 @@ TEST_F(LevelFlow, AfterTheLastSeasonTheSeasonMenuOpensAndSeasonOneFollows) {
   auto& canvas = w.recordCanvas();
   canvas.hasChestPanel = false;  // the chest ball of this goal leads straight on
   score();
-  w.run(1.7 + 2.8);
+  w.run(1.7 + 1.8 + 2.8);
   EXPECT_EQ(canvas.count("OpenSeasonsMenuPanel"), 1);
   EXPECT_EQ(w.world().activeSceneName(), "8");
   w.run(4.1);
@@ -237,4 +246,56 @@ TEST_F(LevelFlow, AStoredMapOutsideTheSeasonStartsAtTheNearestMap) {
     EXPECT_EQ(w.ball().MapNumber, c.map) << c.stored;
     EXPECT_NEAR(w.ballPosition().z, 60.0f * static_cast<float>(c.map), 0.01f);
   }
+}
+
+// The attempt's events on the store the game runs on: a goal is one commit (the level with its
+// tag and the chest ball), a crash commits nothing (its counters wait), and the next start at the
+// frontier charges the ball in one commit with the kicked-ball flag cleared.
+TEST(LevelFlowOnDisk, EachEventOfAnAttemptIsOneCommitAndItsCountersWait) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vandrel-level-commits-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    playtest::PlayWorld w;
+    auto disk = platform::SqlitePrefsStore::open(dir / "prefs.db", *w.services().clock);
+    for (const auto& [key, value] : w.prefs().entries()) disk->write(key, value, platform::Durability::Now);
+    platform::SqlitePrefsStore& store = *disk;
+    w.services().prefs = std::move(disk);
+    w.setBestLevel(2);
+    w.setBalls(5);
+    w.loadSeason(1, 2);
+    auto commitsOf = [&](const std::function<void()>& event) {
+      const std::uint64_t before = store.commits();
+      event();
+      return store.commits() - before;
+    };
+    EXPECT_EQ(commitsOf([&] {
+                w.placeBall({0.0f, 0.5f, 49.5f});
+                w.frames(2);
+              }),
+              1u)
+        << "the goal";
+    EXPECT_EQ(w.bestLevel(), 3);
+    EXPECT_EQ(w.prefs().getInt("BallChest"), 1) << "the chest ball came with the goal";
+    EXPECT_EQ(commitsOf([&] { w.run(2.5); }), 0u) << "the chest shows it; the next start charges nothing";
+
+    w.blockFirstKick();
+    EXPECT_EQ(commitsOf([&] {
+                w.tap();
+                w.run(1.0);
+              }),
+              0u)
+        << "the kick and the crash: the kicked-ball flag and the miss count wait";
+    EXPECT_EQ(w.prefs().getInt("LostBall"), 1);
+    EXPECT_EQ(commitsOf([&] { w.run(1.0); }), 1u) << "the next start charges the ball";
+    EXPECT_TRUE(w.ball().isReady);
+    EXPECT_EQ(w.balls(), 4);
+    EXPECT_EQ(w.prefs().getInt("LostBall"), 0);
+    EXPECT_EQ(platform::SqlitePrefsStore::open(dir / "prefs.db", *w.services().clock,
+                                               platform::SqlitePrefsStore::Access::Reader)
+                  ->getInt("LossCountSkip"),
+              1)
+        << "the waiting miss count went with that commit";
+  }
+  std::filesystem::remove_all(dir);
 }

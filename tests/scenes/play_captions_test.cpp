@@ -121,3 +121,88 @@ TEST_F(PlayCaptions, CaptionsShownTogetherNeverOverlapEachOtherOrTheHud) {
     EXPECT_EQ(text.intersect(card).size(), text.size()) << name;
   }
 }
+
+// A lost ball is told: the caption says whether it cost a ball, and at the frontier the counter
+// steps down in red with the loss beside it, then settles.
+TEST_F(PlayCaptions, ALostBallShowsItsCaptionAndTheCounterStepsDown) {
+  struct Case {
+    const char* what;
+    int best, map;
+    const char* caption;
+    const char* counterAfter;  // the ball on the spot is not counted
+  } cases[] = {
+      {"at the frontier", 3, 3, "یک توپ از دست رفت!", "۳"},
+      {"a replay below the frontier", 5, 3, "دوباره امتحان کن!", "۴"},
+  };
+  for (const Case& c : cases) {
+    w.setBestLevel(c.best);
+    w.setBalls(5);
+    w.loadSeason(1, c.map);
+    auto text = [&](const std::string& path) { return object(path).get<engine::ui::TextLabel>()->text; };
+    EXPECT_EQ(text("BallsBox/BallsCounter"), "۴") << c.what;
+    w.blockFirstKick();
+    w.tap();
+    w.run(0.3);
+    ASSERT_TRUE(object("LostBallUI").activeInHierarchy()) << c.what;
+    EXPECT_EQ(text("LostBallUI/LostBallUIText"), c.caption) << c.what;
+    EXPECT_FALSE(object("ShootUI").activeInHierarchy()) << c.what;
+
+    w.run(1.8);  // the reposition after the crash, then the next attempt's start charges
+    EXPECT_EQ(text("BallsBox/BallsCounter"), c.counterAfter) << c.what;
+    engine::Object& mark = object("BallsBox/BallsLostMark");
+    bool charged = std::string(c.counterAfter) == "۳";
+    EXPECT_EQ(mark.activeInHierarchy(), charged) << c.what;
+    if (charged) {
+      EXPECT_EQ(mark.get<engine::ui::TextLabel>()->text, "-۱");
+      w.run(1.5);
+      EXPECT_FALSE(mark.activeInHierarchy()) << "the loss mark goes";
+      EXPECT_EQ(text("BallsBox/BallsCounter"), "۳");
+    }
+    EXPECT_FALSE(object("LostBallUI").activeInHierarchy()) << c.what << ": the caption goes";
+  }
+}
+
+// One caption at a time: the goal puts the final-kick hint away, and the hint cannot come back
+// over the goal.
+TEST_F(PlayCaptions, TheGoalWinsOverTheFinalKickHint) {
+  w.setBestLevel(2);
+  w.setBalls(5);
+  w.loadSeason(1, 2);
+  w.placeBall({0.0f, 0.5f, 45.0f});  // inside the final-kick zone
+  w.frames(2);
+  ASSERT_TRUE(object("ShootUI").activeInHierarchy());
+  w.placeBall({0.0f, 0.5f, 49.5f});
+  w.run(0.2);
+  EXPECT_TRUE(object("GoalUI").activeInHierarchy());
+  EXPECT_FALSE(object("ShootUI").activeInHierarchy());
+  w.placeBall({0.0f, 0.5f, 45.0f});  // the ball rolls back through the zone
+  w.frames(2);
+  EXPECT_FALSE(object("ShootUI").activeInHierarchy()) << "the hint stays away under the goal";
+}
+
+// The season's last goal: the goal, the full progress bar, then the season end, each alone on the
+// screen, and the bar reaches ten of ten before it gives way.
+TEST_F(PlayCaptions, TheSeasonEndShowsOneOverlayAtATime) {
+  w.setBestLevel(9);
+  w.setBalls(5);
+  w.prefs().setInt("BallChest", 0);
+  w.loadSeason(1, 9);
+  w.placeBall({0.0f, 0.5f, 49.5f});
+  const std::vector<std::string> overlays{"GoalUI", "SeasonProgressUI", "EndSeasonUI", "LostBallUI",
+                                          "ShootUI"};
+  std::vector<std::string> order;
+  int fullestBar = 0;
+  for (int frame = 0; frame < 60 * 7 && w.world().activeSceneName() == "1"; ++frame) {
+    w.frames(1);
+    if (w.world().activeSceneName() != "1") break;
+    std::vector<std::string> up;
+    for (const auto& name : overlays)
+      if (object(name).activeInHierarchy()) up.push_back(name);
+    ASSERT_LE(up.size(), 1u) << "frame " << frame << ": " << up.front() << " with " << up.back();
+    if (!up.empty() && (order.empty() || order.back() != up.front())) order.push_back(up.front());
+    if (progress().activeInHierarchy()) fullestBar = std::max(fullestBar, bar().lit());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"GoalUI", "SeasonProgressUI", "EndSeasonUI"}));
+  EXPECT_EQ(fullestBar, 10) << "the bar is never cut before it is full";
+  EXPECT_NE(w.world().activeSceneName(), "1") << "the season went on";
+}

@@ -80,7 +80,7 @@ TEST(PlayLinks, ARunningChallengeCountsGoalsAndLossesAndAFailedOneStopsTheSeason
       << "a goal after a crash counts as type 4 only";
   EXPECT_FALSE(m.challenge->crashed);
   auto& canvas = w.recordCanvas();
-  w.run(1.7 + 1.6);
+  w.run(1.7 + 1.8 + 1.6);  // the goal, the full progress bar, then the season end's chest turn
   EXPECT_EQ(w.prefs().getInt("BallChest"), 1) << "the goal passed the frontier: a ball for the chest";
   EXPECT_EQ(canvas.count("SetChest"), 1);
   EXPECT_EQ(canvas.count("OpenChestPanel"), 1);

@@ -59,7 +59,7 @@ TEST_F(Accounts, PerPlayerEndpointsAnswer401ForAMissingEmptyUnknownRevokedOrFore
     }
 }
 
-TEST_F(Accounts, DisplayNamesAreFilteredLikeTheClientsInputAndRefusalsKeepTheOldName) {
+TEST_F(Accounts, DisplayNamesFollowTheSharedRuleAndRefusalsKeepTheOldName) {
   std::string token = registerGuest();
   struct Case {
     std::string body;
@@ -72,7 +72,17 @@ TEST_F(Accounts, DisplayNamesAreFilteredLikeTheClientsInputAndRefusalsKeepTheOld
       {R"({"display_name": "Seventeen chars!!"})", 400, "Sixteen chars ok"},
       {R"({"display_name": "Seventeen charsxx"})", 400, "Sixteen chars ok"},
       {R"({"display_name": "   "})", 400, "Sixteen chars ok"},
-      {R"({"display_name": "\u0639\u0644\u06cc"})", 400, "Sixteen chars ok"},
+      {R"({"display_name": "\u0639\u0644\u06cc"})", 200, "\u0639\u0644\u06cc"},  // Persian letters
+      // Sixteen Persian letters and digits fit (characters, not bytes); a seventeenth does not.
+      {R"({"display_name": "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdef"})", 200,
+       "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdef"},
+      {R"({"display_name": "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdefg"})", 400,
+       "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdef"},
+      {R"({"display_name": "\u200c\u200c"})", 400,
+       "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdef"},
+      {R"({"display_name": "\u0639\u064e\u0644\u06cc"})", 400,
+       "\u0645\u0647\u200c\u0633\u0627 \u06f1\u06f2\u06f3 abcdef"},  // a vowel mark
+      {R"({"display_name": "Sixteen chars ok"})", 200, "Sixteen chars ok"},
       {R"({"display_name": "tab\there"})", 400, "Sixteen chars ok"},
       {R"({"display_name": 12})", 400, "Sixteen chars ok"},
       {R"({"name": "Sara"})", 400, "Sixteen chars ok"},

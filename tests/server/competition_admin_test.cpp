@@ -96,6 +96,29 @@ TEST_F(CompetitionAdmin, AScoreTakenOffBeforeThePayOutWinsNothing) {
   EXPECT_EQ(run({"tournament", "remove-score", id, std::to_string(accountId(honest))}), 1) << "paid out";
 }
 
+// The signature proves nothing a forger cannot compute: a score beyond what one run can reach
+// (the record course's points a second times the longest run) never reaches the board, and the
+// operator sees it among the held scores.
+TEST_F(CompetitionAdmin, ScoresBeyondWhatARunCanReachAreHeldForTheOperator) {
+  auto config = competitionConfig();
+  config.competition.maxScorePerRun = 1'000'000;
+  startServer(config);
+  auto id = open(CompetitionKind::tournament);
+  auto forger = player("Forger"), honest = player("Honest");
+  const auto bound = config.competition.scorePerSecondOfPlay * config.competition.longestRunSeconds;
+  EXPECT_EQ(submit("leaderboard/set-score", forger, "1000000").status, 400);
+  EXPECT_EQ(submit("leaderboard/set-score", forger, std::to_string(bound + 1)).status, 400);
+  EXPECT_EQ(submit("leaderboard/set-score", honest, std::to_string(bound)).status, 200);
+  auto board = data(get("leaderboard", honest))["top_players"];
+  ASSERT_EQ(board.size(), 1u) << board;
+  EXPECT_EQ(board[0]["display_name"], "Honest");
+  ASSERT_EQ(run({"tournament", "held", std::to_string(id)}), 0) << err_.str();
+  auto listed = out_.str();
+  EXPECT_NE(listed.find("account " + std::to_string(accountId(forger)) + "  1000000"), std::string::npos)
+      << listed;
+  EXPECT_EQ(listed.find("account " + std::to_string(accountId(honest))), std::string::npos) << listed;
+}
+
 TEST_F(CompetitionAdmin, TheSmsOutboxShowsTheCodesSent) {
   auto me = registerGuest();
   ASSERT_EQ(post("user/phone/register", me, R"({"number": "9123456789"})").status, 200);

@@ -177,6 +177,37 @@ TEST_F(Friends, AProfileShowsPublicFiguresOnlyWithEveryStatAnInteger) {
   EXPECT_EQ(get("user/profile/" + std::to_string(idOf(b)), "").status, 401);
 }
 
+// A best level flagged as impossible (above what the seasons hold, or risen faster than play
+// allows) is stored, but friends and profiles show the last one that was not flagged.
+TEST_F(Friends, FlaggedBestLevelsAreNotShownToOthers) {
+  std::string a = registerGuest(), b = registerGuest();
+  ASSERT_EQ(addFriend(a, inviteCodeOf(b)), 200);
+  auto doc = validDocument();
+  doc["BestLevel"] = 12;
+  ASSERT_EQ(uploadDocument(b, doc).status, 200);
+  auto shown = [&] {
+    auto profile = get("user/profile/" + std::to_string(idOf(b)), a).json()["data"][0]["stats"]["BestLevel"];
+    auto row = friendsOf(a)[0]["best_level"];
+    EXPECT_EQ(profile, row);
+    return profile;
+  };
+  EXPECT_EQ(shown(), 12);
+  now_ += 60;
+  doc["BestLevel"] = 60;  // from 12 in a minute: faster than play
+  ASSERT_EQ(uploadDocument(b, doc).status, 200);
+  EXPECT_EQ(shown(), 12);
+  now_ += 3600;
+  doc["BestLevel"] = 999;  // above ten a season
+  ASSERT_EQ(uploadDocument(b, doc).status, 200);
+  EXPECT_EQ(shown(), 12);
+  now_ += 3600;
+  doc["BestLevel"] = 62;
+  ASSERT_EQ(uploadDocument(b, doc).status, 200);
+  EXPECT_EQ(shown(), 62);
+  // The player's own download keeps what was uploaded.
+  EXPECT_EQ(nlohmann::json::parse(account(b)["profile"]["data"].get<std::string>())["BestLevel"], 62);
+}
+
 TEST_F(Friends, ProfileLookupsAreRateLimitedPerCaller) {
   auto config = socialConfig();
   config.social.profileLookupsPerMinute = 3;

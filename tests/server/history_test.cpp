@@ -53,5 +53,64 @@ TEST_F(History, ABestLevelRisingFasterThanPlayIsStoredAndFlagged) {
   EXPECT_EQ(nlohmann::json::parse(account(token_)["profile"]["data"].get<std::string>())["BestLevel"], 30);
 }
 
+// Uploads that lower and raise the best level in turn each leave a restore point: their number
+// and total size stay bounded, oldest dropped first, and the latest sign-in's restore point stays.
+TEST_F(History, RestorePointsAreBoundedByNumberAndSizeAndTheSignInOneStays) {
+  auto config = socialConfig();
+  config.history.maxRestorePoints = 3;
+  startServer(config);
+  auto doc = validDocument();
+  doc["BestLevel"] = 40;
+  std::string first = registerGuest();
+  ASSERT_EQ(uploadDocument(first, doc).status, 200);
+  signIn(first, idToken("bound@example.org"));
+  std::string token = signIn(registerGuest(), idToken("bound@example.org"))["token"];  // an existing account
+  now_ += 3600;  // past the sign-in's hold
+  auto restorePoints = [&] {
+    return sql("SELECT COUNT(*) FROM progress_history WHERE reason = 'restore point'");
+  };
+  for (int i = 0; i < 40; ++i) {
+    doc["BestLevel"] = 11 + i % 2;
+    doc["Balls"] = i;
+    ASSERT_EQ(uploadDocument(token, doc).status, 200);
+    now_ += 30;
+  }
+  EXPECT_EQ(restorePoints(), "3");
+  EXPECT_EQ(sql("SELECT best_level FROM progress_history WHERE sign_in = 1"), "40");
+  EXPECT_EQ(sql("SELECT MAX(version) FROM progress_history WHERE reason = 'restore point' AND sign_in = 0"),
+            "39");  // the newest stay
+
+  // By size: room for about two documents.
+  auto size = sql("SELECT size FROM progress_history ORDER BY version DESC LIMIT 1");
+  config.history.maxRestorePoints = 100;
+  config.history.maxRestorePointBytes = std::stoll(size) * 5 / 2;
+  startServer(config);
+  for (int i = 0; i < 10; ++i) {
+    doc["BestLevel"] = 11 + i % 2;
+    doc["Balls"] = 100 + i;
+    ASSERT_EQ(uploadDocument(token, doc).status, 200);
+    now_ += 30;
+  }
+  EXPECT_EQ(restorePoints(), "2") << "the sign-in's, and one more by size";
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM progress_history WHERE sign_in = 1"), "1");
+}
+
+// Past the per-account rate an upload answers 503: the client keeps it pending and sends it at
+// its next check, so nothing is lost; other accounts are not slowed.
+TEST_F(History, UploadsPastThePerAccountRateAnswer503UntilTheMinuteIsOver) {
+  auto config = socialConfig();
+  config.uploadsPerMinutePerAccount = 3;
+  startServer(config);
+  now_ = kStart - kStart % 60;
+  token_ = registerGuest();
+  std::string token = token_, other = registerGuest();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(uploadLevel(10 + i).status, 200);
+  EXPECT_EQ(uploadLevel(20).status, 503);
+  EXPECT_EQ(uploadDocument(other, validDocument()).status, 200);
+  now_ += 60;
+  EXPECT_EQ(uploadLevel(20).status, 200);
+  EXPECT_EQ(nlohmann::json::parse(account(token)["profile"]["data"].get<std::string>())["BestLevel"], 20);
+}
+
 }  // namespace
 }  // namespace vandrel::server::test

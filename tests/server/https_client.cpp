@@ -1,5 +1,9 @@
 #include "server/https_client.hpp"
 
+#include <poll.h>
+
+#include <cerrno>
+
 namespace vandrel::server::test {
 namespace {
 
@@ -51,6 +55,24 @@ Answer HttpsClient::send(const std::string& method, const std::string& url,
   curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(list);
   return answer;
+}
+
+bool HttpsClient::waitUntilTheServerCloses(std::chrono::milliseconds limit) {
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
+    return true;
+  // The server's close arrives as its TLS close_notify and then the end of the stream; the end
+  // is what tells that no further request can go on this connection.
+  pollfd watched{socket, POLLRDHUP, 0};
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+    if (ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR))) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
 }
 
 }  // namespace vandrel::server::test

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -33,6 +34,10 @@ class HttpsClient {
   // `headers` are sent as given; an empty value removes a header curl would add by itself.
   Answer send(const std::string& method, const std::string& url,
               const std::map<std::string, std::string>& headers, const std::string& body = {});
+
+  // Waits until the server closes the connection the last request used (true), or `limit`
+  // passes with it still open (false); also true when there is no open connection.
+  bool waitUntilTheServerCloses(std::chrono::milliseconds limit);
 
  private:
   CURL* curl_;

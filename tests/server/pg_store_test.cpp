@@ -65,8 +65,8 @@ TEST(PgStore, AnOlderDatabaseKeepsItsCurrentDocuments) {
   {
     auto opened = SqlRepository::openPostgresql(database.uri());
     auto& store = *std::get<std::unique_ptr<SqlRepository>>(opened);
-    id = store.createGuest(
-        {std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); }});
+    id = store.createGuest({std::string(32, 'a'), std::string(32, 'b'), 100,
+                            [] { return std::string("ABC234"); }, std::nullopt});
     ProgressUpload upload{"{\"BestLevel\":3}", std::string(32, 'c'), {}, {}, 100, {}};
     upload.figures.bestLevel = 3;
     store.saveProgress(id, upload, HistoryPolicy{});

@@ -121,6 +121,26 @@ TEST_F(Phone, SmsSendsAreLimitedPerNumberAndPerAccount) {
   EXPECT_EQ(sendNumber(me, "9123456789").status, 200);
 }
 
+// Other accounts asking for someone's number use up their own allowance, not the owner's; past
+// the number's ceiling (all accounts) each account is only slowed to one code an hour.
+TEST_F(Phone, StrangersAskingForANumberOnlySlowItsOwner) {
+  auto config = competitionConfig();
+  config.competition.phoneLimits.perNumberPerDay = 6;
+  startServer(config);
+  auto owner = registerGuest(), stranger = registerGuest();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(sendNumber(stranger, "9123456789").status, 200);
+    now_ += 121;
+  }
+  EXPECT_EQ(sendNumber(stranger, "9123456789").status, 429) << "the stranger's own five";
+  EXPECT_EQ(sendNumber(owner, "9123456789").status, 200) << "the owner still gets a code";
+  now_ += 121;
+  EXPECT_EQ(sendNumber(owner, "9123456789").status, 429) << "past the number's ceiling: slowed";
+  now_ += 3600;
+  EXPECT_EQ(sendNumber(owner, "9123456789").status, 200);
+  EXPECT_TRUE(sendCode(owner, lastCode()).status == 200);
+}
+
 TEST_F(Phone, NoLogLineCarriesACodeOrAToken) {
   std::vector<std::string> lines;
   int sink = platform::Log::addSink(

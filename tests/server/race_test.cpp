@@ -43,7 +43,7 @@ class TwoServers : public ServerTest {
   // A guest made straight in the database (registrations are limited per address); its token.
   std::string guest() {
     std::string token = newBearerToken();
-    store_->createGuest({sha256(token), "race", now(), [] { return newInviteCode(); }});
+    store_->createGuest({sha256(token), "race", now(), [] { return newInviteCode(); }, std::nullopt});
     return token;
   }
   static std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -132,7 +132,7 @@ TEST_F(TwoServers, APhoneCodeVerifiesOnceAndWrongTriesAreAllCounted) {
 
 TEST_F(TwoServers, PrizesOfFinishedCompetitionsAreSettledAndConsumedOnce) {
   auto winner = guest();
-  AccountId id = *store_->accountForToken(sha256(winner), now());
+  AccountId id = *store_->accountForToken(sha256(winner), now(), 0);
   // Three finished tournaments nobody has settled yet: the first callers on both processes race
   // to settle them.
   for (int i = 0; i < 3; ++i) {

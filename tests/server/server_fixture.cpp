@@ -96,7 +96,8 @@ ServerConfig ServerTest::defaultConfig() const {
   config.dataDir = dataDir_;
   config.database = database_.uri();
   config.registrationsPerHourPerAddress = 0;
-  config.seedFreshDataFolder = false;  // each test sets up the data it needs
+  config.uploadsPerMinutePerAccount = 0;  // tests upload far faster than anyone plays
+  config.seedFreshDataFolder = false;     // each test sets up the data it needs
   return config;
 }
 

@@ -28,6 +28,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::st
   std::vector<std::string> args = {VANDREL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
                                    dataDir_.string()};
   if (!database.empty()) args.insert(args.end(), {"--database", database});
+  // The tests' players upload far faster than a person plays.
+  args.insert(args.end(), {"--uploads-per-minute", "0"});
   pid_ = fork();
   if (pid_ == 0) {
     int fd = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

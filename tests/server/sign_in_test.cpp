@@ -152,15 +152,18 @@ TEST_F(SignIn, SignInsAndIdTokensAreRateLimitedPerAddress) {
   config.social.signInsPerHourPerAddress = 2;
   startServer(config);
   std::string guest = registerGuest();
-  std::string token = idToken("limit@example.org");
+  idToken("limit@example.org");
   idToken("limit@example.org");
   EXPECT_EQ(client_->send("POST", root() + "identity/token", {}, R"({"email":"limit@example.org"})").status,
             429);
-  signIn(guest, token);
-  signIn(guest, token);
-  signIn(guest, token, 429);
+  // Each ID token is good for one sign-in: more of them straight from the provider's key.
+  auto opened = LocalIdentityProvider::open(dataDir_, "vandrel-local-identity", "vandrel-web-client");
+  auto& provider = *std::get<std::unique_ptr<LocalIdentityProvider>>(opened);
+  signIn(guest, provider.issue("limit@example.org", now_));
+  signIn(guest, provider.issue("limit@example.org", now_));
+  signIn(guest, provider.issue("limit@example.org", now_), 429);
   now_ += 3601;
-  signIn(guest, token);
+  signIn(guest, provider.issue("limit@example.org", now_));
 }
 
 TEST_F(SignIn, TheIdentityProviderPublishesItsKeyAndRefusesWhatIsNotAnAddress) {

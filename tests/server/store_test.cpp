@@ -43,7 +43,7 @@ class Store : public ::testing::Test {
 TEST_F(Store, MigrationsRunOnceAndTheDatabaseIsItsOwnersAlone) {
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(SqlRepository::openSqlite(file_)));
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqlRepository>>(SqlRepository::openSqlite(file_)));
-  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 20}));
+  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 31}));
   struct stat info {};
   ASSERT_EQ(::stat(file_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -67,7 +67,8 @@ TEST_F(Store, AnOlderFolderKeepsItsCurrentDocuments) {
   {
     auto opened = SqlRepository::openSqlite(file_);
     auto& store = *std::get<std::unique_ptr<SqlRepository>>(opened);
-    NewGuest guest{std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); }};
+    NewGuest guest{std::string(32, 'a'), std::string(32, 'b'), 100, [] { return std::string("ABC234"); },
+                   std::nullopt};
     AccountId id = store.createGuest(guest);
     ProgressUpload upload{"{\"BestLevel\":3}", std::string(32, 'c'), {}, {}, 100, {}};
     upload.figures.bestLevel = 3;
@@ -88,7 +89,7 @@ TEST_F(Store, AnOlderFolderKeepsItsCurrentDocuments) {
   auto history = store.progressHistory(1);
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history[0].version, 1);
-  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 20}));
+  EXPECT_EQ(versions(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 20, 31}));
 }
 
 }  // namespace

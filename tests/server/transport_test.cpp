@@ -40,14 +40,21 @@ TEST_F(Transport, OnlyAClientTrustingTheDataFoldersCaConnectsAndTheCaOutlivesARe
   EXPECT_EQ(account(token)["id"], id);
 }
 
+// Requests back to back keep one connection: the idle time-out is far longer than the gap
+// between them even on a loaded machine. The test then waits for the server's close itself
+// rather than sleeping for a guessed while.
 TEST_F(Transport, ConnectionsAreKeptAliveUntilTheyIdleTooLong) {
   auto config = defaultConfig();
-  config.idleTimeout = std::chrono::milliseconds(300);
+  config.idleTimeout = std::chrono::seconds(2);
   startServer(config);
   std::string token = registerGuest();
   EXPECT_EQ(get("user", token).newConnections, 0);
+  // Taken before the last request, so the server's idle time starts after it.
+  const auto beforeTheLastRequest = std::chrono::steady_clock::now();
   EXPECT_EQ(get("user", token).newConnections, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(client_->waitUntilTheServerCloses(std::chrono::seconds(60)));
+  EXPECT_GE(std::chrono::steady_clock::now() - beforeTheLastRequest, config.idleTimeout)
+      << "closed before its idle time-out";
   auto afterIdle = get("user", token);
   EXPECT_EQ(afterIdle.status, 200);
   EXPECT_EQ(afterIdle.newConnections, 1);

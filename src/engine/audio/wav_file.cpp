@@ -131,7 +131,9 @@ std::vector<std::uint8_t> encodeWav16(const SoundClip& clip) {
     put16(v & 0xFFFF);
     put16(v >> 16);
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   std::uint32_t channels = static_cast<std::uint32_t>(clip.channels);
   std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
   tag("RIFF");

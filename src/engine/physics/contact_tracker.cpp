@@ -59,7 +59,8 @@ std::size_t ContactTracker::ParticleHitHash::operator()(const ParticleHit& h) co
          std::size_t(keyOf(h.other));
 }
 
-void ContactTracker::collect(btDispatcher& dispatcher) {
+void ContactTracker::collect(btDispatcher& dispatcher,
+                             const std::vector<std::pair<Collider*, Collider*>>& crossed) {
   current_.clear();
   currentIndex_.clear();
   particleHits_.clear();
@@ -106,7 +107,9 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
       Pair& pair = current_[it->second];
       ++pair.points;
       float distance = pt.getDistance();
-      if (distance <= 0.0f) pair.touching = true;
+      // The solver works on the poses as the step began, so a fast or grazing ball can be
+      // turned away by a point still a little apart: a point that carried an impulse touched.
+      if (distance <= 0.0f || pt.getAppliedImpulse() > 0.0f) pair.touching = true;
       if (distance < pair.deepest) {
         pair.deepest = distance;
         // Bullet's normal points from body 1 toward body 0.
@@ -115,6 +118,22 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
         pair.normalOnB = swap ? -normal : normal;
       }
     }
+  }
+  // A volume crossed between two step ends touched in this step even with no point left.
+  for (const auto& [shape, volume] : crossed) {
+    Handle<Collider> h0(shape), h1(volume);
+    bool swap = keyOf(h1) < keyOf(h0);
+    Key key{swap ? keyOf(h1) : keyOf(h0), swap ? keyOf(h0) : keyOf(h1), true};
+    auto [it, added] = currentIndex_.try_emplace(key, current_.size());
+    if (added) {
+      Pair pair;
+      pair.a = swap ? h1 : h0;
+      pair.b = swap ? h0 : h1;
+      pair.trigger = true;
+      pair.relativeVelocity = velocityBefore(*pair.a.get()) - velocityBefore(*pair.b.get());
+      current_.push_back(pair);
+    }
+    current_[it->second].touching = true;
   }
   // A pair starts at a point at distance <= 0 and holds while its manifold keeps any point, so a
   // rolling ball does not flicker in and out.
@@ -130,8 +149,9 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
     currentIndex_.emplace(Key{keyOf(current_[i].a), keyOf(current_[i].b), current_[i].trigger}, i);
 }
 
-void ContactTracker::update(btDispatcher& dispatcher) {
-  collect(dispatcher);
+void ContactTracker::update(btDispatcher& dispatcher,
+                            const std::vector<std::pair<Collider*, Collider*>>& crossed) {
+  collect(dispatcher, crossed);
   // Callbacks may change the world; work on copies and re-check both sides before every call.
   std::vector<Pair> now = current_;
   std::vector<Pair> before = previous_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,8 +22,9 @@ class CollidingParticleEmitter;
 
 class ContactTracker {
  public:
-  // Reads this step's manifolds, then delivers every callback.
-  void update(btDispatcher& dispatcher);
+  // Reads this step's manifolds and the volumes that bodies crossed on their way through the
+  // step (shape, volume), then delivers every callback.
+  void update(btDispatcher& dispatcher, const std::vector<std::pair<Collider*, Collider*>>& crossed = {});
   std::size_t pairCount() const { return previous_.size(); }
 
  private:
@@ -56,7 +58,7 @@ class ContactTracker {
   enum class Phase { Enter, Stay, Exit };
 
   static glm::vec3 velocityBefore(const Collider& c);
-  void collect(btDispatcher& dispatcher);
+  void collect(btDispatcher& dispatcher, const std::vector<std::pair<Collider*, Collider*>>& crossed);
   void deliver(const Pair& pair, Phase phase);
   void deliverSide(Collider& self, Object& other, const Pair& pair, bool selfIsA, Phase phase);
   void deliverParticleHits();

@@ -483,6 +483,8 @@ void PhysicsWorld::syncBeforeStep() {
     }
     syncBodyChildren(*b);
     b->preStepVelocity_ = b->isKinematic() ? glm::vec3(0.0f) : b->velocity();
+    b->preStepPosition_ = position;
+    b->preStepRotation_ = rotation;
   }
   for (Collider* c : standalone_) syncStandalone(*c);
 }
@@ -505,7 +507,51 @@ void PhysicsWorld::fixedStep(double dt) {
   bullet_->world.stepSimulation(btScalar(dt), 0);  // exactly one step of dt
   ++steps_;
   writeBack();
-  contacts_->update(bullet_->dispatcher);
+  contacts_->update(bullet_->dispatcher, sweepThroughVolumes());
+}
+
+namespace {
+
+// Every trigger volume a body's shape crossed on its way through the step.
+struct VolumeSweep : btCollisionWorld::ConvexResultCallback {
+  VolumeSweep(const PairFilter& f, const ProxyOwner& b) : filter(f), body(b) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    const ProxyOwner* o = ownerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return o && o->kind == ProxyOwner::Kind::Collider && o->collider->isTrigger() && filter.allowed(body, *o);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    if (const ProxyOwner* o = ownerOf(r.m_hitCollisionObject)) volumes.push_back(o->collider);
+    return m_closestHitFraction;  // stays 1: every volume on the path counts
+  }
+
+  const PairFilter& filter;
+  const ProxyOwner& body;
+  std::vector<Collider*> volumes;
+};
+
+}  // namespace
+
+// Volumes are only seen where a step ends, so a ball crossing a thin one (or only grazing one)
+// between two step ends would slip through unseen: sweep the path of every moving body with one
+// convex shape (the ball) and hand the tracker the volumes it crossed.
+std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::sweepThroughVolumes() const {
+  std::vector<std::pair<Collider*, Collider*>> crossed;
+  for (RigidBody* b : bodies_) {
+    if (b->isKinematic() || b->isSleeping() || !b->direct_ || b->colliders_.empty()) continue;
+    btCollisionShape* shape = b->body_->getCollisionShape();
+    if (!shape || !shape->isConvex()) continue;
+    const btTransform& to = b->body_->getWorldTransform();
+    btTransform from = toBt(b->preStepPosition_, b->preStepRotation_);
+    if ((to.getOrigin() - from.getOrigin()).length2() < 1e-8f) continue;
+    VolumeSweep sweep(bullet_->filter, b->owner_);
+    sweep.m_collisionFilterGroup = b->body_->getBroadphaseHandle()->m_collisionFilterGroup;
+    sweep.m_collisionFilterMask = b->body_->getBroadphaseHandle()->m_collisionFilterMask;
+    bullet_->world.convexSweepTest(static_cast<btConvexShape*>(shape), from, to, sweep);
+    for (Collider* v : sweep.volumes) crossed.emplace_back(b->colliders_[0], v);
+  }
+  return crossed;
 }
 
 std::size_t PhysicsWorld::contactPairCount() const {

@@ -77,6 +77,7 @@ class PhysicsWorld : public Subsystem {
   void syncStandalone(Collider& collider);
   void syncBodyChildren(RigidBody& body);
   void writeBack();
+  std::vector<std::pair<Collider*, Collider*>> sweepThroughVolumes() const;
   int filterGroup(int layer) const;
   int filterMask(int layer) const;
 

@@ -88,6 +88,8 @@ class RigidBody : public Component {
   glm::vec3 writtenPosition_{0.0f};
   glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 preStepVelocity_{0.0f};
+  glm::vec3 preStepPosition_{0.0f};  // where the step began: the swept test of volumes starts here
+  glm::quat preStepRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace vandrel::engine

@@ -172,8 +172,18 @@ void Renderer::drawUi(World& world, gfx::FrameSize frame) {
       const text::AtlasGlyph* g = text_->atlas().glyph(glyph.font, glyph.glyph, style.pixelSize);
       if (!g || g->width == 0) continue;
       // Whole-pixel origins keep the hinted stems sharp.
-      const float x = std::round(boxMin.x + glyph.x) + static_cast<float>(g->left);
-      const float y = std::round(top + glyph.baseline) - static_cast<float>(g->top);
+      float x = std::round(boxMin.x + glyph.x) + static_cast<float>(g->left);
+      float y = std::round(top + glyph.baseline) - static_cast<float>(g->top);
+      if (glyph.inkScale != 1.0f) {
+        // The larger rendering takes the small one's ink centre.
+        const text::AtlasGlyph* big =
+            text_->atlas().glyph(glyph.font, glyph.glyph, style.pixelSize * glyph.inkScale);
+        if (big && big->width > 0) {
+          x = std::round(x + (static_cast<float>(g->width) - static_cast<float>(big->width)) * 0.5f);
+          y = std::round(y + (static_cast<float>(g->height) - static_cast<float>(big->height)) * 0.5f);
+          g = big;
+        }
+      }
       const glm::vec2 uv0(static_cast<float>(g->x), static_cast<float>(g->y));
       const glm::vec2 size(static_cast<float>(g->width), static_cast<float>(g->height));
       addRect(uiBatch_, Quad{{x, y}, glm::vec2(x, y) + size, uv0, uv0 + size}, colour);

@@ -29,7 +29,13 @@ struct PlacedGlyph {
   float advance = 0;
   std::uint32_t cluster = 0;  // byte offset of the glyph's first character in the text
   bool rightToLeft = false;   // shaped in a right-to-left run
+  // Drawn this many times its size about its own ink centre, its advance kept: the Persian and
+  // Arabic zeros, whose glyph is a dot a fraction of the other digits' size.
+  float inkScale = 1.0f;
 };
+
+// How much larger than its font draws it a zero is drawn (kept on its place in the line).
+inline constexpr float kZeroInkScale = 1.5f;
 
 struct TextLine {
   float x = 0;  // left edge of the line's ink run inside the box

@@ -79,8 +79,11 @@ float placeLine(const ShapedParagraph& p, LineRange range, const std::vector<std
     const std::size_t first = layout.glyphs.size();
     for (const ShapedGlyph& g : run.glyphs) {
       if (g.cluster < segment.begin || g.cluster >= segment.end) continue;
+      const char32_t c = p.text[g.cluster];
+      const bool zero = c == U'\u06F0' || c == U'\u0660';
       layout.glyphs.push_back({g.font, g.glyph, g.xOffset, -g.yOffset, g.advance,
-                               byteOffsets[paragraphStart + g.cluster], (run.level & 1) != 0});
+                               byteOffsets[paragraphStart + g.cluster], (run.level & 1) != 0,
+                               zero ? kZeroInkScale : 1.0f});
     }
     // A run shaped one way but placed the other (only spaces, by the trailing-space rule).
     if ((segment.level & 1) != (run.level & 1))

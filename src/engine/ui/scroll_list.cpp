@@ -75,6 +75,11 @@ void ScrollList::keepInside() {
     shift.x = v.max.x - r.max.x;
   if (vertical) c->anchoredPosition.y += shift.y;
   if (horizontal) c->anchoredPosition.x += shift.x;
+  if (Object* cue = moreCue.get()) {
+    constexpr float kSlack = 1.0f;  // canvas units: a row flush with the end is not "more"
+    const bool more = vertical ? r.min.y + shift.y < v.min.y - kSlack : r.max.x + shift.x > v.max.x + kSlack;
+    if (cue->activeSelf() != more) cue->setActive(more);
+  }
 }
 
 }  // namespace vandrel::engine::ui

@@ -14,6 +14,8 @@ class ScrollList : public Selectable {
   bool vertical = true;
   bool horizontal = false;
   float rowSpacing = 100.0f;  // canvas units
+  // Shown while rows lie past the view's end (below, or right), so a cut row reads as "more".
+  Handle<Object> moreCue;
 
   // Puts a row (a child of the content) at its place: row 0 at the content's top edge.
   void placeRow(RectTransform& row, int index) const;

@@ -26,8 +26,8 @@ void sendFor(NetHandler& net, const Request& request, Reply reply) {
   });
 }
 
-void setFlag(engine::World& world, std::string_view key, bool value) {
-  world.services().prefs->setText(key, value ? "true" : "false");
+void setFlag(engine::World& world, const Key<std::string>& key, bool value) {
+  Prefs(world).set(key, value ? "true" : "false");
 }
 
 // The friend list and the account-link gift are asked for here; their answers are handled by
@@ -42,12 +42,12 @@ void onRegister(NetHandler& net, const Result<Answer>& a) {
   auto failed = [&](const std::string& why) {
     platform::logWarning("net", "sign-in exchange failed: " + why);
     hideLoading(world);
-    setFlag(world, "Register_process_not_complate", true);
+    setFlag(world, keys::Register_process_not_complate, true);
   };
   if (!a.ok()) return failed(a.error());
   if (a.value().is(code::Maintenance)) {
     // Half linked: the next start signs out again. The message takes the loading panel away.
-    setFlag(world, "Register_process_not_complate", true);
+    setFlag(world, keys::Register_process_not_complate, true);
     showMessage(world, Message::Maintenance);
     return;
   }
@@ -72,7 +72,7 @@ void onRegister(NetHandler& net, const Result<Answer>& a) {
   if (existing) {
     // Stays "true" until the download has been applied (NetHandler's download handler clears
     // it), so a start in between signs out rather than keeping a guest's state on the account.
-    setFlag(world, "Register_process_not_complate", true);
+    setFlag(world, keys::Register_process_not_complate, true);
     net.getGameData();
     net.UserName();
     net.InviteCode();
@@ -84,7 +84,7 @@ void onRegister(NetHandler& net, const Result<Answer>& a) {
     requestFriendList(net);
     net.InviteCode();
     net.UserName();
-    setFlag(world, "Register_process_not_complate", false);
+    setFlag(world, keys::Register_process_not_complate, false);
   }
 }
 
@@ -133,7 +133,7 @@ void signOutToGuest(NetHandler& net) {
   if (auto* signin = world.services().signin.get()) signin->signOut();
   Prefs(world).set(keys::sign_in_status, "false");
   net.gust();
-  setFlag(world, "Register_process_not_complate", false);
+  setFlag(world, keys::Register_process_not_complate, false);
 }
 
 void UpdateProfileBtn(NetHandler& net, const std::string& displayName) {
@@ -155,18 +155,18 @@ void useServerProgress(NetHandler& net) {
   net.InviteCode();
   requestFriendList(net);
   showLoading(net.world());
-  setFlag(net.world(), "Register_process_not_complate", false);
+  setFlag(net.world(), keys::Register_process_not_complate, false);
 }
 
 void usePhoneProgress(NetHandler& net) {
   // The player chose the phone: a download still owed would replace it.
-  setFlag(net.world(), "TakeGameData_faild", false);
+  setFlag(net.world(), keys::TakeGameData_faild, false);
   net.setGameData();
   net.UserName();
   net.InviteCode();
   requestFriendList(net);
   showLoading(net.world());
-  setFlag(net.world(), "Register_process_not_complate", false);
+  setFlag(net.world(), keys::Register_process_not_complate, false);
 }
 
 }  // namespace vandrel::game::net

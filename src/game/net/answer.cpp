@@ -29,7 +29,7 @@ Result<const nlohmann::json*> member(const nlohmann::json& document, std::initia
       if (it == at->end()) return fail("no " + where);
       at = &*it;
     } else {
-      where += "[" + std::to_string(step.index) + "]";
+      where.append("[").append(std::to_string(step.index)).append("]");
       if (!at->is_array() || step.index < 0 || static_cast<std::size_t>(step.index) >= at->size())
         return fail("no " + where);
       at = &(*at)[static_cast<std::size_t>(step.index)];

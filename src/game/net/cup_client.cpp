@@ -5,15 +5,14 @@
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/net/answer_views.hpp"
-#include "game/net/competition_keys.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/prefs.hpp"
 #include "protocol/envelope.hpp"
 
 namespace vandrel::game::net {
 namespace code = protocol::code;
-namespace ck = competition_keys;
 
 namespace {
 bool success(const Result<Answer>& a) {
@@ -128,7 +127,7 @@ void NetHandler::CupPrize() {
 void NetHandler::onCupPrize(const platform::HttpResponse& r) {
   auto a = take(r);
   if (!success(a)) return;
-  if (Prefs(world()).get(ck::CupPrizeConsumePending) == "true") return;  // granted already
+  if (Prefs(world()).get(keys::CupPrizeConsumePending) == "true") return;  // granted already
   PrizeReportView* report = cupPrizeView(world());
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});

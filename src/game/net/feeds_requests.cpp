@@ -18,10 +18,6 @@ namespace code = protocol::code;
 
 namespace {
 
-// Keys of the challenge and banner state that other parts of the game own the use of.
-constexpr std::string_view kOrder = "Order";
-constexpr std::string_view kBannerDontshow = "bannerDontshow";
-constexpr std::string_view kFinalBannerLink = "finalBannerLink";
 constexpr std::string_view kMetadataQuery = "meta/read?gameKey=telvo";
 
 bool success(const Answer& a) {
@@ -125,9 +121,8 @@ void NetHandler::onChallenge(const platform::HttpResponse& r) {
     }
     const ChallengeFeed& c = feed.value();
     Prefs prefs(w);
-    platform::PrefsStore& store = prefs.store();
     prefs.transaction([&] {
-      if (store.hasKey(kOrder) && store.getInt(kOrder) < c.order) {
+      if (prefs.has(keys::Order) && prefs.get(keys::Order) < c.order) {
         // A new challenge: the last one's rows, score and medals go.
         prefs.set(keys::ChallengeCurrentScore, 0.0f);
         for (const auto& row : keys::Row) prefs.set(row, 0);
@@ -135,9 +130,9 @@ void NetHandler::onChallenge(const platform::HttpResponse& r) {
         prefs.set(keys::ChallengeGold, 0);
         prefs.set(keys::ChallengeSilver, 0);
         prefs.set(keys::ChallengeBronz, 0);
-        store.setInt(kOrder, static_cast<std::int32_t>(c.order));
-      } else if (!store.hasKey(kOrder)) {
-        store.setInt(kOrder, static_cast<std::int32_t>(c.order));
+        prefs.set(keys::Order, static_cast<std::int32_t>(c.order));
+      } else if (!prefs.has(keys::Order)) {
+        prefs.set(keys::Order, static_cast<std::int32_t>(c.order));
       }
       prefs.set(keys::ChallegeEndTime, std::to_string(c.finish_at));
     });
@@ -210,11 +205,11 @@ void NetHandler::onReadMetaData(const platform::HttpResponse& r) {
   linkImageBanner = image.value();
   linkImageBanner3 = image3.value();
   linkBanner = link.value();
-  platform::PrefsStore& store = Prefs(world()).store();
-  if (store.getText(kFinalBannerLink) != linkBanner) {
-    store.transaction([&] {
-      store.deleteKey(kBannerDontshow);
-      store.deleteKey(kFinalBannerLink);
+  Prefs prefs(world());
+  if (prefs.get(keys::finalBannerLink) != linkBanner) {
+    prefs.transaction([&] {
+      prefs.erase(keys::bannerDontshow);
+      prefs.erase(keys::finalBannerLink);
     });
   }
 }

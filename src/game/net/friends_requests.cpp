@@ -41,10 +41,11 @@ void NetHandler::sendWith(const Request& request,
   if (request.hasBody) headers["Content-Type"] = "application/json";
   const bool post = request.endpoint.method == protocol::Method::Post;
   engine::Handle<NetHandler> self(this);
-  world().services().server->send(post ? "POST" : "GET", request.path, std::move(headers), request.body,
-                                  [self, done = std::move(done)](const platform::HttpResponse& r) {
-                                    self.with([&](NetHandler& n) { done(n, r); });
-                                  });
+  world().services().server->send(
+      post ? "POST" : "GET", request.path, std::move(headers), request.body,
+      [self, done = std::move(done)](const platform::HttpResponse& r) {
+        self.with([&](NetHandler& n) { Prefs(n.world()).transaction([&] { done(n, r); }); });
+      });
 }
 
 // ---- the friend list

@@ -50,19 +50,20 @@ bool NetHandler::online() const {
   return services.reachability->isReachable();
 }
 
-void NetHandler::setFlag(std::string_view key, bool value) {
-  world().services().prefs->setText(key, value ? "true" : "false");
+void NetHandler::setFlag(const Key<std::string>& key, bool value) {
+  Prefs(world()).set(key, value ? "true" : "false");
 }
 
-bool NetHandler::flagIs(std::string_view key, std::string_view value) const {
-  return world().services().prefs->getText(key) == value;
+bool NetHandler::flagIs(const Key<std::string>& key, std::string_view value) const {
+  return Prefs(world()).get(key) == value;
 }
 
 void NetHandler::send(const Request& request, Handler handler) {
   engine::Handle<NetHandler> self(this);
   sendThen(request, [self, handler](const platform::HttpResponse& r) {
     if (!handler) return;
-    self.with([&](NetHandler& n) { (n.*handler)(r); });
+    // What one answer writes reaches the disk in one commit.
+    self.with([&](NetHandler& n) { Prefs(n.world()).transaction([&] { (n.*handler)(r); }); });
   });
 }
 
@@ -70,7 +71,7 @@ void NetHandler::sendThen(const Request& request, platform::HttpCompletion done)
   if (request.offline != Offline::NoTest && !online()) {
     switch (request.offline) {
       case Offline::SetFlag:
-        if (!request.failureFlag.empty()) setFlag(request.failureFlag, true);
+        if (request.failureFlag) setFlag(*request.failureFlag, true);
         break;
       case Offline::ShowMessage:
         showMessage(world(), Message::NoInternet);
@@ -120,26 +121,32 @@ void NetHandler::gust() {
 void NetHandler::onGust(const platform::HttpResponse& r) {
   auto a = take(r);
   if (a.ok() && a.value().is(code::Maintenance)) {
-    setFlag("gust_faild", true);
+    setFlag(keys::gust_faild, true);
     return;
   }
   // Any other code counts as an answer; the token decides.
   auto token = a.ok() ? textAt(response, {"data", 0, "token"}) : Result<std::string>(fail(a.error()));
   if (!token.ok() || token.value().empty()) {
     platform::logWarning("net", "guest registration failed: " + (token.ok() ? "empty token" : token.error()));
-    setFlag("gust_faild", true);
+    setFlag(keys::gust_faild, true);
     return;
   }
   Prefs(world()).set(keys::Token, token.value());
-  setFlag("gust_faild", false);
+  setFlag(keys::gust_faild, false);
   // A new account has nothing to download (a download owed to the account left behind would
   // hold every upload back).
-  if (flagIs("TakeGameData_faild", "true")) setFlag("TakeGameData_faild", false);
+  if (flagIs(keys::TakeGameData_faild, "true")) setFlag(keys::TakeGameData_faild, false);
   rebuildHeader();
   setGameData();
   InviteCode();
   send(requests::FriendList(), &NetHandler::onFriendList);  // no loading panel at the start
   UserName();
+  // The competitions' state, as a start with a token asks it: the home page's tournament and cup
+  // buttons show what the server holds from the first session on.
+  turnomentstatus();
+  CupStatus();
+  CupButtonStatus();
+  CupText();
   if (canvasExists(world())) hideLoading(world());
 }
 
@@ -199,21 +206,21 @@ void NetHandler::onInviteCode(const platform::HttpResponse& r) {
     if (canvasExists(world())) hideLoading(world());
   };
   if (!a.ok()) {
-    setFlag("InviteCode_failed", true);
+    setFlag(keys::InviteCode_failed, true);
     return done();
   }
   if (a.value().is(code::Maintenance)) {
-    setFlag("InviteCode_failed", true);
+    setFlag(keys::InviteCode_failed, true);
     return done();
   }
   auto invite = textAt(response, {"data", 0, "profile", "invite_code"});
   if (!invite.ok()) {
     platform::logWarning("net", "invite-code fetch: " + invite.error());
-    setFlag("InviteCode_failed", true);
+    setFlag(keys::InviteCode_failed, true);
     return done();
   }
   Prefs(world()).set(keys::invate_code, invite.value());
-  setFlag("InviteCode_failed", false);
+  setFlag(keys::InviteCode_failed, false);
   done();
 }
 
@@ -222,19 +229,19 @@ void NetHandler::onInviteCode(const platform::HttpResponse& r) {
 void NetHandler::setGameData() {
   rebuildHeader();
   if (!online()) {
-    setFlag("SendGameData_faild", true);
+    setFlag(keys::SendGameData_faild, true);
     return;
   }
-  if (downloadPending_ || flagIs("TakeGameData_faild", "true")) {
+  if (downloadPending_ || flagIs(keys::TakeGameData_faild, "true")) {
     // The local state is about to be replaced: an upload now could overwrite the server's
     // progress with it. The check sends it once the download is applied.
-    setFlag("SendGameData_faild", true);
+    setFlag(keys::SendGameData_faild, true);
     return;
   }
   gamemanager* manager = gm.get();
   if (!manager) {
     platform::logWarning("net", "no gamemanager to upload from");
-    setFlag("SendGameData_faild", true);
+    setFlag(keys::SendGameData_faild, true);
     return;
   }
   const std::string document =
@@ -251,15 +258,15 @@ void NetHandler::onSetGameData(const platform::HttpResponse& r) {
   const bool heldBack = a.ok() && a.value().is("409");
   if (heldBack) {
     platform::logInfo("net", "progress upload held back by the server: its own document is newer");
-    setFlag("SendGameData_faild", false);
+    setFlag(keys::SendGameData_faild, false);
   } else if (stored) {
-    setFlag("SendGameData_faild", false);
+    setFlag(keys::SendGameData_faild, false);
     Prefs prefs(world());
     prefs.set(keys::last_bestlevel, prefs.get(keys::BestLevel));
   } else {
     platform::logWarning("net",
                          "progress upload not stored: " + (a.ok() ? "code " + a.value().code : a.error()));
-    setFlag("SendGameData_faild", true);
+    setFlag(keys::SendGameData_faild, true);
   }
   if (canvasExists(world())) hideLoading(world());
 }
@@ -269,7 +276,7 @@ void NetHandler::onSetGameData(const platform::HttpResponse& r) {
 void NetHandler::getGameData() {
   rebuildHeader();
   if (!online()) {
-    setFlag("TakeGameData_faild", true);
+    setFlag(keys::TakeGameData_faild, true);
     return;
   }
   downloadPending_ = true;
@@ -281,7 +288,7 @@ void NetHandler::onGetGameData(const platform::HttpResponse& r) {
   auto a = take(r);
   auto failed = [&](const std::string& why) {
     platform::logWarning("net", "progress download not applied: " + why);
-    setFlag("TakeGameData_faild", true);
+    setFlag(keys::TakeGameData_faild, true);
     if (canvasExists(world())) hideLoading(world());
   };
   if (!a.ok()) return failed(a.error());
@@ -298,9 +305,9 @@ void NetHandler::onGetGameData(const platform::HttpResponse& r) {
   if (auto applied = applyProgressDocument(*manager, game_data); !applied.ok())
     return failed(applied.error());
   Prefs prefs(world());
-  setFlag("TakeGameData_faild", false);
+  setFlag(keys::TakeGameData_faild, false);
   // A sign-in to an existing account is complete once its progress is here.
-  setFlag("Register_process_not_complate", false);
+  setFlag(keys::Register_process_not_complate, false);
   prefs.set(keys::invate_code, invite.value());
   progressDocument(*manager);  // the snapshot, from the state just applied
   if (canvasExists(world())) hideLoading(world());
@@ -312,11 +319,11 @@ void NetHandler::onGetGameData(const platform::HttpResponse& r) {
 
 void NetHandler::CheckDataFaild() {
   if (!online()) return;
-  if (flagIs("gust_faild", "true")) gust();
-  if (!flagIs("gust_faild", "false")) return;
-  if (flagIs("TakeGameData_faild", "true")) getGameData();
-  if (flagIs("SendGameData_faild", "true")) setGameData();
-  if (flagIs("InviteCode_failed", "true")) InviteCode();
+  if (flagIs(keys::gust_faild, "true")) gust();
+  if (!flagIs(keys::gust_faild, "false")) return;
+  if (flagIs(keys::TakeGameData_faild, "true")) getGameData();
+  if (flagIs(keys::SendGameData_faild, "true")) setGameData();
+  if (flagIs(keys::InviteCode_failed, "true")) InviteCode();
   retryPrizeConsumes();
 }
 

@@ -157,8 +157,9 @@ class NetHandler : public engine::Component, public GameDataLink, public RecordS
   void onPrizeConsumed(const platform::HttpResponse& r);
   void onCupPrizeConsumed(const platform::HttpResponse& r);
   std::string boardScene_;  // the scene active when a board was asked for
-  void setFlag(std::string_view key, bool value);
-  bool flagIs(std::string_view key, std::string_view value) const;
+  // The failure flags of the account keys: "true" or "false".
+  void setFlag(const Key<std::string>& key, bool value);
+  bool flagIs(const Key<std::string>& key, std::string_view value) const;
   // Parses into `response`; fails as the handlers' failure branches expect.
   Result<Answer> take(const platform::HttpResponse& r);
   bool downloadPending_ = false;

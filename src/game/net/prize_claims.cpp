@@ -4,14 +4,13 @@
 
 #include "base/log.hpp"
 #include "engine/core/world.hpp"
-#include "game/net/competition_keys.hpp"
 #include "game/net/net_handler.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/prefs.hpp"
 #include "protocol/envelope.hpp"
 
 namespace vandrel::game::net {
 namespace code = protocol::code;
-namespace ck = competition_keys;
 
 namespace {
 bool confirmed(const platform::HttpResponse& r) {
@@ -30,22 +29,22 @@ void NetHandler::Cupprizeconsume() {
 
 void NetHandler::onPrizeConsumed(const platform::HttpResponse& r) {
   if (confirmed(r))
-    Prefs(world()).set(ck::TourPrizeConsumePending, "false");
+    Prefs(world()).set(keys::TourPrizeConsumePending, "false");
   else
     platform::logWarning("net", "tournament prize consume not confirmed; it is sent again");
 }
 
 void NetHandler::onCupPrizeConsumed(const platform::HttpResponse& r) {
   if (confirmed(r))
-    Prefs(world()).set(ck::CupPrizeConsumePending, "false");
+    Prefs(world()).set(keys::CupPrizeConsumePending, "false");
   else
     platform::logWarning("net", "cup prize consume not confirmed; it is sent again");
 }
 
 void NetHandler::retryPrizeConsumes() {
   Prefs prefs(world());
-  if (prefs.get(ck::TourPrizeConsumePending) == "true") Setprizeconsume();
-  if (prefs.get(ck::CupPrizeConsumePending) == "true") Cupprizeconsume();
+  if (prefs.get(keys::TourPrizeConsumePending) == "true") Setprizeconsume();
+  if (prefs.get(keys::CupPrizeConsumePending) == "true") Cupprizeconsume();
 }
 
 }  // namespace vandrel::game::net

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/state/keys.hpp"
+
 namespace vandrel::game::net {
 namespace ep = protocol::endpoint;
 
@@ -60,7 +62,7 @@ namespace requests {
 namespace {
 
 Request make(std::string_view operation, protocol::Endpoint e, Offline offline,
-             CanvasRule canvas = CanvasRule::Main, std::string_view flag = {}) {
+             CanvasRule canvas = CanvasRule::Main, const Key<std::string>* flag = nullptr) {
   Request r;
   r.operation = operation;
   r.endpoint = e;
@@ -90,7 +92,7 @@ std::string text(std::string_view s) {
 }  // namespace
 
 Request gust() {
-  Request r = make("gust", ep::Register, Offline::SetFlag, CanvasRule::Main, "gust_faild");
+  Request r = make("gust", ep::Register, Offline::SetFlag, CanvasRule::Main, &keys::gust_faild);
   r.headers = Headers::None;
   r.hasBody = true;  // an empty body
   return r;
@@ -106,7 +108,7 @@ Request user_best_level() {
   return make("user_best_level", ep::User, Offline::Nothing);
 }
 Request InviteCode() {
-  return make("InviteCode", ep::User, Offline::SetFlag, CanvasRule::Main, "InviteCode_failed");
+  return make("InviteCode", ep::User, Offline::SetFlag, CanvasRule::Main, &keys::InviteCode_failed);
 }
 Request signinAccountProbe() {
   return make("signinAccountProbe", ep::User, Offline::ShowMessage);
@@ -117,11 +119,11 @@ Request UpdateProfileBtn(std::string_view displayName) {
 }
 Request setGameData(std::string_view documentText) {
   return withBody(
-      make("setGameData", ep::Synchronize, Offline::SetFlag, CanvasRule::Main, "SendGameData_faild"),
+      make("setGameData", ep::Synchronize, Offline::SetFlag, CanvasRule::Main, &keys::SendGameData_faild),
       {{"data", text(documentText)}});
 }
 Request getGameData() {
-  return make("getGameData", ep::User, Offline::SetFlag, CanvasRule::Main, "TakeGameData_faild");
+  return make("getGameData", ep::User, Offline::SetFlag, CanvasRule::Main, &keys::TakeGameData_faild);
 }
 Request FriendList() {
   return make("FriendList", ep::Friends, Offline::ShowMessage, CanvasRule::MainIfCanvas);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/state/stored_key.hpp"
 #include "protocol/endpoints.hpp"
 
 namespace vandrel::game::net {
@@ -43,7 +44,7 @@ struct Request {
   std::string body;  // JSON text; empty when hasBody is false
   Offline offline = Offline::NoTest;
   CanvasRule canvas = CanvasRule::Main;
-  std::string_view failureFlag;  // the flag Offline::SetFlag writes
+  const Key<std::string>* failureFlag = nullptr;  // the flag Offline::SetFlag writes
 };
 
 // A POST body: a JSON object whose members are all texts, as the server expects.

@@ -5,15 +5,14 @@
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
 #include "game/net/answer_views.hpp"
-#include "game/net/competition_keys.hpp"
 #include "game/net/current_canvas.hpp"
 #include "game/net/net_handler.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/prefs.hpp"
 #include "protocol/envelope.hpp"
 
 namespace vandrel::game::net {
 namespace code = protocol::code;
-namespace ck = competition_keys;
 
 namespace {
 
@@ -186,7 +185,7 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
   if (!success(a)) return;
   Prefs prefs(world());
   // A claimed prize whose consume is not confirmed yet is never shown (and paid) again.
-  if (prefs.get(ck::TourPrizeConsumePending) == "true") return;
+  if (prefs.get(keys::TourPrizeConsumePending) == "true") return;
   PrizeReportView* report = tournamentPrizeView(world());
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});

@@ -74,6 +74,7 @@ void FootBallHandler::kick(float side) {
 void FootBallHandler::ReposIfNotGoaled() {
   if (RePosCalled) return;
   RePosCalled = true;
+  showLoss();
   RePosition();
 }
 
@@ -106,6 +107,7 @@ void FootBallHandler::onUpdate() {
   if (lastShoot) right = at.x < 0.0f;
   if (at.y <= kFallHeight && !RePosCalled) {
     RePosCalled = true;
+    if (!GoalDone) showLoss();
     invoke(kFallDelay, [this] { RePosition(); });
   }
   if (Bonus && RatePanel.get() && RatePanel.get()->activeInHierarchy() && world().input().backPressed())
@@ -117,7 +119,7 @@ void FootBallHandler::onTriggerEnter(engine::Object& other) {
   if (tag == "Edge") MedalEdge = true;
   if (tag == "DistanceMedal") MedalDistanceCheck = true;
   if (tag == "Finish") {
-    if (!LoseDone) showUi(ShootUI);
+    if (!LoseDone && !GoalDone) showCaption(ShootUI);
     ShootForce = FinalForce;
     UpForce = FinalUpForce;
     lastShoot = true;

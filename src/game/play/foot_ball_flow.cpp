@@ -24,6 +24,10 @@ constexpr double kChestPanelDelay = 1.5;
 constexpr double kReloadDelay = 2.3;
 constexpr double kRestartDelay = 4.0;
 constexpr double kChestBallDelay = 1.0;
+constexpr double kLossCaptionSeconds = 1.5;
+// The season end: the progress bar fills its ten maps, stays a moment full, then gives way to the
+// season-end caption, which the chest or the next season follows.
+constexpr double kSeasonBarSeconds = 1.8;
 
 bool slowMotionScale(double scale) {
   return scale >= 0.4 && scale <= 0.7;
@@ -97,6 +101,53 @@ void FootBallHandler::hideUi(const ObjectRef& ui) {
 }
 void FootBallHandler::showUi(const ObjectRef& ui) {
   ui.with([](engine::Object& o) { o.setActive(true); });
+}
+
+void FootBallHandler::showCaption(const ObjectRef& ui) {
+  const ObjectRef* ranked[] = {&EndSeasonUI, &GoalUI, &LostBallUI, &ShootUI, &SeasonProgressUI};
+  bool below = false;
+  for (const ObjectRef* caption : ranked) {
+    if (caption->get() == ui.get()) {
+      below = true;
+      continue;
+    }
+    engine::Object* o = caption->get();
+    if (!o) continue;
+    if (!below && o->activeSelf()) return;  // a caption above it is up
+    if (below) o->setActive(false);
+  }
+  showUi(ui);
+}
+
+bool FootBallHandler::attemptCostsABall() const {
+  Prefs prefs = this->prefs();
+  int best = prefs.get(keys::BestLevel);
+  return !GoalDone && !Bonus && levelIndex() == best && best != 0 && prefs.get(keys::Balls) > 0 &&
+         prefs.get(keys::SpecialBall02) != 2;
+}
+
+void FootBallHandler::showLoss() {
+  engine::Object* caption = LostBallUI.get();
+  if (!caption || GoalDone) return;
+  if (engine::Object* text = caption->findChild(caption->name() + "Text"))
+    if (auto* label = text->get<engine::ui::TextLabel>())
+      label->text = attemptCostsABall() ? "یک توپ از دست رفت!" : "دوباره امتحان کن!";
+  showCaption(LostBallUI);
+  invoke(kLossCaptionSeconds, [this] { hideUi(LostBallUI); });
+}
+
+void FootBallHandler::showSeasonEnd() {
+  hideUi(GoalUI);
+  showCaption(SeasonProgressUI);
+  if (auto* bar = linkOn<ProgressBarLink>(SeasonProgressUI.get())) bar->setProgress(MapNumber);
+  invoke(kSeasonBarSeconds, [this] {
+    hideUi(SeasonProgressUI);
+    showCaption(EndSeasonUI);
+    if (prefs().get(keys::BallChest) <= 0)
+      invoke(kNextSeasonDelay, [this] { NextSeason(); });
+    else
+      invoke(kChestPanelDelay, [this] { openChestPanel(); });
+  });
 }
 
 engine::Object* FootBallHandler::spawn(const engine::Template& t, const std::string& name,
@@ -185,11 +236,7 @@ void FootBallHandler::RePosition() {
   MedalGoalerRage = MedalDistanceCheck = MedalDistance = MedalEdge = MedalColumn = false;
 
   if (SeasonEnd) {
-    showUi(EndSeasonUI);
-    if (prefs().get(keys::BallChest) <= 0)
-      invoke(kNextSeasonDelay, [this] { NextSeason(); });
-    else
-      invoke(kChestPanelDelay, [this] { openChestPanel(); });
+    showSeasonEnd();
     return;
   }
 
@@ -233,13 +280,15 @@ void FootBallHandler::Ready() {
   hideUi(ShootUI);
 
   int best = prefs.get(keys::BestLevel);
-  if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
-    int balls = prefs.get(keys::Balls);
-    if (balls > 0 && prefs.get(keys::SpecialBall02) != 2) writeBalls(balls - 1);
-    signals.ballsChanged();
-  }
-
-  prefs.set(keys::LostBall, 0);
+  // The last attempt's ball is charged and the kicked-ball flag cleared in one commit: a kill
+  // between the two would charge it again at the next start.
+  prefs.transaction([&] {
+    if (!GoalDone && !Bonus && levelIndex() == best && best != 0) {
+      if (attemptCostsABall()) writeBalls(prefs.get(keys::Balls) - 1);
+      signals.ballsChanged();
+    }
+    prefs.set(keys::LostBall, 0);
+  });
   GoalDone = LoseDone = endShooting = RePosCalled = generateAgent = false;
 
   int balls = prefs.get(keys::Balls);
@@ -282,7 +331,13 @@ void FootBallHandler::Ready() {
 
 // ---- goal
 
+// A goal's writes (the level passed with its tag, the chest ball, the ball level, the spent special
+// balls, the cleared counters) reach the disk in one commit.
 void FootBallHandler::goalAction() {
+  prefs().transaction([this] { scoreGoal(); });
+}
+
+void FootBallHandler::scoreGoal() {
   Prefs prefs = this->prefs();
   if (challengeRunning()) {
     ChallengeLink* c = challenge();
@@ -306,6 +361,8 @@ void FootBallHandler::goalAction() {
     }
     signals.uiEffectsOff();
     if (world().find("gamemanager")) {
+      // The goal's chest ball is stored with the goal; the chest shows it a moment later.
+      prefs.add(keys::BallChest, 1);
       invoke(kChestBallDelay, [this] { AddChestBall(); });
       prefs.erase(keys::NextR);
       prefs.erase(keys::ShowAdsCount);
@@ -322,6 +379,12 @@ void FootBallHandler::goalAction() {
   }
   if (engine::Object* pos = WinParticlePos.get())
     spawn(WinParticle, "WinParticle", pos->transform().position());
+  spawn(GoalCheer, "GoalCheer", at);
+  // The confetti bursts in front of the camera, where the player sees it whatever the camera's way.
+  glm::vec3 confettiAt = WinParticlePos.get() ? WinParticlePos.get()->transform().position() : at;
+  for (std::size_t i = 0; i < GoalConfetti.size(); ++i)
+    spawn(GoalConfetti[i], "GoalConfetti",
+          confettiAt + glm::vec3(-1.2f + 1.2f * static_cast<float>(i), 1.0f, 0.0f));
 
   if (passesFrontier) {
     writeBestLevel(levelIndex());
@@ -344,16 +407,19 @@ void FootBallHandler::MedalCheck() {
 
 void FootBallHandler::finishGoal(bool medalCounted) {
   ReposTimer = DefaultTimer + (medalCounted ? MedalTimer : 0.0f);
-  showUi(GoalUI);
+  hideUi(LostBallUI);  // a goal after a miss's caption: the goal is what happened
+  showCaption(GoalUI);
   if (!RePosCalled) {
     RePosCalled = true;
     invoke(ReposTimer, [this] { RePosition(); });
   }
-  invoke(ReposTimer + ProgressTimer, [this] { SeasonProgress(); });
+  // At the season end the reposition shows the progress as the first of its steps.
+  if (!SeasonEnd) invoke(ReposTimer + ProgressTimer, [this] { SeasonProgress(); });
 }
 
 void FootBallHandler::SeasonProgress() {
-  showUi(SeasonProgressUI);
+  hideUi(GoalUI);  // the goal's moment is over: the progress takes its place
+  showCaption(SeasonProgressUI);
   if (auto* bar = linkOn<ProgressBarLink>(SeasonProgressUI.get())) bar->setProgress(MapNumber);
 }
 
@@ -371,7 +437,6 @@ void FootBallHandler::GoalBallUiCall() {
 }
 
 void FootBallHandler::AddChestBall() {
-  prefs().add(keys::BallChest, 1);
   signals.chestBallAdded();
 }
 
@@ -387,6 +452,7 @@ void FootBallHandler::ResumeTimeScale() {
 
 void FootBallHandler::endAttemptByContact(const glm::vec4* tint) {
   signals.uiEffectsOff();
+  showLoss();
   if (!lastShoot && CurrentBall.get()) {
     glm::vec3 at = transform().position();
     spawn(LoseSound, "LoseSound", at);
@@ -416,8 +482,10 @@ void FootBallHandler::crash(engine::Object& hit) {
   else if (hit.childCount())
     if (auto* childMesh = hit.child(0)->get<engine::MeshRenderer>()) tint = childMesh->materialColour();
   endAttemptByContact(&tint);
-  prefs().set(keys::LostBall, 1);
-  prefs().add(keys::LossCountSkip, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::LostBall, 1);
+    prefs().add(keys::LossCountSkip, 1);
+  });
 }
 
 void FootBallHandler::CollideAndDestroy() {
@@ -428,7 +496,14 @@ void FootBallHandler::CollideAndDestroy() {
 
 // ---- giving up, season end and next season
 
+// Giving up the season's levels: the best level back to the season's start, the special balls and
+// the map, in one commit.
 void FootBallHandler::NoBallBuy() {
+  prefs().transaction([this] { giveUpSeason(); });
+  invoke(kReloadDelay, [this] { ReLoadScene(); });
+}
+
+void FootBallHandler::giveUpSeason() {
   Prefs prefs = this->prefs();
   noBallBuybool = true;
   int best = prefs.get(keys::BestLevel);
@@ -440,7 +515,6 @@ void FootBallHandler::NoBallBuy() {
   MapHandler();
   RePosition();
   prefs.set(keys::LoadLevelNumber, 0);
-  invoke(kReloadDelay, [this] { ReLoadScene(); });
 }
 
 void FootBallHandler::ReLoadScene() {
@@ -464,25 +538,31 @@ void FootBallHandler::NextSeason() {
   }
   // One past the last season is stored as it is: the game then starts over at season 1.
   const int next = prefs.get(keys::Season) + 1;
-  prefs.set(keys::Season, next);
   if (next > prefs.get(keys::MaxSeason)) {
+    prefs.set(keys::Season, next);
     signals.seasonsFinished();
     invoke(kRestartDelay, [this] { GameFinishedRestart(); });
     return;
   }
-  prefs.set(keys::LoadLevelNumber, 0);
-  if (!releaseBonus) {
+  // The next season, its first map and the special balls back in one commit.
+  prefs.transaction([&] {
+    prefs.set(keys::Season, next);
+    prefs.set(keys::LoadLevelNumber, 0);
+    if (releaseBonus)
+      for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
+        if (prefs.get(key) == 3) prefs.set(key, 1);
+  });
+  if (releaseBonus)
+    world().loadScene("Bonus");
+  else
     world().loadScene(next);
-    return;
-  }
-  for (const auto& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
-    if (prefs.get(key) == 3) prefs.set(key, 1);
-  world().loadScene("Bonus");
 }
 
 void FootBallHandler::GameFinishedRestart() {
-  prefs().set(keys::LoadLevelNumber, 0);
-  prefs().set(keys::Season, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::LoadLevelNumber, 0);
+    prefs().set(keys::Season, 1);
+  });
   world().loadScene(1);
 }
 

@@ -51,6 +51,8 @@ class FootBallHandler : public engine::Component, public BallController {
   ObjectRef CurrentBall;
   int GoalRewardBalls = 0;
   ObjectRef ShootUI, GoalUI, ShootMedalUI, EndSeasonUI, SeasonProgressUI;
+  // The caption of an attempt that ended without a goal; its text says whether it cost a ball.
+  ObjectRef LostBallUI;
   ObjectRef MainMenu;
   float DefaultTimer = 1.5f, MedalTimer = 1.0f, ProgressTimer = 0.3f;
   float ReposTimer = 1.5f;
@@ -62,6 +64,9 @@ class FootBallHandler : public engine::Component, public BallController {
   bool GoalBallOff = false;
   engine::Template NormalShootParticle;
   engine::Template WinParticle;
+  // The goal's celebration beside the bursts above: a cheer and confetti over the goal.
+  engine::Template GoalCheer;
+  std::vector<engine::Template> GoalConfetti;
   engine::Template MissedAudioEffect;
   ObjectRef WinParticlePos;
   engine::Template Trail;
@@ -133,6 +138,9 @@ class FootBallHandler : public engine::Component, public BallController {
  private:
   void kick(float side);
   void crash(engine::Object& hit);
+  // The bodies of goalAction and NoBallBuy, each run inside one store transaction.
+  void scoreGoal();
+  void giveUpSeason();
   // The crash steps shared by a defender and a hazard; the effect tinted with `tint`.
   void endAttemptByContact(const glm::vec4* tint);
   void finishGoal(bool medalCounted);
@@ -142,6 +150,16 @@ class FootBallHandler : public engine::Component, public BallController {
   void destroyTrail();
   void hideUi(const ObjectRef& ui);
   void showUi(const ObjectRef& ui);
+  // One caption over play at a time: a caption shows only while none above it is up, and puts
+  // away those below it. From the top: the season end, the goal, the lost ball, the final-kick
+  // hint, the season progress.
+  void showCaption(const ObjectRef& ui);
+  // The attempt ended without a goal: the lost-ball caption, for a short while.
+  void showLoss();
+  // Whether the next attempt start charges a ball for the one that just ended.
+  bool attemptCostsABall() const;
+  // The season end in steps, one overlay at a time: the full progress bar, then the caption.
+  void showSeasonEnd();
   engine::Object* spawn(const engine::Template& t, const std::string& name, const glm::vec3& at,
                         engine::Object* parent = nullptr);
 

@@ -145,6 +145,8 @@ Opponent opponent(const json& o, const std::string& at) {
   if (o.contains("zone")) out.zone = sizes(o.at("zone"), at + ".zone");
   out.speed = numberOr(o, "speed", out.speed, at, 0, kMaxRunnerSpeed);
   out.breakChance = word(o, "break", {"zero", "low", "normal", "high"}, out.breakChance, at);
+  out.spider = flagOr(o, "spider", out.spider, at);
+  if (out.spider && out.kind != "chaser") reject(at + ".spider", "only a chaser can be a spider");
   return out;
 }
 
@@ -260,7 +262,19 @@ Press press(const json& o, const std::string& at) {
   p.gap = positive(member(o, "gap", at), at + ".gap", kMaxSize);
   p.speed = speedOr(o, p.speed, at);
   p.delay = numberOr(o, "delay", p.delay, at, 0, kMaxSeconds);
+  p.sound = flagOr(o, "sound", p.sound, at);
   return p;
+}
+
+Loop loop(const json& o, const std::string& at) {
+  Loop l;
+  l.block = volumeAt(o, "block", at);
+  l.around = position(o, "around", at);
+  l.speed = speedOr(o, l.speed, at);
+  l.min = numberOr(o, "min", l.min, at, 0, kMaxSize);
+  l.max = numberOr(o, "max", l.max, at, 0, kMaxSize);
+  if (l.min >= l.max) reject(at, "min must be below max");
+  return l;
 }
 
 Runner runner(const json& o, const std::string& at) {
@@ -360,7 +374,10 @@ MapData mapData(const json& m, const std::string& where) {
       const json& kind = member(list[i], "kind", at);
       if (!kind.is_string() || !oneOf(kind.get<std::string>(), {"wall", "brick", "block"}))
         reject(at + ".kind", "wall, brick or block");
-      Obstacle o{kind.get<std::string>(), volume(list[i], at), {}, colours(list[i], at)};
+      Obstacle o;
+      o.kind = kind.get<std::string>();
+      o.box = volume(list[i], at);
+      o.colours = colours(list[i], at);
       if (list[i].contains("motion")) o.motion = motion(list[i].at("motion"), at + ".motion");
       out.obstacles.push_back(std::move(o));
     }
@@ -378,6 +395,7 @@ MapData mapData(const json& m, const std::string& where) {
   out.tumbleweed = entries<TumbleweedLane>(m, "tumbleweed", where, tumbleweed);
   out.pathSpawners = entries<PathSpawner>(m, "path_spawners", where, pathSpawner);
   out.sounds = entries<RandomSound>(m, "sounds", where, randomSound);
+  out.loops = entries<Loop>(m, "loops", where, loop);
   return out;
 }
 
@@ -416,6 +434,12 @@ Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
         season.get<std::int64_t>() > kMaxSeason)
       reject(origin + ".season", "a season number from 1 to " + std::to_string(kMaxSeason));
     out.season = season.get<int>();
+    if (doc.contains("pro")) {
+      const json& pro = doc.at("pro");
+      if (!pro.is_number_integer() || pro.get<std::int64_t>() < 1 || pro.get<std::int64_t>() > kProMaps)
+        reject(origin + ".pro", "a pro map number from 1 to " + std::to_string(kProMaps));
+      out.pro = pro.get<int>();
+    }
     out.mapSpacing = positive(member(doc, "map_spacing", origin), origin + ".map_spacing", kMaxMapSpacing);
     kickAndBall(doc, origin, out.kick, out.ball);
     const json& maps = member(doc, "maps", origin);
@@ -454,6 +478,10 @@ std::filesystem::path levelsDir() {
 
 std::filesystem::path seasonFile(int season) {
   return levelsDir() / ("season" + std::to_string(season) + ".json");
+}
+
+std::filesystem::path proMapFile(int pro) {
+  return levelsDir() / ("pro" + std::to_string(pro) + ".json");
 }
 
 }  // namespace vandrel::game

@@ -38,6 +38,7 @@ struct Opponent {
   glm::vec3 zone{8.0f, 4.0f, 8.0f};    // chaser: its zone around position; keeper: its area
   float speed = 2.0f;                  // chaser: metres per second
   std::string breakChance = "normal";  // glass box: "zero", "low", "normal" or "high"
+  bool spider = false;                 // chaser: a spider (AiHandler.spider) instead of a defender
 };
 
 // How an obstacle moves (ObstacleManager). Types: "none", "slide" (back and forth along axis
@@ -117,6 +118,17 @@ struct Press {
   float gap = 4.0f;
   float speed = 1.0f;
   float delay = 0.5f;
+  bool sound = false;  // a thud where the walls meet (HitSoundManager)
+};
+
+// A block that goes straight out from `around` to `max` metres from it and back in to `min`,
+// at `speed` m/s, over and over (LoopMovement); it ends the attempt.
+struct Loop {
+  Volume block;
+  glm::vec3 around{0.0f};
+  float speed = 1.0f;
+  float min = 1.0f;
+  float max = 4.0f;
 };
 
 // A wall that runs up the field at `speed` once the ball enters `activator`, until it reaches
@@ -209,6 +221,7 @@ struct MapData {
   std::vector<TumbleweedLane> tumbleweed;
   std::vector<PathSpawner> pathSpawners;
   std::vector<RandomSound> sounds;
+  std::vector<Loop> loops;
 };
 
 // The defaults are the tuned values of the shipped seasons (docs/levels-format.md, "Tuning").
@@ -228,6 +241,7 @@ struct BallValues {
 
 struct SeasonData {
   int season = 1;
+  int pro = 0;               // 1 to 4 in a pro map's file: its pieces read the pro ball (the pro twins)
   float mapSpacing = 60.0f;  // map i lies at z = i x mapSpacing
   KickValues kick;
   BallValues ball;
@@ -257,6 +271,9 @@ Result<SeasonData> loadSeason(const std::filesystem::path& file);
 // assets/levels/ beside the binary (an installed game), else in the source tree.
 std::filesystem::path levelsDir();
 std::filesystem::path seasonFile(int season);
+// The pro maps' files, assets/levels/pro1.json .. pro4.json (the season format with "pro": N).
+inline constexpr int kProMaps = 4;
+std::filesystem::path proMapFile(int pro);
 
 Result<RecordCourseData> parseRecordCourse(std::string_view json, const std::string& origin);
 Result<RecordCourseData> loadRecordCourse(const std::filesystem::path& file);

@@ -46,12 +46,12 @@ class gamemanager : public engine::Component {
 
   // Plain accessor pairs: the reader returns the stored value in its range (or the absent
   // value), the writer stores it at once.
-#define VANDREL_PLAIN_ACCESSORS(type, field, key, range) \
-  type field() const {                                   \
-    return prefs().get(keys::field);                     \
-  }                                                      \
-  void field(const type& value) {                        \
-    prefs().set(keys::field, value);                     \
+#define VANDREL_PLAIN_ACCESSORS(type, field, ...) \
+  type field() const {                            \
+    return prefs().get(keys::field);              \
+  }                                               \
+  void field(const type& value) {                 \
+    prefs().set(keys::field, value);              \
   }
 #define VANDREL_NO_ACCESSORS(type, field, ...)
   VANDREL_PLAYER_STATE(VANDREL_PLAIN_ACCESSORS, VANDREL_NO_ACCESSORS, VANDREL_NO_ACCESSORS,

@@ -86,7 +86,13 @@ gamemanager& InitialLoad::ensureGamemanager() {
   return gm;
 }
 
+// The start-up's writes (defaults, tags, the state brought up to date with the build) reach the
+// disk in one commit.
 void InitialLoad::onStart() {
+  prefs().transaction([this] { startUp(); });
+}
+
+void InitialLoad::startUp() {
   auto& services = world().services();
   Prefs prefs = this->prefs();
   const std::int32_t offset = integrityOffset();

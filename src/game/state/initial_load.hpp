@@ -52,6 +52,8 @@ class InitialLoad : public engine::Component {
   bool stoppedOnTagMismatch() const { return stoppedOnTagMismatch_; }
 
  private:
+  // The start-up sequence; onStart runs it inside one store transaction.
+  void startUp();
   gamemanager& ensureGamemanager();
   Prefs prefs() const;
   bool googlePlay() const;

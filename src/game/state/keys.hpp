@@ -22,10 +22,10 @@
 
 namespace vandrel::game::keys {
 
-#define VANDREL_PLAIN_KEY(type, field, key, range) \
-  inline constexpr Key<VANDREL_KEY_VALUE_##type> field{key, ranges::range};
-#define VANDREL_TAGGED_KEY(type, field, key, range) \
-  inline constexpr TaggedKey<VANDREL_KEY_VALUE_##type> field{key, ranges::range};
+#define VANDREL_PLAIN_KEY(type, field, key, range, durability) \
+  inline constexpr Key<VANDREL_KEY_VALUE_##type> field{key, ranges::range, Durability::durability};
+#define VANDREL_TAGGED_KEY(type, field, key, range, durability) \
+  inline constexpr TaggedKey<VANDREL_KEY_VALUE_##type> field{key, ranges::range, Durability::durability};
 #define VANDREL_NOT_A_KEY(type, field)
 VANDREL_PLAYER_STATE(VANDREL_PLAIN_KEY, VANDREL_PLAIN_KEY, VANDREL_TAGGED_KEY, VANDREL_NOT_A_KEY)
 VANDREL_STORED_KEYS(VANDREL_PLAIN_KEY, VANDREL_TAGGED_KEY)
@@ -75,7 +75,7 @@ constexpr std::optional<Key<std::int32_t>> avatar(std::string_view id) {
 // Calls visit(key) for every stored key the game knows, families included.
 template <typename Visit>
 void forEachKey(Visit&& visit) {
-#define VANDREL_VISIT_KEY(type, field, key, range) visit(field);
+#define VANDREL_VISIT_KEY(type, field, ...) visit(field);
   VANDREL_PLAYER_STATE(VANDREL_VISIT_KEY, VANDREL_VISIT_KEY, VANDREL_VISIT_KEY, VANDREL_NOT_A_KEY)
   VANDREL_STORED_KEYS(VANDREL_VISIT_KEY, VANDREL_VISIT_KEY)
 #undef VANDREL_VISIT_KEY

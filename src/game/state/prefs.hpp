@@ -2,7 +2,8 @@
 // Typed reads and writes of the stored keys (keys.hpp). A read brings a stored number into its
 // key's range, so a damaged, foreign or edited value enters the game only as the nearest value in
 // range; a write stores the value as given. Keys of the tag rule have no plain write: their values
-// are written with their tags by writeBalls / writeBestLevel (integrity.hpp).
+// are written with their tags by writeBalls / writeBestLevel (integrity.hpp). A write is on disk
+// when it returns, or later for the keys whose class allows it (player_keys.hpp).
 
 #include <cstdint>
 #include <functional>
@@ -38,9 +39,14 @@ class Prefs {
     return store_->getText(key.name);
   }
 
-  void set(const Key<std::int32_t>& key, std::int32_t value) const { store_->setInt(key.name, value); }
-  void set(const Key<float>& key, float value) const { store_->setFloat(key.name, value); }
-  void set(const Key<std::string>& key, std::string_view value) const { store_->setText(key.name, value); }
+  // Each write is as durable as its key's class in the key table.
+  void set(const Key<std::int32_t>& key, std::int32_t value) const {
+    store_->write(key.name, value, key.durability);
+  }
+  void set(const Key<float>& key, float value) const { store_->write(key.name, value, key.durability); }
+  void set(const Key<std::string>& key, std::string_view value) const {
+    store_->write(key.name, std::string(value), key.durability);
+  }
   // A value of the tag rule is never written without its tag: use writeBalls / writeBestLevel.
   template <typename T, typename V>
   void set(const TaggedKey<T>& key, const V& value) const = delete;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs_store.hpp"
+
 namespace vandrel::game {
 
 // The range of a stored number. A stored value outside it is brought to the nearest end when the
@@ -33,10 +35,14 @@ struct Range<std::string> {};
 // writes a value and its integrity tag in one transaction.
 enum class Writer { Anyone, TagRule };
 
+// How soon a write of the key must be on disk: its class in the key table (player_keys.hpp).
+using platform::Durability;
+
 template <typename T, Writer W = Writer::Anyone>
 struct Key {
   std::string_view name;
   Range<T> range{};
+  Durability durability = Durability::Now;
 };
 
 // "Balls", "BestLevel" and their tags: readable everywhere, written only by the tag rule.

@@ -15,12 +15,22 @@ struct Transfer {
   HttpRequest request;
   HttpCompletion done;
   std::string body;
+  bool oversized = false;
   char error[CURL_ERROR_SIZE] = {};
 };
 
+// Stops the transfer (curl then fails it) once the answer would pass its cap: a declared length
+// over the cap is refused by curl before the body (CURLOPT_MAXFILESIZE_LARGE), an undeclared one
+// here while it arrives, so no answer grows the game's memory past the cap.
 size_t collect(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
-  return size * count;
+  auto& t = *static_cast<Transfer*>(user);
+  std::size_t n = size * count;
+  if (t.body.size() + n > t.request.maxAnswerBytes) {
+    t.oversized = true;
+    return 0;
+  }
+  t.body.append(data, n);
+  return n;
 }
 
 void ensureGlobalInit() {
@@ -81,6 +91,7 @@ void CurlHttpClient::send(HttpRequest request, HttpCompletion done) {
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, 30L);
   if (parts_->freshConnections) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxAnswerBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
@@ -127,6 +138,10 @@ void CurlHttpClient::pump() {
       curl_easy_getinfo(it->easy, CURLINFO_RESPONSE_CODE, &response.status);
       response.body = std::move(it->body);
       parts_->freshConnections = false;
+    } else if (it->oversized || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
+      response.transport =
+          "the answer is larger than " + std::to_string(it->request.maxAnswerBytes) + " bytes";
+      parts_->freshConnections = true;
     } else {
       response.transport = it->error[0] ? it->error : curl_easy_strerror(msg->data.result);
       parts_->freshConnections = true;

@@ -50,6 +50,7 @@ void GameServerLink::send(std::string_view method, std::string path,
   r->http.body = std::move(body);
   r->http.connectTimeout = options_.connectTimeout;
   r->http.totalTimeout = options_.totalTimeout;
+  r->http.maxAnswerBytes = options_.maxAnswerBytes;
   r->path = std::move(path);
   r->done = std::move(done);
   if (options_.simulatedLatency) r->dueAt = (now_ ? now_() : 0.0) + *options_.simulatedLatency;

@@ -30,7 +30,8 @@ struct ServerLinkOptions {
   std::chrono::milliseconds totalTimeout{30'000};
   // Seconds of the frame clock from a request to its completion; none: as soon as it answers.
   std::optional<double> simulatedLatency;
-  bool logBodies = false;  // request and answer bodies in the log (tokens redacted)
+  bool logBodies = false;                    // request and answer bodies in the log (tokens redacted)
+  std::size_t maxAnswerBytes = 1024 * 1024;  // see HttpRequest
 };
 
 class GameServerLink {

@@ -19,6 +19,10 @@ struct HttpRequest {
   std::string caFile;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
+  // An answer body longer than this fails in transport (its failure branch), whatever its
+  // Content-Length says: the largest real answer (a progress document in its envelope) is well
+  // under it.
+  std::size_t maxAnswerBytes = 1024 * 1024;
 };
 
 struct HttpResponse {

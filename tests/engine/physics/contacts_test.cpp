@@ -145,7 +145,8 @@ TEST_F(RollingBall, ATriggerTurnedSolidStopsTheBall) {
   EXPECT_FALSE(glass.get<Collider>()->isTrigger());
   EXPECT_EQ(ballLog.count("trigger-enter:Glass"), 1);
   EXPECT_EQ(ballLog.count("trigger-exit:Glass"), 1);  // the trigger pair ended when it turned solid
-  EXPECT_EQ(ballLog.count("collision-enter:Glass"), 1);
+  // It bounces back, and its spin rolls it against the glass once more, at a crawl.
+  EXPECT_EQ(ballLog.count("collision-enter:Glass"), 2);
   EXPECT_LT(ball.transform().position().x, 5.0f);
 }
 

@@ -60,6 +60,22 @@ TEST_F(Raster, EveryDigitLeavesInk) {
   }
 }
 
+// The Persian zero is a dot in the font: it is drawn larger, so that "۰" and "۱۰" read as numbers,
+// and still inside its own slot of the line.
+TEST_F(Raster, AZeroInksAboutAsMuchAsTheOtherDigits) {
+  auto inkOf = [&](const std::string& text) {
+    const gfx::Image image = renderText(shape(text, {.pixelSize = 48}), atlas(), {255, 255, 255, 255});
+    return countInk(image, 0, 0, image.width(), image.height());
+  };
+  const Ink zero = inkOf("۰"), one = inkOf("۱");
+  EXPECT_GT(zero.inside * 3, one.inside) << "a zero no smaller than a third of a one's ink";
+  EXPECT_EQ(zero.outside, 0);
+  const TextLayout& ten = shape("۱۰", {.pixelSize = 48});
+  ASSERT_EQ(ten.glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(ten.glyphs[0].inkScale + ten.glyphs[1].inkScale, 1.0f + kZeroInkScale) << "the zero alone";
+  EXPECT_GT(inkOf("۱۰").inside, one.inside + zero.inside / 2);
+}
+
 TEST_F(Raster, GlyphsAreRasterisedOncePerFontGlyphAndSize) {
   const TextLayout& layout = shape(kNoInternetMessage);
   renderText(layout, atlas(), {0, 0, 0, 255});

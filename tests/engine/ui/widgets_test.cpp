@@ -217,6 +217,19 @@ TEST_F(ScrollListTest, DraggingScrollsWithinTheContentAndDoesNotClick) {
   EXPECT_FLOAT_EQ(list->scrollOffset().y, 0.0f);
 }
 
+TEST_F(ScrollListTest, TheMoreCueShowsWhileRowsLieBelowTheView) {
+  engine::Object& cue = box(*list->object().parent(), "more_cue", {360, 460}, {200, 40});
+  list->moreCue = &cue;
+  list->setRowCount(10);
+  EXPECT_TRUE(cue.activeSelf()) << "ten rows, four in view";
+  drag({360, 500}, {360, 1200});  // to the end: the last row is in view
+  EXPECT_FALSE(cue.activeSelf());
+  drag({360, 800}, {360, 500});  // back up a little
+  EXPECT_TRUE(cue.activeSelf());
+  list->setRowCount(4);  // the rows fit exactly
+  EXPECT_FALSE(cue.activeSelf());
+}
+
 struct DirectionCase {
   const char* text;
   engine::ui::TextDirection direction;

@@ -91,8 +91,11 @@ TEST_F(NetHandlerTest, AFreshInstallRegistersThenUploadsAndFetchesItsAccount) {
   EXPECT_TRUE(serverRequests()[0].body.empty());
   http.hold(false);
   frames(2);
-  EXPECT_EQ(sent(), (std::vector<std::string>{"POST auth/register", "POST user/synchronize", "GET user",
-                                              "GET user/friendship", "GET user"}));
+  // The competitions' state follows the registration, as a start with a token asks it.
+  EXPECT_EQ(sent(), (std::vector<std::string>{
+                        "POST auth/register", "POST user/synchronize", "GET user", "GET user/friendship",
+                        "GET user", "GET leaderboard/status", "GET leaderboard/scope/status",
+                        "GET user/phone/register/status", "GET leaderboard/scope/text"}));
   EXPECT_EQ(prefs.getText("Token"), "tok-1");
   EXPECT_EQ(prefs.getText("gust_faild"), "false");
   EXPECT_EQ(prefs.getText("invate_code"), "ABC234");
@@ -249,7 +252,8 @@ TEST(NetRequests, EveryOperationHasItsPathBodyAndOfflineRule) {
   EXPECT_EQ(nlohmann::json::parse(r::Register("id").body),
             (nlohmann::json{{"provider", "google"}, {"token", "id"}}));
   EXPECT_EQ(r::gust().offline, Offline::SetFlag);
-  EXPECT_EQ(r::gust().failureFlag, "gust_faild");
+  ASSERT_TRUE(r::gust().failureFlag);
+  EXPECT_EQ(r::gust().failureFlag->name, "gust_faild");
   EXPECT_EQ(r::user_best_level().offline, Offline::Nothing);
   EXPECT_EQ(r::CupStatus().offline, Offline::NoTest);
   EXPECT_EQ(r::AddFriend("c").offline, Offline::ShowMessage);

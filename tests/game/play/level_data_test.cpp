@@ -100,6 +100,20 @@ TEST(LevelData, ADamagedFileIsRefusedNamingTheFault) {
        },
        "s.json.maps[5].opponents[0].zone: sizes must be positive"},
       {"season 0", [](auto& j) { j["season"] = 0; }, "s.json.season: a season number from 1 to 100"},
+      {"pro map 5", [](auto& j) { j["pro"] = 5; }, "s.json.pro: a pro map number from 1 to 4"},
+      {"spider defender",
+       [](auto& j) {
+         j["maps"][6]["opponents"] = {{{"kind", "defender"}, {"position", {0, 0, 9}}, {"spider", true}}};
+       },
+       "s.json.maps[6].opponents[0].spider: only a chaser can be a spider"},
+      {"loop turned inside out",
+       [](auto& j) {
+         j["maps"][7]["loops"] = {{{"block", {{"center", {5, 0.6, 20}}, {"size", {1, 1, 1}}}},
+                                   {"around", {7, 0.6, 20}},
+                                   {"min", 4},
+                                   {"max", 2}}};
+       },
+       "s.json.maps[7].loops[0]: min must be below max"},
   };
   for (const Case& c : cases) {
     auto doc = good;

@@ -80,12 +80,37 @@ TEST(KeyTable, StoredNamesAndTypesStayAsStoredDataHasThem) {
       {"Challeng0", KeyType::Text},
       {"Golden Boot-01", KeyType::Int},
       {"ProMap04lvl", KeyType::Int},
+      {"gust_faild", KeyType::Text},
+      {"Register_process_not_complate", KeyType::Text},
+      {"Order", KeyType::Int},
+      {"bannerDontshow", KeyType::Int},
+      {"finalBannerLink", KeyType::Text},
+      {"LastChanceWheel", KeyType::Text},
+      {"TourPrizeConsume_pending", KeyType::Text},
+      {"CupPrizeConsume_pending", KeyType::Text},
+      {"OpenLeaderboard", KeyType::Int},
+      {"PhoneNumber", KeyType::Text},
   };
   for (const Case& c : cases) {
     auto type = game::storedKeyType(c.name);
     ASSERT_TRUE(type) << c.name;
     EXPECT_EQ(*type, c.type) << c.name;
   }
+}
+
+// Progress is on disk before the game shows it: a key the player earns, spends or claims by is
+// never deferred. Only the play time and its like wait.
+TEST(KeyTable, ProgressIsNeverDeferred) {
+  std::set<std::string> deferred;
+  keys::forEachKey([&](const auto& key) {
+    if (key.durability == game::Durability::Later) deferred.emplace(key.name);
+  });
+  EXPECT_TRUE(deferred.count("Timer"));
+  for (const char* progress :
+       {"Balls", "encod1", "BestLevel", "encod2", "BallChest", "BestLevelBall", "GoldenShoes",
+        "SpecialBallNum", "InstaClaim", "TlegramClaim", "TourPrizeConsume_pending", "gift_counter",
+        "ShowAdsCount", "Token", "TakeGameData_faild", "Golden Boot-01"})
+    EXPECT_FALSE(deferred.count(progress)) << progress;
 }
 
 TEST(KeyTable, TheQualityChoicesCoverTheEngineLevels) {

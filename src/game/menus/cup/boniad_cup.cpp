@@ -11,15 +11,13 @@
 #include "game/menus/main_menu_handler.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
-#include "game/net/competition_keys.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::game {
-
-namespace ck = competition_keys;
 
 namespace {
 
@@ -87,11 +85,11 @@ void BoniadCup::onEnable() {
   if (!LeaderBoardLoaded && n) n->CupLeaderboard();
   Prefs prefs(world());
   if (!inCupScene()) {
-    ActivePanel(prefs.has(ck::PhoneNumber) ? Enter : Register);
-    prefs.erase(ck::OpenLeaderboard);
+    ActivePanel(prefs.has(keys::PhoneNumber) ? Enter : Register);
+    prefs.erase(keys::OpenLeaderboard);
   } else {
     if (n) n->CupLeaderboard();
-    ActivePanel(prefs.has(ck::OpenLeaderboard) ? LeaderBoards : EnterCup);
+    ActivePanel(prefs.has(keys::OpenLeaderboard) ? LeaderBoards : EnterCup);
   }
   write(CupDateText, n ? n->CupDateTimeText : std::string());
 }
@@ -123,6 +121,7 @@ void BoniadCup::startResendTimer() {
 // under the menu only to count would let play move behind it.
 void BoniadCup::OpenEnterCode() {
   const std::string number = typed(InputFieldPhonenumber);
+  setShown(WrongNumber, characters(number) != 11);
   if (characters(number) == 11) {
     if (number != phonenumber) sendNumber(number);
     ActivePanel(EnterCode);
@@ -149,7 +148,7 @@ void BoniadCup::SendCode() {
 void BoniadCup::verificationConfirmed() {
   if (ConnectionPanel* c = connection.get()) c->hideLoading();
   ActivePanel(Enter);
-  Prefs(world()).set(ck::PhoneNumber, phonenumber);
+  Prefs(world()).set(keys::PhoneNumber, phonenumber);
 }
 
 void BoniadCup::verificationError() {
@@ -203,7 +202,7 @@ void BoniadCup::StartBtn() {
   }
   const auto offset = static_cast<std::int32_t>(world().services().settings->integer("integrity.offset"));
   prefs.transaction([&] {
-    prefs.set(ck::OpenLeaderboard, 1);
+    prefs.set(keys::OpenLeaderboard, 1);
     addBalls(store, -kEntryBalls, offset);
   });
   setShown(EnterCup, false);

@@ -38,6 +38,8 @@ class BoniadCup : public Panel, public net::CupView {
   ObjectRef Register, PhoneNumber, EnterCode, Enter, ImageRules;
   engine::Handle<engine::ui::TextInput> InputFieldPhonenumber, InputFieldverification;
   ObjectRef WrongCode;
+  // Under the phone entry: why a number was not sent (it is not 11 digits).
+  ObjectRef WrongNumber;
   engine::Handle<engine::ui::Button> ButtonResendcode;
   ObjectRef LeaderBoards, EnterCup;
   ObjectRef ImageEnter, ImageNotactive;

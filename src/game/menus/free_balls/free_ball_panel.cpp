@@ -17,9 +17,6 @@ namespace vandrel::game {
 
 namespace {
 
-// The wheel's last spin (the chance wheel writes it).
-constexpr std::string_view kLastChanceWheel = "LastChanceWheel";
-
 void setShown(const engine::Handle<engine::Object>& o, bool on) {
   if (engine::Object* obj = o.get()) obj->setActive(on);
 }
@@ -101,7 +98,7 @@ void FreeBallPanel::CurrentTimeStampToCurretDateTime(std::int64_t unixTimeStamp)
 
 void FreeBallPanel::CurrentTimeStampToCurretDateTimeChanceWheel(std::int64_t unixTimeStamp) {
   const bool agrees = takeServerTime(unixTimeStamp);
-  std::string last = Prefs(world()).store().getText(kLastChanceWheel);
+  std::string last = Prefs(world()).get(keys::LastChanceWheel);
   if (last.empty()) return;
   LastSpin = engine::parseDateTime(last);
   NextSpin = LastSpin ? std::optional(*LastSpin + engine::TimeSpan{kWheelHours * 3600.0}) : std::nullopt;
@@ -141,25 +138,30 @@ void FreeBallPanel::ChanceWheelBtn() {
   setShown(chanceWheelPanel, true);
 }
 
-void FreeBallPanel::VoiceModeBtn() {
-  // The voice mode's own entry reads AllowToOpenVoiceScene; until it is in the game the offer
-  // only shows whether it is open.
+void FreeBallPanel::CloseChanceWheel() {
+  setShown(chanceWheelPanel, false);
 }
 
-void FreeBallPanel::socialReward(std::string_view claimKey, std::string_view urlSetting,
+void FreeBallPanel::VoiceModeBtn() {
+  // An open offer leads into the voice mode's scene, which says so itself while the mode is not
+  // in the game yet.
+  if (AllowToOpenVoiceScene) world().loadScene("VoiceMode");
+}
+
+void FreeBallPanel::socialReward(const Key<std::int32_t>& claimKey, std::string_view urlSetting,
                                  const ObjectRef& claimed, const ObjectRef& notClaimed) {
   platform::Services& services = world().services();
   services.device->openUri(services.settings->text(urlSetting));
   setShown(claimed, true);
   setShown(notClaimed, false);
-  platform::PrefsStore& store = Prefs(world()).store();
-  if (store.getInt(claimKey) != 0) return;
+  Prefs prefs(world());
+  if (prefs.get(claimKey) != 0) return;
   // The claim and the balls are stored together, the claim first: a second tap finds it taken,
   // and a stop between the two cannot pay twice or lose the reward.
   const int offset = static_cast<int>(services.settings->integer("integrity.offset"));
-  store.transaction([&] {
-    store.setInt(claimKey, 1);
-    addBalls(store, kSocialBalls, offset);
+  prefs.transaction([&] {
+    prefs.set(claimKey, 1);
+    addBalls(prefs.store(), kSocialBalls, offset);
   });
   if (net::NetHandler* n = net::serverClient(world())) n->setGameData();
   engine::Handle<FreeBallPanel> self(this);
@@ -182,11 +184,11 @@ void FreeBallPanel::socialReward(std::string_view claimKey, std::string_view url
 }
 
 void FreeBallPanel::OpenInstagram() {
-  socialReward("InstaClaim", "social.page_url", ClaimedInstagram, NotClaimedInstagram);
+  socialReward(keys::InstaClaim, "social.page_url", ClaimedInstagram, NotClaimedInstagram);
 }
 
 void FreeBallPanel::OpenTelegram() {
-  socialReward("TlegramClaim", "social.channel_url", ClaimedTlegram, NotClaimedTlegram);
+  socialReward(keys::TlegramClaim, "social.channel_url", ClaimedTlegram, NotClaimedTlegram);
 }
 
 void FreeBallPanel::GmailGift(const std::string& Code, const std::string& climed) {

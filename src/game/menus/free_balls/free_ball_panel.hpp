@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/menus/menu_pages.hpp"
+#include "game/state/stored_key.hpp"
 
 namespace vandrel::game {
 
@@ -58,6 +59,8 @@ class FreeBallPanel : public Panel {
   void GmailGift(const std::string& Code, const std::string& climed);
 
   void ChanceWheelBtn();
+  // The wheel card's own close button: back to the offers, as Back does.
+  void CloseChanceWheel();
   void VoiceModeBtn();
   void OpenInstagram();
   void OpenTelegram();
@@ -77,7 +80,7 @@ class FreeBallPanel : public Panel {
   engine::LocalDateTime nowLocal() const;
   bool takeServerTime(std::int64_t unixTimeStamp);
   // One social reward: the claim is written before anything pays, so taps cannot pay twice.
-  void socialReward(std::string_view claimKey, std::string_view urlSetting, const ObjectRef& claimed,
+  void socialReward(const Key<std::int32_t>& claimKey, std::string_view urlSetting, const ObjectRef& claimed,
                     const ObjectRef& notClaimed);
   void showClaims();
 };

@@ -1,5 +1,6 @@
 #include "game/menus/home/home_page.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/numbers.hpp"
@@ -39,13 +40,19 @@ void HomePage::SetChest() {
 
 void HomePage::followStore() {
   hideChestWhenEmpty();
+  if (engine::ui::TextLabel* count = BallCount.get()) {
+    // Counted as the HUD counts: the ball on the spot is not among them.
+    std::string balls =
+        engine::persianDigits(std::to_string(std::max(Prefs(world()).get(keys::Balls) - 1, 0)));
+    if (count->text != balls) count->text = balls;
+  }
   bool tournamentOpen = Prefs(world()).get(keys::tournomentIsopen) == "true";
   setShown(TournomentActive, tournamentOpen);
   setShown(TournomentDeactive, !tournamentOpen);
 }
 
 void HomePage::showChestAndMedals() {
-  setShown(chestBtn, true);
+  setShown(chestBtn, chestPanelExists);
   setShown(MedalMainPanel, true);
 }
 

@@ -24,8 +24,13 @@ class HomePage : public engine::Component {
   engine::Handle<engine::ui::Image> Avatar, DefultAvatar;
   ObjectRef TournomentActive, TournomentDeactive, CupBtn, BallShopBtn;
   ObjectRef chestBtn;
+  // Whether the scene has a chest panel for the chest button to open; without one the button
+  // stays away rather than do nothing.
+  bool chestPanelExists = false;
   LabelRef ChestBallNumber;
   ObjectRef MedalMainPanel;
+  // The player's balls on the home page, where the HUD's counter lies under the player card.
+  LabelRef BallCount;
   engine::Handle<engine::ui::TextInput> giftcode;
   engine::Handle<ConnectionPanel> connection;
 

@@ -13,6 +13,11 @@ namespace vandrel::game {
 namespace {
 constexpr double kRewardPopupSeconds = 1.0;
 constexpr double kNoticeSeconds = 3.0;
+// The counter's way down after a lost ball, in real seconds (the out-of-balls panel stops the game).
+constexpr double kCountStepSeconds = 0.15;
+constexpr double kLostMarkSeconds = 1.2;
+constexpr glm::vec4 kCounterColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kLostColour{1.0f, 0.42f, 0.36f, 1.0f};
 
 void setShown(const engine::Handle<engine::Object>& o, bool on) {
   if (engine::Object* obj = o.get()) obj->setActive(on);
@@ -28,12 +33,44 @@ Prefs Hud::prefs() const {
 
 void Hud::BallsCounterSet() {
   // The ball on the spot is not counted; the read is never below 0, so neither is the counter.
-  setText(BallsCounter, engine::persianDigits(std::to_string(std::max(prefs().get(keys::Balls) - 1, 0))));
+  int count = std::max(prefs().get(keys::Balls) - 1, 0);
+  if (shownBalls_ > count && BallsLostMark)
+    countDownTo(count);
+  else
+    showBalls(count);
   if (GoldenShoesNumberText) {
     std::string shoes = engine::persianDigits(std::to_string(prefs().get(keys::GoldenShoes)));
     setText(GoldenShoesNumberText, shoes);
     setText(GoldenShoesNumberTextNoBall, shoes);
   }
+}
+
+void Hud::showBalls(int count) {
+  cancelInvoke(countDown_);
+  shownBalls_ = count;
+  setText(BallsCounter, engine::persianDigits(std::to_string(count)));
+  if (engine::ui::TextLabel* l = BallsCounter.get()) l->colour = kCounterColour;
+  if (engine::ui::TextLabel* mark = BallsLostMark.get()) mark->object().setActive(false);
+}
+
+void Hud::countDownTo(int target) {
+  cancelInvoke(countDown_);
+  if (engine::ui::TextLabel* mark = BallsLostMark.get()) {
+    mark->text = engine::persianDigits("-" + std::to_string(shownBalls_ - target));
+    mark->object().setActive(true);
+  }
+  if (engine::ui::TextLabel* l = BallsCounter.get()) l->colour = kLostColour;
+  stepDown(target);
+}
+
+// The counter reads every number on its way down, then holds a moment in red.
+void Hud::stepDown(int target) {
+  --shownBalls_;
+  setText(BallsCounter, engine::persianDigits(std::to_string(shownBalls_)));
+  if (shownBalls_ > target)
+    countDown_ = invokeRealtime(kCountStepSeconds, [this, target] { stepDown(target); });
+  else
+    countDown_ = invokeRealtime(kLostMarkSeconds, [this, target] { showBalls(target); });
 }
 
 void Hud::setMenuButton(bool shown) {
@@ -105,8 +142,10 @@ void Hud::PlayNewBall() {
       std::end(kBallUnlockLevels))
     return;
   setShown(NewBallAnim, true);
-  prefs().set(keys::NewItem, 1);
-  prefs().set(keys::BallNewItem, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::NewItem, 1);
+    prefs().set(keys::BallNewItem, 1);
+  });
   setShown(BallMenuBtnNewItem, true);
   setShown(MenuBtnNewItem, true);
   invoke(kNoticeSeconds, [this] { PlayNewBallOff(); });
@@ -120,8 +159,10 @@ void Hud::PlayMedalClaimAnim() {
   setShown(MenuBtnNewItem, true);
   setShown(MedalMenuBtnNewItem, true);
   setShown(NewMedalClaimAnim, true);
-  prefs().set(keys::NewItem, 1);
-  prefs().set(keys::MedalNewItem, 1);
+  prefs().transaction([this] {
+    prefs().set(keys::NewItem, 1);
+    prefs().set(keys::MedalNewItem, 1);
+  });
   invoke(kNoticeSeconds, [this] { PlayMedalClaimAnimOff(); });
 }
 

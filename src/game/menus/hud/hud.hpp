@@ -23,6 +23,8 @@ class Hud : public engine::Component {
   ObjectRef MenuBtnNewItem, BallMenuBtnNewItem, MedalMenuBtnNewItem;
   ObjectRef OneBallRewardUi, VideoBallRewardUi, NewBallAnim, NewMedalClaimAnim, EachBall;
   LabelRef VideoBallRewardText;
+  // Beside the counter: how many balls were just lost, while the counter steps down to its value.
+  LabelRef BallsLostMark;
 
   void BallsCounterSet();
   void setMenuButton(bool shown);
@@ -50,6 +52,12 @@ class Hud : public engine::Component {
 
  private:
   Prefs prefs() const;
+  void showBalls(int count);
+  // Steps the counter from what it shows down to `target`, one ball at a time, in red.
+  void countDownTo(int target);
+  void stepDown(int target);
+  int shownBalls_ = -1;  // what the counter shows; -1 before the first read
+  engine::TimerId countDown_{};
   // Hides `mark` and clears its key when the key says something new waits.
   void takeMark(const ObjectRef& mark, const Key<std::int32_t>& key);
 };

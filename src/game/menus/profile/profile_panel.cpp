@@ -1,6 +1,7 @@
 #include "game/menus/profile/profile_panel.hpp"
 
 #include "base/numbers.hpp"
+#include "base/utf8.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/menus/connection/panel_manager.hpp"
@@ -12,6 +13,7 @@
 #include "game/net/server_client.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
+#include "protocol/display_name.hpp"
 
 namespace vandrel::game {
 
@@ -23,15 +25,17 @@ bool shown(const engine::Handle<engine::Object>& o) {
   engine::Object* obj = o.get();
   return obj && obj->activeSelf();
 }
+// The characters the server stores in a name (Persian and Latin letters and digits), so that a
+// name typed here is never refused for its letters.
 bool nameCharacter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+  return protocol::displayNameCharacter(c);
 }
 }  // namespace
 
 std::string profile::nameFilter(std::string_view typed) {
   std::string out;
-  for (char c : typed)
-    if (nameCharacter(static_cast<unsigned char>(c))) out += c;
+  for (char32_t c : engine::decodeUtf8Lenient(typed).codepoints)
+    if (nameCharacter(c)) engine::appendUtf8(out, c);
   return out;
 }
 
@@ -160,7 +164,8 @@ void profile::change_player_name() {
 
 void profile::showNameAnswer(bool changed) {
   set_player_info();
-  if (engine::ui::TextLabel* l = nameAnswer.get()) l->text = changed ? "نام تازه ثبت شد" : "نام ثبت نشد";
+  if (engine::ui::TextLabel* l = nameAnswer.get())
+    l->text = changed ? "نام تازه ثبت شد" : "نام ثبت نشد: ۱ تا ۱۶ حرف یا رقم بنویس";
 }
 
 void profile::add_friend() {

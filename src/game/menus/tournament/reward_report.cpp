@@ -4,15 +4,13 @@
 #include "base/settings.hpp"
 #include "game/menus/home/home_page.hpp"
 #include "game/menus/main_menu_handler.hpp"
-#include "game/net/competition_keys.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/integrity.hpp"
+#include "game/state/keys.hpp"
 #include "game/state/prefs.hpp"
 #include "platform/services.hpp"
 
 namespace vandrel::game {
-
-namespace ck = competition_keys;
 
 namespace {
 
@@ -80,7 +78,7 @@ void tournamentRewardReport::eyval() {
     if (!boniad) prefs.set(keys::TournamentGiftready, 0);  // only the tournament's own flag
     prefs.add(keys::SpecialBallNum, gift_taktik);
     addBalls(store, gift_ball, offset);
-    prefs.set(boniad ? ck::CupPrizeConsumePending : ck::TourPrizeConsumePending, "true");
+    prefs.set(boniad ? keys::CupPrizeConsumePending : keys::TourPrizeConsumePending, "true");
   });
   if (net::NetHandler* n = client(world())) {
     if (boniad)
@@ -103,11 +101,11 @@ void CompetitionCanvas::onStart() {
   net::NetHandler* n = client(world());
   if (!n) return;
   Prefs prefs(world());
-  if (prefs.get(ck::TourPrizeConsumePending) == "true")
+  if (prefs.get(keys::TourPrizeConsumePending) == "true")
     n->Setprizeconsume();
   else if (prefs.get(keys::tournomentIsopen) != "true" && prefs.get(keys::TournamentGiftready) == 1)
     n->TurnomentGiftStatus();
-  if (prefs.get(ck::CupPrizeConsumePending) == "true")
+  if (prefs.get(keys::CupPrizeConsumePending) == "true")
     n->Cupprizeconsume();
   else
     n->CupPrize();

@@ -80,7 +80,12 @@ void UITournamentPanel::onUpdate() {
   setShown(CurrentTimerPanel, tournomentisopen);
   setShown(tournomentOpen, tournomentisopen);
   setShown(tournomentstartTimer, !tournomentisopen);
-  auto texts = countdownTexts((tournomentisopen ? endtime : StartNextTournoment) - nowLocal());
+  const engine::TimeSpan left = (tournomentisopen ? endtime : StartNextTournoment) - nowLocal();
+  const bool over = !(left.seconds >= 1.0);
+  setShown(tournomentisopen ? OpenCaption : StartCaption, !over);
+  setShown(tournomentisopen ? OpenOver : StartOver, over);
+  setShown(StartRecordBtn, tournomentisopen);
+  auto texts = countdownTexts(left);
   const Text* open[] = {&day, &hour, &min, &sec};
   const Text* closed[] = {&Sday, &Shour, &Smin, &Ssec};
   for (std::size_t i = 0; i < 4; ++i)

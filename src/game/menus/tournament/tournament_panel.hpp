@@ -50,6 +50,11 @@ class UITournamentPanel : public Panel, public net::TournamentView {
   ObjectRef MyDefultAvatar, MyActiveAvatar;
   Text day, hour, min, sec;
   Text Sday, Shour, Smin, Ssec;
+  // Each countdown's caption, and the text that takes its place once the countdown has run out
+  // (its four cells then read zero).
+  ObjectRef OpenCaption, StartCaption, OpenOver, StartOver;
+  // "ورود به مسابقه": shown only while there is a tournament to enter.
+  ObjectRef StartRecordBtn;
   std::string sceneName;
   engine::Handle<MenuPages> stack;             // main canvas: the menu's layers
   engine::Handle<ConnectionPanel> connection;  // the canvas's loading and no-internet panels

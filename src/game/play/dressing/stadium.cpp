@@ -1,6 +1,8 @@
 #include "game/play/dressing/stadium.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
@@ -118,8 +120,9 @@ void StarsInMapHandler::onUpdate() {
 }
 
 std::string TimerForTest::format(float seconds) {
-  int minutes = int(std::floor(seconds / 60.0f));
-  return std::to_string(minutes) + ":" + engine::formatF0(double(seconds) - 60.0 * minutes);
+  long whole = std::max(0L, static_cast<long>(std::floor(seconds)));
+  long rest = whole % 60;
+  return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 void TimerForTest::onStart() {

@@ -86,7 +86,8 @@ class TimerForTest : public engine::Component {
   engine::Handle<engine::ui::TextLabel> timerText;
   float timer = 0.0f;
 
-  // Whole minutes, ":", then the rest in seconds rounded to no decimals (59.6 s read "0:60").
+  // Whole minutes, ":", then the whole seconds in two digits (59.6 s read "0:59", 61 s "1:01"): a
+  // rounded "0:60" or an unpadded "1:1" read as a wrong clock.
   static std::string format(float seconds);
 
   void onStart() override;

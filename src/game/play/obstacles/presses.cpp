@@ -1,6 +1,10 @@
 #include "game/play/obstacles/presses.hpp"
 
+#include <cmath>
+#include <optional>
+
 #include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/play/obstacles/obstacle_manager.hpp"
 #include "game/play/play_objects.hpp"
 
@@ -8,6 +12,49 @@ namespace vandrel::game::play {
 
 engine::Object* PressTrigger::wall(std::size_t i) const {
   return i < object().childCount() ? object().child(i) : nullptr;
+}
+
+float PressTrigger::halfWidth(std::size_t i) const {
+  engine::Object* w = wall(i);
+  engine::Collider* c = w ? w->get<engine::Collider>() : nullptr;
+  if (!c || c->isTrigger()) return 0.0f;
+  return c->settings().size.x * std::abs(w->transform().localScale().x) / 2.0f;
+}
+
+std::optional<float> PressTrigger::meeting(float step0, float step1) const {
+  engine::Object* w0 = wall(0);
+  engine::Object* w1 = wall(1);
+  if (!w0 || !w1) return std::nullopt;
+  // Which side of the other each wall started on, and how far apart their faces are now.
+  float side = wallStart_[0].x >= wallStart_[1].x ? 1.0f : -1.0f;
+  float gap = (w0->transform().localPosition().x - w1->transform().localPosition().x) * side - halfWidth(0) -
+              halfWidth(1);
+  float closing = (step1 - step0) * side;
+  if (!(closing > 0.0f) || gap - closing > 0.0f) return std::nullopt;
+  return gap / closing;  // below 0 when they already overlap: back to touching
+}
+
+bool PressTrigger::stepWalls(float step0, float step1) {
+  std::optional<float> met = meeting(step0, step1);
+  float share = met.value_or(1.0f);
+  for (std::size_t i = 0; i < 2; ++i)
+    if (engine::Object* w = wall(i)) w->transform().translate({(i == 0 ? step0 : step1) * share, 0, 0});
+  return met.has_value();
+}
+
+// The walls' movers close the press; where the walls meet they stop, and stay shut until the
+// attempt ends (they used to slide on through each other). The check looks at the next step, so
+// no step carries them past, whether the movers run before or after it.
+void PressTrigger::onFixedUpdate() {
+  engine::Object* w0 = wall(0);
+  engine::Object* w1 = wall(1);
+  auto* m0 = w0 ? w0->get<ObstacleManager>() : nullptr;
+  auto* m1 = w1 ? w1->get<ObstacleManager>() : nullptr;
+  if (!m0 || !m1 || !m0->ActiveMove || !m1->ActiveMove) return;
+  float step0 = m0->MoveSpeed * 0.1f, step1 = m1->MoveSpeed * 0.1f;
+  if (!meeting(step0, step1)) return;  // the movers take this step
+  stepWalls(step0, step1);
+  m0->ActiveMove = m1->ActiveMove = false;  // shut: left where they touch
 }
 
 void PressTrigger::setWallsMoving(bool moving) {
@@ -62,8 +109,7 @@ void PressTrigger::onUpdate() {
   }
   if (close) {
     move = false;
-    if (engine::Object* w = wall(0)) w->transform().translate({-forwardSpeed * dt, 0, 0});
-    if (engine::Object* w = wall(1)) w->transform().translate({forwardSpeed * dt, 0, 0});
+    stepWalls(-forwardSpeed * dt, forwardSpeed * dt);
     if (!gateClosing) {
       gateClosing = true;
       invoke(1.0, [this] { close = false; });

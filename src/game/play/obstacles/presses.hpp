@@ -2,6 +2,8 @@
 // Presses and moving triggers of the pro maps: two walls that close on the ball (or a press that
 // travels sideways), the gates that close or speed them, and triggers that travel up the field.
 
+#include <optional>
+
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
@@ -24,12 +26,18 @@ class PressTrigger : public engine::Component {
 
   void onStart() override;
   void onUpdate() override;
+  void onFixedUpdate() override;
   void onTriggerEnter(engine::Object& other) override;
 
  private:
   BallLink ballLink_;
   void setWallsMoving(bool moving);
   engine::Object* wall(std::size_t i) const;
+  float halfWidth(std::size_t i) const;
+  // The share of these steps (along x) after which the walls' faces meet, when they do.
+  std::optional<float> meeting(float step0, float step1) const;
+  // Moves the walls by these steps, or only as far as where they meet; returns whether they met.
+  bool stepWalls(float step0, float step1);
 
   glm::vec3 wallStart_[2]{};
   float startForwardSpeed_ = 0.0f;

@@ -28,6 +28,13 @@ void AiHandler::createAgent() {
   generated = 1;
 }
 
+bool AiHandler::freshAndUntouched() const {
+  const engine::Object* agent = CurrentAiAgent.get();
+  if (!freshThisWait_ || !agent || !agent->activeSelf() || agent->destroyQueued()) return false;
+  const engine::Transform& t = agent->transform();
+  return t.position() == transform().position() && t.rotation() == kFacingBack && !stay;
+}
+
 void AiHandler::setAgentAnimator(bool enabled) {
   engine::Object* agent = CurrentAiAgent.get();
   if (agent && agent->childCount() > 0) play::setAnimatorEnabled(agent->child(0), enabled);
@@ -36,11 +43,18 @@ void AiHandler::setAgentAnimator(bool enabled) {
 void AiHandler::onUpdate() {
   BallController* controller = ballLink_.controller(world());
   if (!controller) return;
-  // Every attempt starts with a fresh defender at the spawner.
+  // Every attempt starts with a fresh defender at the spawner. The one made earlier in the same
+  // wait is kept while it still stands there untouched: copying it again every frame gives the
+  // same defender, and in a map of several chasers that churn cost more than the rest of a frame.
   if (controller->generateAgent) {
-    createAgent();
+    if (!freshAndUntouched()) {
+      createAgent();
+      freshThisWait_ = true;
+    }
     // A fresh defender stands still, as the first one does, until the ball comes near.
     if (!spider && !stay) setAgentAnimator(false);
+  } else {
+    freshThisWait_ = false;
   }
   if (controller->goalCaptionShowing()) {
     if (!spider) setAgentAnimator(false);

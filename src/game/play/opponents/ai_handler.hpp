@@ -31,7 +31,9 @@ class AiHandler : public engine::Component {
  private:
   BallLink ballLink_;
   void createAgent();
+  bool freshAndUntouched() const;
   void setAgentAnimator(bool enabled);
+  bool freshThisWait_ = false;  // the defender was made during the current generateAgent wait
 };
 
 }  // namespace vandrel::game::play

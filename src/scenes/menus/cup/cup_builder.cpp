@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
@@ -10,6 +11,7 @@
 #include "game/menus/menu_pages.hpp"
 #include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -50,10 +52,15 @@ ui::TextInput& entry(Object& parent, BoniadCup& cup, const std::string& name, co
   input.keyboard = ui::KeyboardHint::Phone;
   auto& shown =
       ui_kit::label(field, name + "Text", hint, 38.0f, {0.5f, 0.5f}, {400.0f, 80.0f}, {0.0f, 0.0f}, kHint);
-  // The input draws what is typed; the hint shows only while it is empty.
+  // The input draws what is typed; the hint shows only while it is empty. Latin digits show as
+  // Persian ones (every send reads them back as ASCII).
   Object* hintObject = &shown.object();
-  input.onValueChanged.add(cup,
-                           [hintObject](const std::string& text) { hintObject->setActive(text.empty()); });
+  ui::TextInput* self = &input;
+  input.onValueChanged.add(cup, [hintObject, self](const std::string& text) {
+    hintObject->setActive(text.empty());
+    std::string persian = engine::persianDigits(text);
+    if (persian != text) self->setText(persian);
+  });
   return input;
 }
 
@@ -82,6 +89,11 @@ void buildRegistration(Object& box, BoniadCup& cup) {
                               {0.0f, -560.0f}),
                cup, &BoniadCup::OpenEnterCode);
   cup.PhoneNumber = &phone;
+  auto& wrongNumber = note(phone, "WrongNumber", "شماره‌ی موبایل باید ۱۱ رقم باشد",
+                           -680.0f, colours::kWarning, 30.0f);
+  wrongNumber.object().get<ui::RectTransform>()->sizeDelta.y = 50.0f;
+  wrongNumber.object().setActive(false);
+  cup.WrongNumber = &wrongNumber.object();
 
   Object& code = page(box, "EnterCode");
   note(code, "EnterCodeText", "کد تأییدی که با پیامک برایت فرستادیم را وارد کن", -220.0f);
@@ -149,6 +161,7 @@ void buildBoard(Object& box, BoniadCup& cup) {
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   scroll.content = &content;
+  addScrollCue(view, scroll);
   cup.BestList = &scroll;
   cup.distance = 64.0f;
   cup.ElementPrefab = leaderboardRow(580.0f, cup.distance);

@@ -131,7 +131,8 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   gift.get<ui::Image>()->cornerRadius = theme::radius::kCell;
   ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f},
                 {0.0f, -6.0f}, colours::kNote);
-  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 34.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
+  // Small enough that an 11-letter code such as "LINK-EFVJEM" stays on one line in its box.
+  p.GiftCode = &ui_kit::label(gift, "GiftCode", "", 26.0f, {0.5f, 0.0f}, {190.0f, 50.0f}, {0.0f, 8.0f},
                               colours::kGold);
   gift.setActive(false);
   p.LoginGift = &gift;
@@ -146,6 +147,9 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
+  ui_kit::bind(ui_kit::button(*p.chanceWheelPanel.get()->child(0), "ChanceWheelCloseBtn", "بستن",
+                              layout::bottom({300.0f, 80.0f}, 0.0f, 30.0f), theme::palette::kQuiet, theme::palette::kText),
+               p, &game::FreeBallPanel::CloseChanceWheel);
   menu.panel<game::MenuPages>()->addPage(p);
   menu.panel<game::MenuOpeners>()->FreeBallPanel = &layer;
 

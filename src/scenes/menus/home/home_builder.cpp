@@ -108,14 +108,19 @@ void buildChestAndGiftCode(Object& home, MainMenuHandler& menu, game::HomePage& 
       ui_kit::circle(chest.object(), "ChestBallBadge", {0.0f, 1.0f}, 44.0f, {-12.0f, 14.0f}, colours::kRed);
   page.ChestBallNumber = &ui_kit::label(badge, "ChestBallNumber", "۰", 28.0f, {0.5f, 0.5f}, {44.0f, 44.0f});
   page.chestBtn = &chest.object();
+  chest.object().setActive(page.chestPanelExists);  // shown once a chest panel comes to open
   Object& codeBox =
       ui_kit::roundedBox(home, "GiftCodeBox", layout::Cell{{1.0f, 0.0f}, {280.0f, 84.0f}, {-30.0f, 60.0f}},
                          palette::kField, theme::radius::kButton);
   auto& code = codeBox.add<ui::TextInput>();
   code.characterLimit = 16;
   page.giftcode = &code;
-  ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f}, {0.0f, 0.0f},
-                palette::kHint);
+  auto& hint = ui_kit::label(codeBox, "GiftCodeHint", "کد هدیه", 30.0f, {0.5f, 0.5f}, {260.0f, 76.0f},
+                             {0.0f, 0.0f}, palette::kHint);
+  // The input draws what is typed; the hint shows only while it is empty.
+  Object* hintObject = &hint.object();
+  code.onValueChanged.add(code,
+                          [hintObject](const std::string& text) { hintObject->setActive(text.empty()); });
   ui_kit::bind(ui_kit::button(home, "GiftCodeBtn", "ثبت کد", {1.0f, 0.0f}, {150.0f, 84.0f}, {-320.0f, 60.0f}),
                menu, &MainMenuHandler::gift_req);
 }
@@ -130,6 +135,16 @@ void buildHomePage(Object& menuPanel, MainMenuHandler& menu) {
   game::registerPanel(menu.object(), "home", page);
 
   buildPlayerCard(home, menu, page);
+  // The ball count under the player card, which covers the HUD's counter while the menu is up;
+  // on the right, clear of the social button left of the title.
+  Object& balls = ui_kit::roundedBox(home, "HomeBallsBox",
+                                     layout::Cell{{1.0f, 1.0f}, {190.0f, 76.0f}, {-30.0f, -172.0f}},
+                                     palette::kCard, theme::radius::kPill);
+  balls.get<ui::Image>()->raycastTarget = false;
+  Object& icon = ui_kit::circle(balls, "HomeBallIcon", {1.0f, 0.5f}, 52.0f, {-12.0f, 0.0f}, palette::kBall);
+  ui_kit::circle(icon, "HomeBallIconPatch", {0.5f, 0.5f}, 20.0f, {0.0f, 0.0f}, palette::kBallPatch);
+  page.BallCount =
+      &ui_kit::label(balls, "HomeBallCount", "۰", 44.0f, {0.0f, 0.5f}, {115.0f, 76.0f}, {10.0f, 0.0f});
   ui_kit::label(home, "GameTitle", "وندرل", theme::type::kHero, {0.5f, 0.5f}, {700.0f, 120.0f},
                 {0.0f, 390.0f}, colours::kGold);
 

@@ -45,6 +45,10 @@ void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
   ui_kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, palette::kBallPatch);
   hud.BallsCounter =
       &ui_kit::label(balls, "BallsCounter", "۰", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
+  // Under the counter, below the HUD bar's edge, where a lost ball's "-1" reads against the pitch.
+  hud.BallsLostMark = &ui_kit::label(balls, "BallsLostMark", "", 52.0f, {0.3f, 0.0f}, {140.0f, 70.0f},
+                                     {0.0f, -80.0f}, colours::kWarning);
+  hud.BallsLostMark.get()->object().setActive(false);
 
   auto& shoe = ui_kit::bind(
       ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {kHudEdge, 140.0f}), menu,

@@ -15,6 +15,8 @@
 #include "game/menus/profile/profile_tabs.hpp"
 #include "game/menus/profile/social_panels.hpp"
 #include "game/menus/profile/user_profile_view.hpp"
+#include "protocol/display_name.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -51,7 +53,10 @@ ui::TextInput& inputBox(Object& parent, const std::string& name, const std::stri
   auto& input = field.add<ui::TextInput>();
   auto& hintLabel = ui_kit::label(field, name + "Hint", hint, 30.0f, {0.5f, 0.5f},
                                   size - glm::vec2(20.0f, 8.0f), {0.0f, 0.0f}, kHint);
-  (void)hintLabel;
+  // The input draws what is typed; the hint shows only while it is empty.
+  Object* hintObject = &hintLabel.object();
+  input.onValueChanged.add(input,
+                           [hintObject](const std::string& text) { hintObject->setActive(text.empty()); });
   return input;
 }
 
@@ -117,6 +122,7 @@ void buildFriendsPage(Object& page, game::profile& p) {
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   list.content = &content;
+  addScrollCue(view, list);
   p.friends_list = &list;
   p.friend_object = friendRowTemplate();
   ui_kit::bind(ui_kit::button(page, "FriendsByLevelBtn", "رده‌بندی دوستان", {0.5f, 0.0f},
@@ -130,9 +136,9 @@ void buildFriendsPage(Object& page, game::profile& p) {
 void buildDialogs(Object& card, game::profile& p) {
   Object& rename = dialog(card, "change_name_panel", "نام تازه", {580.0f, 420.0f});
   Object& renameBox = *rename.child(0);
-  p.insert_name =
-      &inputBox(renameBox, "insert_name", "حروف و رقم انگلیسی", {0.5f, 0.5f}, {480.0f, 84.0f}, {0.0f, 30.0f});
-  p.insert_name.get()->characterLimit = 20;
+  p.insert_name = &inputBox(renameBox, "insert_name", "حروف فارسی یا انگلیسی و رقم", {0.5f, 0.5f},
+                            {480.0f, 84.0f}, {0.0f, 30.0f});
+  p.insert_name.get()->characterLimit = protocol::kMaxDisplayNameLength;  // what the server keeps
   ui_kit::bind(ui_kit::button(renameBox, "chane_name", "ثبت", {0.5f, 0.0f}, {200.0f, 88.0f}, {110.0f, 50.0f}),
                p, &game::profile::change_player_name);
   ui_kit::bind(ui_kit::button(renameBox, "close_insert_panel", "بستن", {0.5f, 0.0f}, {200.0f, 88.0f},

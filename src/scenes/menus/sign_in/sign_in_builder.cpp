@@ -31,7 +31,7 @@ void buildDialog(Object& root, game::SigninDialogView& view) {
   Object& box = *modal.child(0);
   kit::label(box, "SigninDialogTitle", "ورود به حساب", 44.0f, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -60.0f},
              colours::kGold);
-  kit::label(box, "SigninDialogNote", "نشانی ایمیل خود را بنویسید", 32.0f, {0.5f, 1.0f}, {560.0f, 60.0f},
+  kit::label(box, "SigninDialogNote", "نشانی ایمیلت را بنویس", 32.0f, {0.5f, 1.0f}, {560.0f, 60.0f},
              {0.0f, -140.0f}, colours::kNote);
   Object& entry =
       kit::box(box, "SigninAddress", {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f}, theme::palette::kField);

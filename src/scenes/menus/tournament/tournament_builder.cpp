@@ -12,6 +12,7 @@
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tournament/tournament_panel.hpp"
+#include "scenes/menus/scroll_cue.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -91,10 +92,11 @@ ui::ScrollList& list(Object& parent, const std::string& name, glm::vec2 size, gl
   content.pivot = {0.5f, 1.0f};
   content.sizeDelta = {0.0f, 0.0f};
   scroll.content = &content;
+  addScrollCue(view, scroll);
   return scroll;
 }
 
-ui::TextLabel* countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out) {
+void countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLabel** out) {
   // Left to right on the screen: seconds, minutes, hours, days (read right to left).
   const char* units[] = {"روز", "ساعت", "دقیقه", "ثانیه"};
   for (int i = 0; i < 4; ++i) {
@@ -107,14 +109,26 @@ ui::TextLabel* countdownRow(Object& parent, const std::string& prefix, float y, 
     ui_kit::label(cell, prefix + units[i], units[i], 20.0f, {0.5f, 0.0f}, {96.0f, 30.0f}, {0.0f, 18.0f},
                   colours::kNote);
   }
-  return out[0];
+}
+
+// A countdown's caption above its cells, and the text that takes the caption's place once the
+// countdown has run out (the cells then read zero).
+void countdownCaption(Object& parent, const std::string& name, const std::string& caption, glm::vec4 colour,
+                      const std::string& overText, engine::Handle<Object>& shown,
+                      engine::Handle<Object>& over) {
+  shown = &ui_kit::label(parent, name, caption, 28.0f, {0.5f, 1.0f}, {600.0f, 40.0f}, {0.0f, -150.0f}, colour)
+               .object();
+  auto& overLabel = ui_kit::label(parent, name + "Over", overText, 30.0f, {0.5f, 1.0f}, {600.0f, 40.0f},
+                                  {0.0f, -150.0f}, colours::kGold);
+  overLabel.object().setActive(false);
+  over = &overLabel.object();
 }
 
 void buildTimers(Object& box, UITournamentPanel& panel) {
   Object& open = box.addChild("tournomentOpen");
   open.add<ui::RectTransform>().stretch();
-  ui_kit::label(open, "OpenCaption", "تا پایان مسابقه", 28.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -150.0f},
-                colours::kNote);
+  countdownCaption(open, "OpenCaption", "تا پایان مسابقه", colours::kNote, "تمام شد", panel.OpenCaption,
+                   panel.OpenOver);
   Object& current = open.addChild("CurrentTimerPanel");
   current.add<ui::RectTransform>().stretch();
   ui::TextLabel* o[4];
@@ -128,9 +142,11 @@ void buildTimers(Object& box, UITournamentPanel& panel) {
 
   Object& closed = box.addChild("tournomentstartTimer");
   closed.add<ui::RectTransform>().stretch();
-  ui_kit::label(closed, "ClosedCaption",
-                "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", 28.0f, {0.5f, 1.0f},
-                {600.0f, 40.0f}, {0.0f, -150.0f}, colours::kWarning);
+  // No next tournament planned, or its start passed before the status says so.
+  countdownCaption(closed, "ClosedCaption",
+                   "مسابقه تمام شد؛ تا شروع مسابقه‌ی بعد", colours::kWarning,
+                   "مسابقه تمام شد؛ مسابقه‌ی بعد به‌زودی",
+                   panel.StartCaption, panel.StartOver);
   ui::TextLabel* c[4];
   countdownRow(closed, "Start", -195.0f, c);
   panel.Sday = c[0];
@@ -225,8 +241,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
 
   Object& champion =
       ui_kit::box(box, "ChampionPanel", {0.5f, 0.5f}, {600.0f, 940.0f}, {0.0f, 0.0f}, colours::kCard);
-  ui_kit::label(champion, "ChampionTitle", "قهرمان مسابقه!", 52.0f, {0.5f, 1.0f}, {560.0f, 80.0f},
-                {0.0f, -100.0f}, colours::kGold);
+  // Each place has its own title: only the first is the champion.
+  const char* titles[] = {"قهرمان مسابقه!", "نایب‌قهرمان مسابقه!", "سوم مسابقه!"};
   const char* places[] = {"مقام اول", "مقام دوم", "مقام سوم"};
   const glm::vec4 medals[] = {
       {0.97f, 0.78f, 0.2f, 1.0f}, {0.78f, 0.80f, 0.85f, 1.0f}, {0.80f, 0.52f, 0.30f, 1.0f}};
@@ -236,6 +252,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   for (int i = 0; i < 3; ++i) {
     Object& badge = champion.addChild("Champion" + std::to_string(i + 1));
     badge.add<ui::RectTransform>().stretch();
+    ui_kit::label(badge, "ChampionTitle", titles[i], 52.0f, {0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -100.0f},
+                  colours::kGold);
     ui_kit::circle(badge, "Medal", {0.5f, 0.5f}, 220.0f, {0.0f, 120.0f}, medals[i]);
     ui_kit::label(badge, "Place", places[i], 44.0f, {0.5f, 0.5f}, {400.0f, 70.0f}, {0.0f, 120.0f},
                   colours::kDarkText);
@@ -348,9 +366,10 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   buildBoards(board, panel);
   board.setActive(false);
   panel.LeaderBoard = &board;
-  ui_kit::bind(
+  auto& enter = ui_kit::bind(
       ui_kit::button(box, "StartRecord", "ورود به مسابقه", {0.5f, 0.0f}, {300.0f, 92.0f}, {150.0f, 30.0f}),
       panel, &UITournamentPanel::StartRecord);
+  panel.StartRecordBtn = &enter.object();
   ui_kit::bind(ui_kit::button(box, "TournamentBack", "بازگشت", {0.5f, 0.0f}, {240.0f, 92.0f},
                               {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);

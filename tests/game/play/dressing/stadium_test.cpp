@@ -168,15 +168,17 @@ TEST_F(StadiumScene, TheCupShowsOnceTheCameraIsNearAndStarsComeBackEveryAttempt)
   EXPECT_TRUE(stars.child(0)->activeSelf());
 }
 
-TEST_F(StadiumScene, ThePlayTimeCounterShowsMinutesAndRoundedSecondsAndStoresItsValue) {
-  EXPECT_EQ(TimerForTest::format(125.4f), "2:5");
-  EXPECT_EQ(TimerForTest::format(59.6f), "0:60");
-  EXPECT_EQ(TimerForTest::format(0.0f), "0:0");
+TEST_F(StadiumScene, ThePlayTimeCounterShowsMinutesAndTwoDigitSecondsAndStoresItsValue) {
+  struct Case {
+    float seconds;
+    const char* shown;
+  } cases[] = {{125.4f, "2:05"}, {59.6f, "0:59"}, {61.0f, "1:01"}, {0.0f, "0:00"}, {600.0f, "10:00"}};
+  for (const Case& c : cases) EXPECT_EQ(TimerForTest::format(c.seconds), c.shown) << c.seconds;
   world.services().prefs->setFloat("Timer", 58.0f);
   engine::Object& canvas = world.create("Canvas");
   auto& text = canvas.add<engine::ui::TextLabel>();
   make("Clock", {}, [&](engine::Object& o) { o.add<TimerForTest>().timerText = &text; });
   seconds(2.1);
-  EXPECT_EQ(text.text, "۱:۰") << "shown in Persian digits";
+  EXPECT_EQ(text.text, "۱:۰۰") << "shown in Persian digits";
   EXPECT_NEAR(world.services().prefs->getFloat("Timer"), 60.0f, 0.05f);
 }

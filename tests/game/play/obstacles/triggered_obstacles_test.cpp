@@ -187,6 +187,64 @@ TEST_F(TriggeredScene, APressClosesOnTheBallAndOpensForTheNextAttempt) {
   EXPECT_FALSE(press.child(0)->get<ObstacleManager>()->ActiveMove);
 }
 
+TEST_F(TriggeredScene, PressWallsStopWhereTheyMeetAndReopenAfterTheAttempt) {
+  // As the maps build it: wall 0 on the +x side closing along -x, wall 1 on the -x side along +x.
+  // Both variants close: the movers, and a travelling press shut by its gate.
+  for (bool travelling : {false, true}) {
+    SCOPED_TRACE(travelling ? "travelling press" : "press");
+    engine::Object& press = make("Press", {0, 0, 20}, [&](engine::Object& p) {
+      p.add<engine::Collider>(engine::Collider::box({3, 4, 3}, true));
+      for (float x : {1.75f, -1.75f}) {
+        engine::Object& w = p.addChild("PressWall");
+        w.setTag("Defence");
+        w.transform().setLocalPosition({x, 0, 0});
+        w.add<engine::Collider>(engine::Collider::box({0.5f, 2, 2}));
+        w.add<ObstacleManager>().SelectAxis = ObstacleManager::EnumAxis::X;
+      }
+      auto& t = p.add<PressTrigger>();
+      t.speed = 3.0f;  // 0.3 m a step each: the last step would carry them well past
+      t.reposDelay = 0.3f;
+      t.isMoving = travelling;
+      t.forwardSpeed = 7.0f;
+    });
+    auto& trigger = *press.get<PressTrigger>();
+    frames(1);
+    moveBall({0, 0.5f, 20});
+    if (travelling) {
+      frames(1);
+      trigger.move = false;
+      trigger.close = true;  // its gate was reached
+    }
+    seconds(2);
+    float x0 = press.child(0)->transform().localPosition().x;
+    float x1 = press.child(1)->transform().localPosition().x;
+    EXPECT_NEAR(x0 - x1, 0.5f, 1e-4f);  // face to face, wall 0 still on its side
+    if (!travelling) {
+      EXPECT_NEAR(x0 + x1, 0.0f, 1e-4f);  // in the middle (a travelling one moved on)
+    }
+    moveBall({0, 0.5f, -50});
+    controller.RePosCalled = true;
+    frames(1);
+    controller.RePosCalled = false;
+    seconds(0.4);
+    EXPECT_FLOAT_EQ(press.child(0)->transform().localPosition().x, 1.75f);  // open again
+    EXPECT_FLOAT_EQ(press.child(1)->transform().localPosition().x, -1.75f);
+    // The next attempt closes it again.
+    moveBall({0, 0.5f, 20});
+    if (travelling) {
+      frames(1);
+      trigger.move = false;
+      trigger.close = true;
+    }
+    seconds(2);
+    EXPECT_NEAR(press.child(0)->transform().localPosition().x - press.child(1)->transform().localPosition().x,
+                0.5f, 1e-4f);
+    world.destroy(press);
+    moveBall({0, 0.5f, -50});
+    frames(1);
+  }
+}
+
 TEST_F(TriggeredScene, AMovingTriggerTravelsUntilStoppedAndReturnsForTheNextAttempt) {
   engine::Object& mover =
       make("Mover", {0, 0, 10}, [](engine::Object& m) { m.add<MovingTrigger>().speed = 4.0f; });
