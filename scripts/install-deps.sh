@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libsqlite3-dev libssl-dev libicu-dev libcurl4-openssl-dev
   nlohmann-json3-dev libstb-dev libglm-dev libfribidi-dev libharfbuzz-dev libfreetype-dev
   fonts-noto-core libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
-  libboost1.81-dev libjwt-dev libpq-dev postgresql-15
+  libboost1.81-dev libjwt-dev libpq-dev postgresql-15 libspdlog-dev libtomlplusplus-dev python3-prometheus-client
   help2man lintian curl
 )
 

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "server/competition/competition_settings.hpp"
+#include "server/limits.hpp"
+#include "server/ops/server_log.hpp"
 #include "server/progress/document_rules.hpp"
 #include "server/social_settings.hpp"
 #include "server/store/pg_settings.hpp"
@@ -22,6 +26,8 @@ struct ServerConfig {
   // A PostgreSQL URI that several server processes may share; empty: server.db in dataDir.
   std::string database;
   int ioThreads = 2;
+  // The routes run here, off the io threads; a worker waiting for the database holds only itself.
+  int workerThreads = 16;
   std::chrono::milliseconds idleTimeout{30'000};
   std::size_t maxBodyBytes = 256 * 1024;
   // What a refused request may still send before its connection closes (https_server.hpp).
@@ -52,6 +58,23 @@ struct ServerConfig {
   int uploadsPerMinutePerAccount = 30;
   DocumentLimits documents;
   HistoryPolicy history;
+  // Transport limits and time-outs beside the ones above; new limits join this struct.
+  ServerLimits limits;
+
+  // The operator's own certificate chain and key (PEM); empty: the data folder's local CA.
+  std::filesystem::path tlsCertificate;
+  std::filesystem::path tlsKey;
+  // Plain HTTP behind a TLS proxy: requests from these addresses (or CIDR ranges) give the
+  // client's address in X-Forwarded-For or Forwarded; everyone else's such headers are ignored.
+  bool behindProxy = false;
+  std::vector<std::string> trustedProxies;
+  // /healthz, /readyz and /metrics on a listener of their own (plain HTTP) when a port is set;
+  // otherwise on the main one.
+  std::string metricsHost = "127.0.0.1";
+  std::optional<std::uint16_t> metricsPort;
+  // The standalone server's own log (queued, text or JSON); without it the platform log.
+  std::optional<LogSettings> log;
+
   // The server's clock in Unix seconds; tests may move it.
   std::function<std::int64_t()> clock;
 

@@ -3,6 +3,7 @@
 // listener. The base URL clients use is https://HOST:PORT/api/v1/.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -19,10 +20,15 @@ class GameServer {
   GameServer& operator=(const GameServer&) = delete;
 
   std::uint16_t port() const;
+  // The health and metrics listener's port, when it has one of its own.
+  std::optional<std::uint16_t> metricsPort() const;
   std::string baseUrl() const;
   // The certificate clients trust (the data folder's CA).
   const std::filesystem::path& caCertificate() const;
   Repository& store();
+  // Reads the operator's certificate and key again (SIGHUP); new connections get them, open ones
+  // keep theirs. On failure the old pair stays and the text says why.
+  std::optional<std::string> reloadCertificate();
   void stop();
 
  private:

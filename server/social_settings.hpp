@@ -16,6 +16,9 @@ struct SocialSettings {
   std::string localIssuer = "vandrel-local-identity";
   std::vector<std::string> acceptedIssuers{"vandrel-local-identity"};
   std::filesystem::path idTokenKeySet;
+  // The local identity provider (/identity/token, /identity/keys): the embedded server's, for the
+  // game on the same device. The standalone server turns it on only when asked.
+  bool localIdentityProvider = true;
   // The local provider issues tokens to loopback callers only unless this is set.
   bool localIdentityForAnyAddress = false;
   int signInsPerHourPerAddress = 30;  // 0: no limit

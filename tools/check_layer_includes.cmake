@@ -40,6 +40,8 @@ set(game_uses_record state sounds toasts play)
 # The server client implements record mode's score link; it tells panels through its views.
 set(game_uses_net state sounds toasts play record)
 set(game_uses_ads state sounds toasts play)
+# The play modes beside the main one (voice mode): the ball components and their scene HUD.
+set(game_uses_modes state sounds toasts play ads)
 
 set(play_uses_common "")
 set(play_uses_default common)

@@ -61,8 +61,18 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 CONF
-"${as_owner[@]}" "$bindir/pg_ctl" -D "$data" -l "$run_dir/server.log" -w start >/dev/null ||
-  { cat "$run_dir/server.log" >&2; exit 1; }
+# The port is a guess on a shared machine: one taken by something else is tried again elsewhere.
+for attempt in 1 2 3 4 5; do
+  if "${as_owner[@]}" "$bindir/pg_ctl" -D "$data" -l "$run_dir/server.log" -w start >/dev/null; then
+    break
+  fi
+  if [ "$attempt" -eq 5 ] || ! grep -q "could not bind" "$run_dir/server.log"; then
+    cat "$run_dir/server.log" >&2
+    exit 1
+  fi
+  port=$((20000 + RANDOM % 20000))
+  sed -i "s/^port = .*/port = $port/" "$data/postgresql.conf"
+done
 
 export PGHOST="$run_dir" PGPORT="$port" PGUSER=postgres
 export VANDREL_TEST_DATABASE="postgresql://postgres@127.0.0.1:$port/postgres"

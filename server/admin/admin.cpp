@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/numbers.hpp"
+#include "server/admin/backup.hpp"
 #include "server/admin/competition_commands.hpp"
 #include "server/admin/seed_players.hpp"
 #include "server/admin/social_commands.hpp"
@@ -165,7 +166,10 @@ int revoke(Repository& store, const std::vector<std::string>& args, std::ostream
 
 void printUsage(std::ostream& out) {
   out << "usage: vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
-         "A player is named by id, username or invite code. Commands:\n";
+         "Options may come in any order. A player is named by id, username or invite code. Commands:\n"
+         "  seed-demo                          demo data: players to meet, a tournament and cup, news,\n"
+         "                                     a challenge period, gift code WELCOME (once; never on its "
+         "own)\n";
 }
 
 }  // namespace
@@ -223,32 +227,60 @@ int dispatchAdmin(Repository& store, const std::vector<std::string>& args, std::
 }
 
 int runAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2 || args[0] != "--data-dir") {
+  // --data-dir and --database may come anywhere before or after the command's own arguments.
+  std::string dataDir, database;
+  std::vector<std::string> command;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "--data-dir" || args[i] == "--database") && i + 1 < args.size()) {
+      (args[i] == "--data-dir" ? dataDir : database) = args[i + 1];
+      ++i;
+    } else {
+      command.push_back(args[i]);
+    }
+  }
+  if (dataDir.empty()) {
     printUsage(err);
     return kUsageError;
   }
-  // The server's PostgreSQL database, when it runs on one.
-  std::string database;
-  std::size_t first = 2;
-  if (args.size() >= 4 && args[2] == "--database") {
-    database = args[3];
-    first = 4;
-  }
-  std::filesystem::path file = std::filesystem::path(args[1]) / "server.db";
+  std::filesystem::path file = std::filesystem::path(dataDir) / "server.db";
   // A typo in the folder must not make a new empty database.
   if (database.empty() && !std::filesystem::exists(file)) {
-    err << "no server database in " << args[1] << " (start the server on it once)\n";
+    err << "no server database in " << dataDir << " (start the server on it once)\n";
     return 1;
   }
-  auto opened = openRepository(database, args[1], std::chrono::milliseconds(5'000));
+  if (!command.empty() && command[0] == "backup") {
+    if (command.size() != 2) {
+      err << "usage: backup FILE\n";
+      return kUsageError;
+    }
+    if (!database.empty()) {
+      err << "on PostgreSQL back up with pg_dump (docs/server.md, \"Backups\")\n";
+      return kUsageError;
+    }
+    return backupSqlite(file, command[1], out, err);
+  }
+  auto opened = openRepository(database, dataDir, std::chrono::milliseconds(5'000));
   if (auto* message = std::get_if<std::string>(&opened)) {
     err << "cannot open " << (database.empty() ? file.string() : "the database") << ": " << *message << "\n";
     return 1;
   }
   auto& store = *std::get<std::unique_ptr<Repository>>(opened);
-  return dispatchAdmin(
-      store, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(first), args.end()), out,
-      err);
+  if (!command.empty() && command[0] == "seed-demo") {
+    if (command.size() != 1) {
+      err << "seed-demo takes no arguments\n";
+      return kUsageError;
+    }
+    try {
+      for (auto seed : seeders()) seed(store, std::time(nullptr));
+    } catch (const StorageError& e) {
+      err << "storage: " << e.what() << "\n";
+      return 1;
+    }
+    out << "demo data in place: players to meet, a running tournament and cup, news, a challenge period, "
+           "the gift code WELCOME\n";
+    return 0;
+  }
+  return dispatchAdmin(store, command, out, err);
 }
 
 void seedDataFolder(Repository& store, const std::filesystem::path& dataDir, std::int64_t now,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -17,6 +18,7 @@ constexpr const char* kUsage =
     "                --gold BALLS,TRICKS --silver BALLS,TRICKS --bronze BALLS,TRICKS [--order N]\n"
     "  gift-create --code CODE --balls N --tricks N [--from TIME] [--until TIME] [--max N]\n"
     "  link-gift-set --balls N --tricks N\n"
+    "  news-list | news-hide ID | news-show ID | gift-list | gift-expire CODE\n"
     "  banner-set --game-key K [--layer 3] --on|--off --image URL --image3d URL|false --link URL\n"
     "TIME: Unix seconds, \"now\", or now+N / now-N with a unit s, m, h or d (now+7d).\n";
 
@@ -251,6 +253,56 @@ int setBanner(SocialRepository& social, const Options& o, std::ostream& out, std
 
 }  // namespace
 
+namespace {
+
+std::string shownTime(std::optional<std::int64_t> seconds) {
+  if (!seconds) return "-";
+  std::time_t t = static_cast<std::time_t>(*seconds);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::gmtime(&t));
+  return text;
+}
+
+int listingCommand(SocialRepository& social, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
+  const std::string& command = args[0];
+  bool listing = command == "news-list" || command == "gift-list";
+  if (args.size() != (listing ? 1u : 2u))
+    return usage(err, command + (listing ? " takes no arguments" : " needs one argument"));
+  if (command == "news-list") {
+    for (const auto& item : social.allNews(1000))
+      out << item.id << "\t" << shownTime(item.publishedAt) << "\t" << (item.hidden ? "hidden" : "shown")
+          << "\t" << item.title << "\n";
+    return 0;
+  }
+  if (command == "gift-list") {
+    for (const auto& g : social.giftCodes(1000))
+      out << g.code.code << "\t" << g.code.balls << " balls " << g.code.tricks << " tricks\tfrom "
+          << shownTime(g.code.validFrom) << " until " << shownTime(g.code.validUntil) << "\t" << g.redemptions
+          << " of " << (g.code.maxRedemptions ? std::to_string(*g.code.maxRedemptions) : "any") << "\n";
+    return 0;
+  }
+  if (command == "gift-expire") {
+    auto code = normalisedCode(args[1]);
+    if (!social.expireGiftCode(code, wallClock())) {
+      err << "no campaign gift code " << code << "\n";
+      return 1;
+    }
+    out << code << " expired\n";
+    return 0;
+  }
+  auto id = bounded(args[1], 1, std::numeric_limits<std::int64_t>::max());
+  if (!id) return usage(err, command + " needs a news id");
+  if (!social.setNewsHidden(*id, command == "news-hide")) {
+    err << "no news item " << args[1] << "\n";
+    return 1;
+  }
+  out << "news " << *id << (command == "news-hide" ? " hidden" : " shown") << "\n";
+  return 0;
+}
+
+}  // namespace
+
 int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err) {
   if (args.empty()) return -1;
@@ -260,12 +312,26 @@ int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std:
            "                --bronze B,T [--order N]\n"
            "  gift-create --code CODE --balls N --tricks N [--from TIME] [--until TIME] [--max N]\n"
            "  link-gift-set --balls N --tricks N\n"
+           "  news-list                          every news item (id, published, hidden, title), newest "
+           "first\n"
+           "  news-hide ID | news-show ID        takes an item off the game's list, or puts it back\n"
+           "  gift-list                          campaign gift codes: pays, valid, redeemed of the limit\n"
+           "  gift-expire CODE                   ends the code's validity now\n"
            "  banner-set --game-key K [--layer 3] --on|--off [--image URL] [--image3d URL|false] [--link "
            "URL]\n"
            "  (TIME: Unix seconds, now, or now+7d; units s, m, h, d)\n";
     return -1;
   }
   const std::string& command = args[0];
+  if (command == "news-list" || command == "news-hide" || command == "news-show" || command == "gift-list" ||
+      command == "gift-expire") {
+    try {
+      return listingCommand(store.social(), args, out, err);
+    } catch (const StorageError& e) {
+      err << command << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
   using Handler = int (*)(SocialRepository&, const Options&, std::ostream&, std::ostream&);
   static const std::map<std::string, Handler, std::less<>> kCommands{{"news-post", postNews},
                                                                      {"challenge-set", setChallenge},
@@ -287,7 +353,10 @@ int runSocialAdmin(Repository& store, const std::vector<std::string>& args, std:
 void seedSocial(Repository& store, std::int64_t now) {
   auto& social = store.social();
   if (social.isMarked("social seed")) return;
-  social.postNews(NewsItem{0, "خوش آمدید", "فصل تازه شروع شد. موفق باشید!", "", now});
+  // The one write that a second seeder would repeat: claimed first, so two processes seeding one
+  // PostgreSQL database at once post it once (the rest refuses duplicates by itself).
+  if (social.markOnce("welcome news", now))
+    social.postNews(NewsItem{0, "خوش آمدید", "فصل تازه شروع شد. موفق باشید!", "", now});
   ChallengePeriod period;
   period.startAt = now;
   period.finishAt = now + 7 * 86400;

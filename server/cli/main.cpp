@@ -1,115 +1,98 @@
-// vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N]
-// [--uploads-per-minute N] [--maintenance]
+// vandrel-server --listen HOST:PORT --data-dir DIR [OPTION...] (--help lists them)
 // Runs the game server until SIGINT or SIGTERM; requests being answered then are finished first.
-// vandrel-server admin --data-dir DIR COMMAND ...: the operator commands on a data folder.
+// SIGHUP reads the operator's certificate and key again.
+// vandrel-server admin [--data-dir DIR] [--database URI] COMMAND ...: the operator commands.
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/numbers.hpp"
+#include "base/log.hpp"
 #include "base/version.hpp"
 #include "server/admin/admin.hpp"
 #include "server/game_server.hpp"
+#include "server/ops/options.hpp"
+
+extern char** environ;
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: vandrel-server --listen HOST:PORT --data-dir DIR [--database postgresql://...] [--threads N] "
-    "[--uploads-per-minute N] [--maintenance]\n"
-    "       vandrel-server --version\n"
-    "       vandrel-server admin --data-dir DIR [--database postgresql://...] COMMAND [ARGUMENTS]\n"
-    "                                                                 (admin --data-dir DIR help)\n";
-
 int fail(const std::string& message) {
-  std::cerr << "vandrel-server: " << message << "\n" << kUsage;
+  std::cerr << "vandrel-server: " << message << "\n";
   return 2;
+}
+
+std::map<std::string, std::string> environment() {
+  std::map<std::string, std::string> out;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view text = *entry;
+    auto equals = text.find('=');
+    if (equals != std::string_view::npos) out.emplace(text.substr(0, equals), text.substr(equals + 1));
+  }
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vandrel;
-  if (argc > 1 && std::string_view(argv[1]) == "admin")
-    return server::runAdmin(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  server::ServerConfig config;
-  bool listenGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string(argv[++i]);
-    };
-    if (arg == "--listen") {
-      auto listen = value();
-      auto colon = listen ? listen->rfind(':') : std::string::npos;
-      if (colon == std::string::npos) return fail("--listen needs HOST:PORT");
-      auto port = engine::parseInteger(listen->substr(colon + 1));
-      if (!port || *port < 0 || *port > 65535) return fail("not a port: " + listen->substr(colon + 1));
-      std::string host = listen->substr(0, colon);
-      if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-      config.host = host;
-      config.port = static_cast<std::uint16_t>(*port);
-      listenGiven = true;
-    } else if (arg == "--data-dir") {
-      auto dir = value();
-      if (!dir) return fail("--data-dir needs a folder");
-      config.dataDir = *dir;
-    } else if (arg == "--database") {
-      auto uri = value();
-      if (!uri || !(uri->starts_with("postgresql://") || uri->starts_with("postgres://")))
-        return fail("--database needs a postgresql:// URI");
-      config.database = *uri;
-    } else if (arg == "--threads") {
-      auto threads = value();
-      auto n = threads ? engine::parseInteger(*threads) : std::nullopt;
-      if (!n || *n < 1 || *n > 64) return fail("--threads needs 1 to 64");
-      config.ioThreads = static_cast<int>(*n);
-    } else if (arg == "--uploads-per-minute") {
-      auto text = value();
-      auto n = text ? engine::parseInteger(*text) : std::nullopt;
-      if (!n || *n < 0 || *n > 1'000'000) return fail("--uploads-per-minute needs 0 (no limit) to 1000000");
-      config.uploadsPerMinutePerAccount = static_cast<int>(*n);
-    } else if (arg == "--maintenance") {
-      config.maintenance = true;
-    } else if (arg == "--bench-hello") {
-      config.benchHello = true;  // undocumented: the load benchmark's baseline route
-    } else if (arg == "--version") {
-      std::cout << platform::versionLine("vandrel-server") << "\n";
-      return 0;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      return fail("unknown argument " + std::string(arg));
-    }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "admin")
+    return server::runAdmin(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  auto read = server::readLaunchSettings(args, environment());
+  if (auto* message = std::get_if<std::string>(&read)) return fail(*message);
+  auto& settings = std::get<server::LaunchSettings>(read);
+  if (settings.help) {
+    std::cout << server::optionsHelp();
+    return 0;
   }
-  if (!listenGiven) return fail("--listen is required");
-  if (config.dataDir.empty()) return fail("--data-dir is required");
+  if (settings.version) {
+    std::cout << platform::versionLine("vandrel-server") << "\n";
+    return 0;
+  }
+  if (!settings.listenGiven) return fail("--listen is required (see --help)");
+  if (settings.server.dataDir.empty()) return fail("--data-dir is required (see --help)");
 
-  // Signals are taken by this thread alone: block them before the io threads start.
+  // Signals are taken by this thread alone: block them before any other thread starts.
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGHUP);  // the service's reload: nothing to read again yet, so it is noted
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A log collector that went away must not end the server with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
 
-  auto started = server::GameServer::start(config);
+  auto started = server::GameServer::start(settings.server);
   if (auto* message = std::get_if<std::string>(&started)) {
     std::cerr << "vandrel-server: " << *message << "\n";
     return 1;
   }
   auto& gameServer = *std::get<std::unique_ptr<server::GameServer>>(started);
-  std::cout << "listening on " << gameServer.baseUrl() << " (clients trust "
-            << gameServer.caCertificate().string() << ")" << std::endl;
-  int received = 0;
-  while (sigwait(&signals, &received) == 0 && received == SIGHUP)
-    std::cout << "SIGHUP: nothing to reload, the options are read at start only" << std::endl;
+  std::string trust = gameServer.caCertificate().empty()
+                          ? std::string()
+                          : " (clients trust " + gameServer.caCertificate().string() + ")";
+  std::string metrics = gameServer.metricsPort()
+                            ? "; health and metrics on port " + std::to_string(*gameServer.metricsPort())
+                            : std::string();
+  std::cout << "listening on " << gameServer.baseUrl() << trust << metrics << std::endl;
+  for (;;) {
+    int received = 0;
+    sigwait(&signals, &received);
+    if (received != SIGHUP) break;
+    if (settings.server.tlsCertificate.empty())
+      platform::logInfo("server", "SIGHUP: nothing to reload (no --tls-cert)");
+    else if (auto error = gameServer.reloadCertificate())
+      platform::logError("server", "SIGHUP: the certificate was not replaced: " + *error);
+    else
+      platform::logInfo("server", "SIGHUP: certificate and key read again");
+  }
   gameServer.stop();
   std::cout << "stopped" << std::endl;
   return 0;

@@ -68,7 +68,8 @@ Reply linkGift(const EndpointContext& context, const HttpRequest& request) {
 }  // namespace
 
 void addMiscEndpoints(Router& router, const EndpointContext& context) {
-  router.add("GET", "ext/timestamp", [&context](const RouteRequest&) { return timestamp(context); });
+  // The clock needs no storage: it answers on the io thread even while the database stalls.
+  router.addQuick("GET", "ext/timestamp", [&context](const RouteRequest&) { return timestamp(context); });
   router.add("GET", "news", [&context](const RouteRequest&) { return news(context); });
   router.add("GET", "challenges", [&context](const RouteRequest&) { return challenge(context); });
   router.add("GET", "gift/gmail/get",

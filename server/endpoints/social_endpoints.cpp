@@ -63,9 +63,15 @@ SideServices::SideServices(const EndpointContext& context, std::shared_ptr<Local
 
 SideServices::~SideServices() = default;
 
+bool SideServices::handles(std::string_view path) const {
+  if (path == "/meta/read") return true;
+  return identity_ && (path == "/identity/token" || path == "/identity/keys");
+}
+
 std::optional<HttpResponse> SideServices::dispatch(const HttpRequest& request) const {
   std::string_view target = request.target;
   std::string_view path = target.substr(0, target.find('?'));
+  if (!handles(path)) return std::nullopt;
   std::optional<HttpResponse> answer;
   if (path == "/identity/token")
     answer = request.method == "POST" ? issueIdToken(request) : refusal(405, "method not allowed");
@@ -78,9 +84,6 @@ std::optional<HttpResponse> SideServices::dispatch(const HttpRequest& request) c
             : refusal(405, "method not allowed");
   else if (path == "/meta/read")
     answer = request.method == "GET" ? bannerMetadata(request) : refusal(405, "method not allowed");
-  if (answer)
-    platform::logInfo("server", request.method + " " + std::string(path) + " " +
-                                    std::to_string(answer->status) + " " + request.peer);
   return answer;
 }
 
@@ -138,12 +141,21 @@ HttpResponse SideServices::bannerMetadata(const HttpRequest& request) const {
 std::variant<std::unique_ptr<SideServices>, std::string> addSocialEndpoints(Router& router,
                                                                             const EndpointContext& context) {
   const auto& settings = context.config.social;
-  auto identity =
-      LocalIdentityProvider::open(context.config.dataDir, settings.localIssuer, settings.webClientId);
-  if (auto* message = std::get_if<std::string>(&identity)) return *message;
-  std::shared_ptr<LocalIdentityProvider> provider =
-      std::move(std::get<std::unique_ptr<LocalIdentityProvider>>(identity));
-  if (auto message = addSignInEndpoints(router, context)) return *message;
+  std::shared_ptr<LocalIdentityProvider> provider;
+  if (settings.localIdentityProvider) {
+    auto identity =
+        LocalIdentityProvider::open(context.config.dataDir, settings.localIssuer, settings.webClientId);
+    if (auto* message = std::get_if<std::string>(&identity)) return *message;
+    provider = std::move(std::get<std::unique_ptr<LocalIdentityProvider>>(identity));
+  }
+  if (!provider && settings.idTokenKeySet.empty()) {
+    // No provider and no key set: no ID token can be checked, so none is taken.
+    router.add("POST", "auth/login", [](const RouteRequest&) {
+      return failure(401, "sign-in is not configured on this server (no identity provider)");
+    });
+  } else if (auto message = addSignInEndpoints(router, context)) {
+    return *message;
+  }
   addFriendEndpoints(router, context);
   addMiscEndpoints(router, context);
   addGiftEndpoints(router, context);

@@ -14,12 +14,16 @@ namespace vandrel::server {
 class LocalIdentityProvider;
 class RateLimit;
 
-// Paths outside the API prefix; they answer in maintenance too (they are other services).
+// Paths outside the API prefix; they answer in maintenance too (they are other services). Without
+// an identity provider (`identity` null) its paths are not there.
 class SideServices {
  public:
   SideServices(const EndpointContext& context, std::shared_ptr<LocalIdentityProvider> identity);
   ~SideServices();
-  // Nothing for a path that is not one of these.
+  // Whether the path is one of these; quick ones need no storage (the key set).
+  bool handles(std::string_view path) const;
+  bool quick(std::string_view path) const { return path == "/identity/keys"; }
+  // Nothing for a path that is not one of these. The caller logs the request.
   std::optional<HttpResponse> dispatch(const HttpRequest& request) const;
 
  private:

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <boost/asio.hpp>
 #include <boost/asio/experimental/as_tuple.hpp>
 #include <boost/asio/ssl.hpp>
@@ -28,7 +30,8 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 constexpr auto kTuple = asio::experimental::as_tuple(asio::use_awaitable);
-using Stream = beast::ssl_stream<beast::tcp_stream>;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+using PlainStream = beast::tcp_stream;
 
 const std::string* HttpRequest::header(std::string_view lowerCaseName) const {
   auto it = headers.find(lowerCaseName);
@@ -68,6 +71,54 @@ http::response<http::string_body> toBeast(const HttpResponse& in, unsigned versi
   return out;
 }
 
+std::string notAfterText(const X509* certificate) {
+  std::string out;
+  if (BIO* bio = BIO_new(BIO_s_mem())) {
+    if (ASN1_TIME_print(bio, X509_get0_notAfter(certificate)) == 1) {
+      char* data = nullptr;
+      long size = BIO_get_mem_data(bio, &data);
+      out.assign(data, static_cast<std::size_t>(size));
+    }
+    BIO_free(bio);
+  }
+  return out;
+}
+
+// The certificate chain and key of one TLS context, checked as an operator needs: the key must be
+// the certificate's, and the certificate valid now.
+std::variant<std::shared_ptr<ssl::context>, std::string> makeTlsContext(const HttpsServerOptions& o) {
+  auto tls = std::make_shared<ssl::context>(ssl::context::tls_server);
+  boost::system::error_code error;
+  tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                       ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
+                   error);
+  // TLS 1.2 with forward secrecy and AEAD ciphers only (TLS 1.3's suites are all AEAD); no
+  // buffers kept on idle connections.
+  SSL_CTX_set_cipher_list(tls->native_handle(),
+                          "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+                          "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-AES128-GCM-SHA256:"
+                          "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-RSA-CHACHA20-POLY1305");
+  SSL_CTX_set_mode(tls->native_handle(), SSL_MODE_RELEASE_BUFFERS);
+  tls->use_certificate_chain_file(o.certificateChainFile.string(), error);
+  if (error) return "cannot read the certificate " + o.certificateChainFile.string() + ": " + error.message();
+  std::string mismatch = "the private key " + o.privateKeyFile.string() +
+                         " does not belong to the certificate " + o.certificateChainFile.string();
+  tls->use_private_key_file(o.privateKeyFile.string(), ssl::context::pem, error);
+  // OpenSSL compares the pair as it loads the key.
+  if (error && error.message().find("mismatch") != std::string::npos) return mismatch;
+  if (error) return "cannot read the private key " + o.privateKeyFile.string() + ": " + error.message();
+  SSL_CTX* native = tls->native_handle();
+  if (SSL_CTX_check_private_key(native) != 1) return mismatch;
+  if (const X509* certificate = SSL_CTX_get0_certificate(native)) {
+    if (X509_cmp_current_time(X509_get0_notAfter(certificate)) < 0)
+      return "the certificate " + o.certificateChainFile.string() + " expired (" + notAfterText(certificate) +
+             ")";
+    if (X509_cmp_current_time(X509_get0_notBefore(certificate)) > 0)
+      return "the certificate " + o.certificateChainFile.string() + " is not valid yet";
+  }
+  return tls;
+}
+
 // Only a final, single `chunked` is a body Beast reads as sent. Any other transfer coding (one it
 // does not decode, a list, a look-alike) Beast takes as no body at all, and the body would then
 // be read as the next request: such a request is refused whole.
@@ -96,30 +147,42 @@ struct HttpsServer::Impl {
   HttpsServerOptions options;
   RequestHandler handler;
   AsyncRequestHandler asyncHandler;  // when set, in place of `handler`
-  ssl::context tls{ssl::context::tls_server};
+  // New connections take the current context; a reload swaps it, and the connections open keep
+  // the one they started with (their stream holds it).
+  mutable std::mutex tlsMutex;
+  std::shared_ptr<ssl::context> tls;
   // Every open connection, so that stop() can close the idle ones at once: a client would
   // otherwise send its next request into a connection nobody reads and wait for its time-out.
-  // `stream` and `idle` belong to the session's strand; the list itself to `sessionsMutex`.
-  // Declared before the io context, whose destruction ends the sessions still listed.
+  // `stream` and `idle` belong to the session's io thread; the list itself to `sessionsMutex`.
+  // Declared before the io contexts, whose destruction ends the sessions still listed.
   struct Session {
     beast::tcp_stream* stream = nullptr;  // null once the session ended
     std::atomic<bool> idle = true;        // in the handshake or waiting for a request
     std::string peerKey;
     bool evicted = false;  // told to close to make room (under sessionsMutex)
   };
-  std::mutex sessionsMutex;
+  mutable std::mutex sessionsMutex;
   std::list<std::shared_ptr<Session>> sessions;
 
   // Requests read whole whose answer is not yet written: stop() waits for them. Declared before
-  // the io context, whose destruction ends the sessions that count here.
+  // the io contexts, whose destruction ends the sessions that count here.
   std::atomic<int> answering{0};
-  // Answers promised by the asynchronous handler and not yet given: their completions post to the
+  // Answers promised by the asynchronous handler and not yet given: their completions post to an
   // io context, so stop() lets none of them outlive it.
   std::atomic<int> promised{0};
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
+  // One io context per io thread: a shared one makes every thread meet on its scheduler's lock.
+  // A connection lives on one of them from accept to close, so it needs no strand.
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  std::unique_ptr<tcp::acceptor> acceptor;
+  std::size_t nextContext = 0;  // the acceptor's own
   std::vector<std::thread> threads;
   std::atomic<bool> stopped{false};
+
+  std::shared_ptr<ssl::context> currentTls() const {
+    std::lock_guard lock(tlsMutex);
+    return tls;
+  }
 
   struct Registration {
     Impl& impl;
@@ -141,8 +204,8 @@ struct HttpsServer::Impl {
     Session& operator*() { return **entry; }
   };
 
-  // On each session's strand: an idle connection stops waiting and closes (TLS close_notify, then
-  // the socket); one being answered closes after its answer (it carries `Connection: close`).
+  // On each session's io thread: an idle connection stops waiting and closes (TLS close_notify,
+  // then the socket); one being answered closes after its answer (it carries `Connection: close`).
   void closeIdleSessions() {
     std::lock_guard lock(sessionsMutex);
     // A listed session is alive: it leaves the list under the same lock.
@@ -195,7 +258,7 @@ struct HttpsServer::Impl {
     tcpStream.socket().close(ignored);
   }
 
-  std::size_t openSessions() {
+  std::size_t openSessions() const {
     std::lock_guard lock(sessionsMutex);
     return sessions.size();
   }
@@ -213,23 +276,21 @@ struct HttpsServer::Impl {
     return HttpResponse{status, std::string(reason), "text/plain"};
   }
 
-  // Hands the request to the asynchronous handler; the session's coroutine resumes on its strand
-  // once the answer is given. The work guard keeps the io threads running meanwhile. Only
-  // pointers go into the co_await expression: GCC 12 destroys temporaries of such an expression
-  // twice, so none of them may own anything.
-  asio::awaitable<HttpResponse> answerLater(HttpRequest* request, const asio::any_io_executor* strand) {
+  // Hands the request to the asynchronous handler; the session's coroutine resumes on its io
+  // thread once the answer is given (the io contexts never run out of work while the server
+  // runs). Only pointers go into the co_await expression: GCC 12 destroys temporaries of such an
+  // expression twice, so none of them may own anything.
+  asio::awaitable<HttpResponse> answerLater(HttpRequest* request, const asio::any_io_executor* executor) {
     co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(HttpResponse)>(
-        [this, request, strand](auto resumeHandler) {
+        [this, request, executor](auto resumeHandler) {
           using Resume = decltype(resumeHandler);
           struct Waiting {
             std::optional<Resume> resume;
-            asio::executor_work_guard<asio::io_context::executor_type> work;
           };
-          auto waiting =
-              std::make_shared<Waiting>(Waiting{std::move(resumeHandler), asio::make_work_guard(io)});
+          auto waiting = std::make_shared<Waiting>(Waiting{std::move(resumeHandler)});
           ++promised;
-          asyncHandler(std::move(*request), [this, waiting, executor = *strand](MakeResponse make) {
-            asio::post(executor, [waiting, make = std::move(make)]() mutable {
+          asyncHandler(std::move(*request), [this, waiting, to = *executor](MakeResponse make) {
+            asio::post(to, [waiting, make = std::move(make)]() mutable {
               HttpResponse response;
               try {
                 response = make();
@@ -239,7 +300,6 @@ struct HttpsServer::Impl {
               // Taken out before it runs, as Asio does with every completion handler.
               Resume resume = std::move(*waiting->resume);
               waiting->resume.reset();
-              waiting->work.reset();
               std::move(resume)(std::move(response));
             });
             --promised;
@@ -248,16 +308,21 @@ struct HttpsServer::Impl {
         asio::use_awaitable);
   }
 
-  asio::awaitable<void> session(Stream stream, std::string peer, std::string peerKey) {
+  template <class Stream>
+  asio::awaitable<void> session(Stream stream, std::string peer, std::string peerKey,
+                                std::shared_ptr<ssl::context> keptTls) {
+    (void)keptTls;  // the context this connection's TLS state came from stays while it lives
+    constexpr bool kTls = !std::is_same_v<Stream, PlainStream>;
     auto& tcpStream = beast::get_lowest_layer(stream);
-    // The stream's executor is the session's strand.
-    asio::any_io_executor strand = tcpStream.get_executor();
+    asio::any_io_executor executor = tcpStream.get_executor();
     Registration registration(*this, tcpStream, peerKey);
     auto& self = *registration;
     if (stopped) co_return;
-    tcpStream.expires_after(options.handshakeTimeout);
-    auto [handshakeError] = co_await stream.async_handshake(ssl::stream_base::server, kTuple);
-    if (handshakeError) co_return;
+    if constexpr (kTls) {
+      tcpStream.expires_after(options.handshakeTimeout);
+      auto [handshakeError] = co_await stream.async_handshake(ssl::stream_base::server, kTuple);
+      if (handshakeError) co_return;
+    }
 
     beast::flat_buffer buffer;
     while (!stopped) {
@@ -297,7 +362,7 @@ struct HttpsServer::Impl {
       HttpResponse response;
       if (asyncHandler) {
         HttpRequest handed = toRequest(request, peer, peerKey);
-        response = co_await answerLater(&handed, &strand);
+        response = co_await answerLater(&handed, &executor);
       } else
         response = handler(toRequest(request, peer, peerKey));
       bool keepAlive = request.keep_alive() && !stopped;
@@ -317,19 +382,25 @@ struct HttpsServer::Impl {
       if (buffer.size() == 0) buffer.shrink_to_fit();
     }
     self.idle = false;
-    // While stopping, the peer's close_notify is not awaited long: ours has gone out first.
-    tcpStream.expires_after(stopped ? std::chrono::milliseconds(200) : std::chrono::milliseconds(2000));
-    co_await stream.async_shutdown(kTuple);
+    if constexpr (kTls) {
+      // While stopping, the peer's close_notify is not awaited long: ours has gone out first.
+      tcpStream.expires_after(stopped ? std::chrono::milliseconds(200) : std::chrono::milliseconds(2000));
+      co_await stream.async_shutdown(kTuple);
+    } else {
+      boost::system::error_code ignored;
+      tcpStream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
   }
 
   asio::awaitable<void> acceptLoop() {
     for (;;) {
-      auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(io), kTuple);
+      auto& target = *contexts[nextContext++ % contexts.size()];
+      auto [error, socket] = co_await acceptor->async_accept(target, kTuple);
       if (error) {
-        if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+        if (error == asio::error::operation_aborted || !acceptor->is_open()) co_return;
         // A connection that failed before it was ours, or no descriptor left: pause briefly
         // rather than spin on the error.
-        asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(50));
+        asio::steady_timer pause(acceptor->get_executor(), std::chrono::milliseconds(50));
         co_await pause.async_wait(kTuple);
         continue;
       }
@@ -343,8 +414,17 @@ struct HttpsServer::Impl {
         continue;
       }
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, session(Stream(std::move(socket), tls), std::move(peer), std::move(peerKey)),
-                     asio::detached);
+      if (options.plainHttp) {
+        asio::co_spawn(executor,
+                       session(PlainStream(std::move(socket)), std::move(peer), std::move(peerKey), nullptr),
+                       asio::detached);
+      } else {
+        auto tlsNow = currentTls();
+        asio::co_spawn(
+            executor,
+            session(TlsStream(std::move(socket), *tlsNow), std::move(peer), std::move(peerKey), tlsNow),
+            asio::detached);
+      }
     }
   }
 };
@@ -374,31 +454,31 @@ std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::startWith(s
   impl->options = std::move(options);
   const auto& o = impl->options;
 
-  boost::system::error_code error;
-  impl->tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
-                            ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
-                        error);
-  // TLS 1.2 with forward secrecy and AEAD ciphers only (TLS 1.3's suites are all AEAD); no
-  // buffers kept on idle connections.
-  SSL_CTX_set_cipher_list(impl->tls.native_handle(),
-                          "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
-                          "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-AES128-GCM-SHA256:"
-                          "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-RSA-CHACHA20-POLY1305");
-  SSL_CTX_set_mode(impl->tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+  if (!o.plainHttp) {
+    auto tls = makeTlsContext(o);
+    if (auto* message = std::get_if<std::string>(&tls)) return *message;
+    impl->tls = std::get<std::shared_ptr<ssl::context>>(tls);
+  }
   // Every connection is a descriptor: as many as the hard limit allows.
   if (rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
-  impl->tls.use_certificate_chain_file(o.certificateChainFile.string(), error);
-  if (error) return "cannot read the certificate " + o.certificateChainFile.string() + ": " + error.message();
-  impl->tls.use_private_key_file(o.privateKeyFile.string(), ssl::context::pem, error);
-  if (error) return "cannot read the private key " + o.privateKeyFile.string() + ": " + error.message();
 
+  int threads = std::max(1, o.ioThreads);
+  for (int i = 0; i < threads; ++i) {
+    // Each context is run by one thread only (the hint lets Asio keep that thread's own handlers
+    // off the shared queue).
+    impl->contexts.push_back(std::make_unique<asio::io_context>(1));
+    impl->keepRunning.push_back(asio::make_work_guard(*impl->contexts.back()));
+  }
+  impl->acceptor = std::make_unique<tcp::acceptor>(*impl->contexts.front());
+
+  boost::system::error_code error;
   auto address = asio::ip::make_address(o.host, error);
   if (error) return "not an IP address: " + o.host;
   tcp::endpoint endpoint(address, o.port);
-  auto& acceptor = impl->acceptor;
+  auto& acceptor = *impl->acceptor;
   acceptor.open(endpoint.protocol(), error);
   if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
   if (!error) acceptor.bind(endpoint, error);
@@ -406,23 +486,36 @@ std::variant<std::unique_ptr<HttpsServer>, std::string> HttpsServer::startWith(s
   if (error) return "cannot listen on " + o.host + ":" + std::to_string(o.port) + ": " + error.message();
 
   Impl* raw = impl.get();
-  asio::co_spawn(raw->io, raw->acceptLoop(), asio::detached);
-  for (int i = 0; i < std::max(1, o.ioThreads); ++i) raw->threads.emplace_back([raw] { raw->io.run(); });
+  asio::co_spawn(*raw->contexts.front(), raw->acceptLoop(), asio::detached);
+  for (auto& context : raw->contexts) raw->threads.emplace_back([io = context.get()] { io->run(); });
   return std::unique_ptr<HttpsServer>(new HttpsServer(std::move(impl)));
 }
 
 std::uint16_t HttpsServer::port() const {
   boost::system::error_code error;
-  auto endpoint = impl_->acceptor.local_endpoint(error);
+  auto endpoint = impl_->acceptor->local_endpoint(error);
   return error ? 0 : endpoint.port();
+}
+
+std::optional<std::string> HttpsServer::reloadCertificate() {
+  if (impl_->options.plainHttp) return std::nullopt;
+  auto tls = makeTlsContext(impl_->options);
+  if (auto* message = std::get_if<std::string>(&tls)) return *message;
+  std::lock_guard lock(impl_->tlsMutex);
+  impl_->tls = std::get<std::shared_ptr<ssl::context>>(tls);
+  return std::nullopt;
+}
+
+std::size_t HttpsServer::openConnections() const {
+  return impl_->openSessions();
 }
 
 void HttpsServer::stop() {
   if (!impl_ || impl_->stopped.exchange(true)) return;
-  // The acceptor belongs to the io threads while they run: close it on one of them.
-  asio::post(impl_->io, [impl = impl_.get()] {
+  // The acceptor belongs to its io thread while it runs: close it there.
+  asio::post(*impl_->contexts.front(), [impl = impl_.get()] {
     boost::system::error_code ignored;
-    impl->acceptor.close(ignored);
+    impl->acceptor->close(ignored);
   });
   impl_->closeIdleSessions();
   // Answers being written finish and their connections close, as do the idle ones.
@@ -430,17 +523,18 @@ void HttpsServer::stop() {
   while ((impl_->answering > 0 || impl_->openSessions() > 0) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // A promised answer comes within the store's busy time-out; past this bound (a store that hangs)
-  // the io context stops regardless.
+  // the io contexts stop regardless.
   auto promisedDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (impl_->promised > 0 && std::chrono::steady_clock::now() < promisedDeadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  impl_->io.stop();
+  impl_->keepRunning.clear();
+  for (auto& context : impl_->contexts) context->stop();
   for (auto& thread : impl_->threads)
     if (thread.joinable()) thread.join();
   impl_->threads.clear();
-  // No thread runs the io context any more: the listening socket may be closed from here.
+  // No thread runs the io contexts any more: the listening socket may be closed from here.
   boost::system::error_code ignored;
-  impl_->acceptor.close(ignored);
+  impl_->acceptor->close(ignored);
 }
 
 }  // namespace vandrel::server

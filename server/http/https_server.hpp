@@ -1,7 +1,9 @@
 #pragma once
 // An HTTPS/1.1 server with keep-alive: asynchronous on a few io threads (an idle connection holds
-// no thread), one strand per connection. Requests are read whole within the size limits and
-// handed to one handler; this file's implementation is the only one that sees Beast and Asio.
+// no thread), each thread with an io context of its own and the connections spread across them.
+// Requests are read whole within the size limits and handed to one handler; this file's
+// implementation is the only one that sees Beast and Asio. Behind a TLS proxy it can speak plain
+// HTTP instead.
 
 #include <chrono>
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -44,9 +47,11 @@ using AsyncRequestHandler = std::function<void(HttpRequest, Responder)>;
 
 struct HttpsServerOptions {
   std::string host = "127.0.0.1";
-  std::uint16_t port = 0;  // 0: a free port, see HttpsServer::port()
-  std::filesystem::path certificateChainFile;
+  std::uint16_t port = 0;                      // 0: a free port, see HttpsServer::port()
+  std::filesystem::path certificateChainFile;  // PEM: the certificate, then its chain
   std::filesystem::path privateKeyFile;
+  // Plain HTTP (no certificate): only behind a TLS proxy that the operator trusts.
+  bool plainHttp = false;
   int ioThreads = 2;
   std::chrono::milliseconds handshakeTimeout{10'000};
   // From the end of one answer (or the handshake) until the next request has been read whole.
@@ -82,6 +87,11 @@ class HttpsServer {
   HttpsServer& operator=(const HttpsServer&) = delete;
 
   std::uint16_t port() const;
+  // Reads the certificate and key files again and uses them for new connections; connections
+  // already open keep theirs. On failure the text says why and the old pair stays.
+  std::optional<std::string> reloadCertificate();
+  // Connections open now (in the handshake, idle or being answered).
+  std::size_t openConnections() const;
   // Stops accepting, lets every request already read get its answer (within the grace time), then
   // drops the idle connections and joins the io threads. Idempotent.
   void stop();

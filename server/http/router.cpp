@@ -55,11 +55,15 @@ HttpResponse toHttp(const Reply& reply) {
 }
 
 void Router::add(std::string method, std::string_view path, RouteHandler handler) {
-  routes_.push_back(Route{std::move(method), split(path), std::move(handler), {}});
+  routes_.push_back(Route{std::move(method), split(path), std::move(handler), {}, false, std::string(path)});
 }
 
 void Router::addAsync(std::string method, std::string_view path, AsyncRouteHandler handler) {
-  routes_.push_back(Route{std::move(method), split(path), {}, std::move(handler)});
+  routes_.push_back(Route{std::move(method), split(path), {}, std::move(handler), false, std::string(path)});
+}
+
+void Router::addQuick(std::string method, std::string_view path, RouteHandler handler) {
+  routes_.push_back(Route{std::move(method), split(path), std::move(handler), {}, true, std::string(path)});
 }
 
 // One request on its way through: kept alive until its answer is logged and handed on.
@@ -68,7 +72,9 @@ struct Router::Routed {
   RouteRequest route{http, {}};
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::string path;
+  std::string pattern = "unmatched";
   Responder respond;
+  const RequestObserver* observer = nullptr;
 
   // The log line and the envelope's text are made where the answer is written, not on the
   // thread that gives the reply.
@@ -76,11 +82,24 @@ struct Router::Routed {
     auto finished = std::chrono::steady_clock::now();
     auto respond = self->respond;
     respond([self, finished, reply = std::move(reply)] {
-      auto micros = std::chrono::duration_cast<std::chrono::microseconds>(finished - self->started).count();
-      // Method, path, code and time only: never a header or a body (they hold tokens).
-      platform::logInfo("server", self->http.method + " " + self->path + " " + std::to_string(reply.code) +
-                                      " " + std::to_string(micros) + "us " + self->http.peer);
-      return toHttp(reply);
+      auto response = toHttp(reply);
+      RequestRecord record;
+      record.requestId = requestIdFor(self->http.header("x-request-id"));
+      record.method = loggedText(self->http.method, 16);
+      record.path = loggedPath(self->http.target);
+      record.route = self->pattern;
+      record.status = reply.code;
+      record.requestBytes = self->http.body.size();
+      record.responseBytes = response.body.size();
+      record.micros = std::chrono::duration_cast<std::chrono::microseconds>(finished - self->started).count();
+      record.peer = self->http.peer;
+      if (self->observer && *self->observer)
+        (*self->observer)(record);
+      else
+        // Method, path, code and time only: never a header or a body (they hold tokens).
+        platform::logInfo("server", record.method + " " + record.path + " " + std::to_string(record.status) +
+                                        " " + std::to_string(record.micros) + "us " + record.peer);
+      return response;
     });
   }
 };
@@ -102,9 +121,10 @@ void Router::dispatch(HttpRequest request, Responder respond) const {
   auto routed = std::make_shared<Routed>();
   routed->http = std::move(request);
   routed->respond = std::move(respond);
+  routed->observer = &observer_;
   std::string_view target = routed->http.target;
   std::string_view path = target.substr(0, target.find('?'));
-  routed->path = std::string(path);
+  routed->path = loggedPath(path);
 
   const Route* found = nullptr;
   bool otherMethod = false;
@@ -125,20 +145,26 @@ void Router::dispatch(HttpRequest request, Responder respond) const {
     return Routed::finish(
         routed, otherMethod ? failure(405, "method not allowed") : failure(404, "no such endpoint"));
 
+  routed->pattern = found->pattern;
+  if (found->quick || !workers_) return run(*found, routed);
+  workers_([this, found, routed] { run(*found, routed); });
+}
+
+void Router::run(const Route& route, const std::shared_ptr<Routed>& routed) const {
   auto responded = std::make_shared<std::atomic<bool>>(false);
   try {
-    if (found->asyncHandler) {
-      found->asyncHandler(routed->route, [routed, responded](Reply reply) {
+    if (route.asyncHandler) {
+      route.asyncHandler(routed->route, [routed, responded](Reply reply) {
         responded->store(true);
         Routed::finish(routed, std::move(reply));
       });
       return;
     }
-    auto reply = found->handler(routed->route);
+    auto reply = route.handler(routed->route);
     responded->store(true);
     Routed::finish(routed, std::move(reply));
   } catch (const std::exception& e) {
-    platform::logError("server", routed->path + ": " + e.what());
+    platform::logError("server", routed->path + ": " + oneLine(e.what()));
     if (!responded->load()) Routed::finish(routed, failure(503, "temporarily unavailable"));
   }
 }

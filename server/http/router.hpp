@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/http/https_server.hpp"
+#include "server/ops/request_record.hpp"
 
 namespace vandrel::server {
 
@@ -39,10 +41,22 @@ using RouteHandler = std::function<Reply(const RouteRequest&)>;
 using Respond = std::function<void(Reply)>;
 using AsyncRouteHandler = std::function<void(const RouteRequest&, Respond)>;
 
+// Where routes run: a function that runs a job on another thread (the worker pool). Without one
+// they run on the caller's thread.
+using RunElsewhere = std::function<void(std::function<void()>)>;
+// Told of every answered request, on the thread that writes the answer.
+using RequestObserver = std::function<void(const RequestRecord&)>;
+
 class Router {
  public:
   void add(std::string method, std::string_view path, RouteHandler handler);
   void addAsync(std::string method, std::string_view path, AsyncRouteHandler handler);
+  // A route that never touches storage or blocks (the clock, health): it runs at once on the
+  // thread that read the request, so it answers while the workers wait for a stalled database.
+  void addQuick(std::string method, std::string_view path, RouteHandler handler);
+  void setWorkers(RunElsewhere workers) { workers_ = std::move(workers); }
+  // Without an observer each request is one line of the platform log.
+  void setObserver(RequestObserver observer) { observer_ = std::move(observer); }
   // Answers every request: 404 for an unknown path, 405 for a known path with another method,
   // 503 when a handler throws (the client retries on 503 and takes most other codes as done).
   // This form waits for an asynchronous route's answer.
@@ -56,9 +70,14 @@ class Router {
     std::vector<std::string> segments;
     RouteHandler handler;
     AsyncRouteHandler asyncHandler;  // when set, in place of `handler`
+    bool quick = false;
+    std::string pattern;  // as added, for the metrics
   };
   struct Routed;
+  void run(const Route& route, const std::shared_ptr<Routed>& routed) const;
   std::vector<Route> routes_;
+  RunElsewhere workers_;
+  RequestObserver observer_;
 };
 
 }  // namespace vandrel::server

@@ -16,7 +16,9 @@ std::variant<std::unique_ptr<Repository>, std::string> openRepository(const std:
   if (database.empty()) {
     auto store = SqlRepository::openSqlite(dataDir / "server.db", static_cast<int>(busyTimeout.count()));
     if (auto* message = std::get_if<std::string>(&store)) return *message;
-    return std::unique_ptr<Repository>(std::move(std::get<std::unique_ptr<SqlRepository>>(store)));
+    // No conflicts to run again on SQLite (one writer); the wrapper counts its failures.
+    return std::unique_ptr<Repository>(
+        std::make_unique<RetryingRepository>(std::move(std::get<std::unique_ptr<SqlRepository>>(store))));
   }
   if (!isPostgresqlUri(database)) return "the database must be a postgresql:// URI";
   auto store = SqlRepository::openPostgresql(database, pgTimeouts);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "server/store/pg_database.hpp"
+#include "server/store/store_counters.hpp"
 
 namespace vandrel::server {
 namespace {
@@ -30,8 +31,15 @@ auto RetryingRepository::retrying(Call&& call) -> decltype(call()) {
       if (reconnected) throw;
       reconnected = true;
     } catch (const StorageConflict& conflict) {
-      if (attempt == kAttempts) throw StorageError(std::string("still in conflict: ") + conflict.what());
+      if (attempt == kAttempts) {
+        ++storeCounters().errors;
+        throw StorageError(std::string("still in conflict: ") + conflict.what());
+      }
+      ++storeCounters().retries;
       pauseBefore(attempt);
+    } catch (const StorageError&) {
+      ++storeCounters().errors;
+      throw;
     }
   }
 }
@@ -247,6 +255,22 @@ std::vector<NewsItem> RetryingRepository::news(UnixSeconds now, int limit) {
 
 std::int64_t RetryingRepository::postNews(const NewsItem& item) {
   return retrying([&] { return inner_->social().postNews(item); });
+}
+
+std::vector<NewsListing> RetryingRepository::allNews(int limit) {
+  return retrying([&] { return inner_->social().allNews(limit); });
+}
+
+bool RetryingRepository::setNewsHidden(std::int64_t id, bool hidden) {
+  return retrying([&] { return inner_->social().setNewsHidden(id, hidden); });
+}
+
+std::vector<GiftCodeListing> RetryingRepository::giftCodes(int limit) {
+  return retrying([&] { return inner_->social().giftCodes(limit); });
+}
+
+bool RetryingRepository::expireGiftCode(const std::string& code, UnixSeconds now) {
+  return retrying([&] { return inner_->social().expireGiftCode(code, now); });
 }
 
 std::optional<ChallengePeriod> RetryingRepository::currentChallenge(UnixSeconds now) {

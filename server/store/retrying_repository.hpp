@@ -75,9 +75,13 @@ class RetryingRepository final : public Repository, private SocialRepository {
   std::optional<PublicProfile> publicProfile(AccountId id) override;
   std::vector<NewsItem> news(UnixSeconds now, int limit) override;
   std::int64_t postNews(const NewsItem& item) override;
+  std::vector<NewsListing> allNews(int limit) override;
+  bool setNewsHidden(std::int64_t id, bool hidden) override;
   std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) override;
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
+  std::vector<GiftCodeListing> giftCodes(int limit) override;
+  bool expireGiftCode(const std::string& code, UnixSeconds now) override;
   std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
                                         const WrongCodeLimit& wrong) override;
   bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,

@@ -95,6 +95,14 @@ struct NewsItem {
   UnixSeconds publishedAt = 0;
 };
 
+// What an operator sees of a news item or a gift code.
+struct NewsListing {
+  std::int64_t id = 0;
+  std::string title;
+  UnixSeconds publishedAt = 0;
+  bool hidden = false;
+};
+
 struct ChallengePeriod {
   std::int64_t id = 0;     // given by the store
   std::int64_t order = 0;  // 0 when adding: one above the highest so far
@@ -110,6 +118,12 @@ struct GiftCode {
   std::int64_t balls = 0, tricks = 0;
   std::optional<UnixSeconds> validFrom, validUntil;
   std::optional<std::int64_t> maxRedemptions;  // nothing: any number of accounts, once each
+};
+
+struct GiftCodeListing {
+  GiftCode code;
+  std::string kind;  // campaign | account_link
+  std::int64_t redemptions = 0;
 };
 
 struct GiftPayment {
@@ -149,6 +163,10 @@ class SocialRepository {
   // Published items, newest last, at most `limit`.
   virtual std::vector<NewsItem> news(UnixSeconds now, int limit) = 0;
   virtual std::int64_t postNews(const NewsItem& item) = 0;
+  // Every item, hidden and future ones too, newest first.
+  virtual std::vector<NewsListing> allNews(int limit) = 0;
+  // False when there is no such item.
+  virtual bool setNewsHidden(std::int64_t id, bool hidden) = 0;
   // The running period, else the last finished one.
   virtual std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) = 0;
   // The refusal's reason (an overlap, an order not above the last one), or the stored period.
@@ -156,6 +174,10 @@ class SocialRepository {
 
   // False when the code exists already.
   virtual bool createGiftCode(const GiftCode& code, UnixSeconds now) = 0;
+  // Campaign codes, newest first (account-link codes are one per account: counted, not listed).
+  virtual std::vector<GiftCodeListing> giftCodes(int limit) = 0;
+  // Ends the code's validity now; false when there is no such campaign code.
+  virtual bool expireGiftCode(const std::string& code, UnixSeconds now) = 0;
   // The payment, or nothing when the code cannot be redeemed by this account now.
   virtual std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
                                                 const WrongCodeLimit& wrong) = 0;

@@ -25,9 +25,13 @@ class SqlSocialRepository final : public SocialRepository {
   std::optional<PublicProfile> publicProfile(AccountId id) override;
   std::vector<NewsItem> news(UnixSeconds now, int limit) override;
   std::int64_t postNews(const NewsItem& item) override;
+  std::vector<NewsListing> allNews(int limit) override;
+  bool setNewsHidden(std::int64_t id, bool hidden) override;
   std::optional<ChallengePeriod> currentChallenge(UnixSeconds now) override;
   std::variant<ChallengePeriod, std::string> addChallenge(const ChallengePeriod& period) override;
   bool createGiftCode(const GiftCode& code, UnixSeconds now) override;
+  std::vector<GiftCodeListing> giftCodes(int limit) override;
+  bool expireGiftCode(const std::string& code, UnixSeconds now) override;
   std::optional<GiftPayment> redeemGift(AccountId id, const std::string& code, UnixSeconds now,
                                         const WrongCodeLimit& wrong) override;
   bool releaseGift(AccountId id, const std::string& code, UnixSeconds now,
@@ -425,6 +429,25 @@ std::int64_t SqlSocialRepository::postNews(const NewsItem& item) {
   return db->lastInsertId();
 }
 
+std::vector<NewsListing> SqlSocialRepository::allNews(int limit) {
+  auto db = owner_.lease();
+  auto& query = db->prepare("SELECT id, title, published_at, hidden FROM news ORDER BY id DESC LIMIT ?");
+  query.bindAll(std::int64_t{limit});
+  std::vector<NewsListing> out;
+  while (query.step())
+    out.push_back(NewsListing{query.integer(0), query.text(1), query.integer(2), query.integer(3) != 0});
+  return out;
+}
+
+bool SqlSocialRepository::setNewsHidden(std::int64_t id, bool hidden) {
+  auto db = owner_.lease();
+  Transaction transaction(*db);
+  if (!exists(db->prepare("SELECT 1 FROM news WHERE id = ?").bindAll(id))) return false;
+  db->prepare("UPDATE news SET hidden = ? WHERE id = ?").bindAll(std::int64_t{hidden ? 1 : 0}, id).run();
+  transaction.commit();
+  return true;
+}
+
 std::optional<ChallengePeriod> SqlSocialRepository::currentChallenge(UnixSeconds now) {
   auto db = owner_.lease();
   auto& query = db->prepare(std::string("SELECT ") + kPeriodColumns +
@@ -480,6 +503,39 @@ bool SqlSocialRepository::createGiftCode(const GiftCode& code, UnixSeconds now) 
       .bindAll(code.code, code.balls, code.tricks, orNull(code.validFrom), orNull(code.validUntil),
                orNull(code.maxRedemptions), now)
       .run();
+  transaction.commit();
+  return true;
+}
+
+std::vector<GiftCodeListing> SqlSocialRepository::giftCodes(int limit) {
+  auto db = owner_.lease();
+  auto& query = db->prepare(
+      "SELECT code, kind, balls, tricks, valid_from, valid_until, max_redemptions, redemptions FROM "
+      "gift_codes "
+      "WHERE kind = 'campaign' ORDER BY created_at DESC, code LIMIT ?");
+  query.bindAll(std::int64_t{limit});
+  std::vector<GiftCodeListing> out;
+  while (query.step()) {
+    GiftCodeListing listing;
+    listing.code.code = query.text(0);
+    listing.kind = query.text(1);
+    listing.code.balls = query.integer(2);
+    listing.code.tricks = query.integer(3);
+    listing.code.validFrom = query.optionalInteger(4);
+    listing.code.validUntil = query.optionalInteger(5);
+    listing.code.maxRedemptions = query.optionalInteger(6);
+    listing.redemptions = query.integer(7);
+    out.push_back(std::move(listing));
+  }
+  return out;
+}
+
+bool SqlSocialRepository::expireGiftCode(const std::string& code, UnixSeconds now) {
+  auto db = owner_.lease();
+  Transaction transaction(*db);
+  if (!exists(db->prepare("SELECT 1 FROM gift_codes WHERE code = ? AND kind = 'campaign'").bindAll(code)))
+    return false;
+  db->prepare("UPDATE gift_codes SET valid_until = ? WHERE code = ?").bindAll(now, code).run();
   transaction.commit();
   return true;
 }

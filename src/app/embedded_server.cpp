@@ -17,6 +17,13 @@ EmbeddedServer::EmbeddedServer(std::filesystem::path dataDir) {
     config.port = 0;
     config.dataDir = folderIn(dataDir);
     config.ioThreads = 1;  // one player
+    // Its uploads wait on the store's writer thread, not on a worker: two keep a slow call from
+    // holding up the clock or a read.
+    config.workerThreads = 2;
+    // On by default, said here because the standalone server has them off: the game's players
+    // expect a running tournament, and sign in through the local provider on this device.
+    config.seedFreshDataFolder = true;
+    config.social.localIdentityProvider = true;
     auto started = server::GameServer::start(std::move(config));
     if (auto* why = std::get_if<std::string>(&started)) {
       promise.set_value(fail("the embedded game server did not start: " + *why));

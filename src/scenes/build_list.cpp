@@ -9,6 +9,7 @@
 #include "scenes/record/record_scene.hpp"
 #include "scenes/season_scene.hpp"
 #include "scenes/startup_scene.hpp"
+#include "scenes/voice_scene.hpp"
 
 namespace vandrel::scenes {
 
@@ -32,7 +33,7 @@ void registerBuildList(engine::SceneList& list) {
   for (int map = 1; map <= 4; ++map)
     addComingSoon(list, "ProMap0" + std::to_string(map),
                   "نقشه‌ی حرفه‌ای " + engine::persianDigits(std::to_string(map)));
-  addComingSoon(list, "VoiceMode", "حالت صدا");
+  list.add("VoiceMode", buildVoiceScene);
   addComingSoon(list, "Credits", "سازندگان بازی");
 }
 

@@ -170,7 +170,7 @@ TEST_F(RewardedVideoRunner, TheSkipSpendsAGoldenShoeToPassTheLevelOrWithoutOneGo
 TEST_F(RewardedVideoRunner, FromAFreshInstallTheBotTakesAVideoWhenItsBallsRunOutAndPlaysOn) {
   auto r = vandrel::test::runVandrel("--headless --seed 7 --autoplay --seconds 600 --data-dir " +
                                          path("data") + " --report " + path("report.json"),
-                                     "VANDREL_SETTING_STARTUP_FIRST_BALLS=2");
+                                     "VANDREL_SETTING_STARTUP_FIRST_BALLS=1");
   ASSERT_EQ(r.status, 0) << r.output;
   auto video = r.output.find("autoplay: press ZeroBallVideoBtn");
   ASSERT_NE(video, std::string::npos) << r.output;

@@ -24,11 +24,11 @@ TEST(BuildList, StartupThenSeasonsThenTheTenOtherScenes) {
 TEST(BuildList, AComingSoonSceneSaysSoAndLeadsBackToTheStart) {
   engine::World world;
   scenes::registerBuildList(world.scenes());
-  world.loadSceneNow(world.scenes().indexOf("VoiceMode"));
+  world.loadSceneNow(world.scenes().indexOf("Credits"));
   world.tick(1.0 / 60);
   auto& ui = world.subsystem<engine::ui::UiSystem>();
   auto texts = ui.visibleTexts();
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](auto& t) { return t.second == "حالت صدا"; }));
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](auto& t) { return t.second == "سازندگان بازی"; }));
   auto target = ui.pressTarget("BackBtn");
   ASSERT_TRUE(target.ok());
   glm::vec2 at = target.value().point;

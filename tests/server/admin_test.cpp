@@ -123,6 +123,48 @@ TEST_F(Admin, AFolderWithoutADatabaseIsRefusedAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(dataDir_ / "server.db"));
 }
 
+TEST_F(Admin, NewsAndGiftCodesAreListedHiddenAndExpiredAndOptionsComeInAnyOrder) {
+  startServer(defaultConfig());
+  ASSERT_EQ(admin({"news-post", "--title", "First", "--body", "b"}).code, 0);
+  ASSERT_EQ(admin({"news-post", "--title", "Second", "--body", "b"}).code, 0);
+  ASSERT_EQ(admin({"gift-create", "--code", "spring", "--balls", "5", "--tricks", "1", "--max", "3"}).code,
+            0);
+  auto news = admin({"news-list"});
+  EXPECT_LT(news.out.find("Second"), news.out.find("First")) << "newest first\n" << news.out;
+  EXPECT_EQ(admin({"news-hide", "1"}).code, 0);
+  EXPECT_NE(admin({"news-list"}).out.find("1\t"), std::string::npos);
+  EXPECT_NE(admin({"news-list"}).out.find("hidden\tFirst"), std::string::npos);
+  auto shown = get("news", "").json()["data"];
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]["title"], "Second");
+  EXPECT_EQ(admin({"news-show", "1"}).code, 0);
+  EXPECT_EQ(get("news", "").json()["data"].size(), 2u);
+
+  auto gifts = admin({"gift-list"});
+  EXPECT_NE(gifts.out.find("SPRING\t5 balls 1 tricks"), std::string::npos) << gifts.out;
+  EXPECT_NE(gifts.out.find("0 of 3"), std::string::npos) << gifts.out;
+  std::string player = registerGuest();
+  EXPECT_EQ(admin({"gift-expire", "spring"}).code, 0);
+  EXPECT_EQ(post("gift/consume", player, R"({"code": "SPRING"})").status, 404) << "expired";
+
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } refused[] = {{{"news-hide", "99"}, 1},
+                 {{"news-hide"}, 2},
+                 {{"news-hide", "x"}, 2},
+                 {{"gift-expire", "NONE"}, 1},
+                 {{"news-list", "extra"}, 2}};
+  for (const auto& c : refused) EXPECT_EQ(admin(c.args).code, c.code) << c.args[0];
+
+  // The data folder named after the command works as well as before it.
+  std::vector<std::string> late = {"news-list", "--data-dir", dataDir_.string()};
+  if (database_.postgresql()) late.insert(late.end(), {"--database", database_.uri()});
+  std::ostringstream out, err;
+  EXPECT_EQ(runAdmin(late, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("Second"), std::string::npos);
+}
+
 int seedCalls = 0;
 void countingSeeder(Repository&, std::int64_t) {
   ++seedCalls;

@@ -19,6 +19,12 @@ HttpsClient::HttpsClient(std::optional<std::filesystem::path> caFile)
 
 HttpsClient::~HttpsClient() {
   curl_easy_cleanup(curl_);
+  curl_slist_free_all(resolve_);
+}
+
+void HttpsClient::resolve(const std::string& hostPortAddress) {
+  resolve_ = curl_slist_append(resolve_, hostPortAddress.c_str());
+  curl_easy_setopt(curl_, CURLOPT_RESOLVE, resolve_);
 }
 
 Answer HttpsClient::send(const std::string& method, const std::string& url,

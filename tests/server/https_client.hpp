@@ -34,6 +34,9 @@ class HttpsClient {
   // `headers` are sent as given; an empty value removes a header curl would add by itself.
   Answer send(const std::string& method, const std::string& url,
               const std::map<std::string, std::string>& headers, const std::string& body = {});
+  // Connects to HOST:PORT at ADDRESS without asking DNS ("game.test:8443:127.0.0.1"), so a test
+  // reaches a server by the name its certificate carries.
+  void resolve(const std::string& hostPortAddress);
 
   // Waits until the server closes the connection the last request used (true), or `limit`
   // passes with it still open (false); also true when there is no open connection.
@@ -41,6 +44,7 @@ class HttpsClient {
 
  private:
   CURL* curl_;
+  curl_slist* resolve_ = nullptr;
   std::optional<std::filesystem::path> caFile_;
 };
 

@@ -26,8 +26,8 @@ class TwoServers : public ServerTest {
  protected:
   void SetUp() override {
     if (!database_.postgresql()) GTEST_SKIP() << "two processes share a PostgreSQL database";
-    // Both start at once on a fresh folder and database: one migrates and seeds, one CA and one
-    // certificate serve both.
+    // Both start at once on a fresh folder and database: one migrates, one CA and one certificate
+    // serve both.
     servers_.resize(2);
     std::thread second([&] { servers_[1] = std::make_unique<ServerProcess>(dataDir_, database_.uri()); });
     servers_[0] = std::make_unique<ServerProcess>(dataDir_, database_.uri());
@@ -80,6 +80,25 @@ class TwoServers : public ServerTest {
   std::unique_ptr<SqlRepository> store_;
   std::vector<std::unique_ptr<ServerProcess>> servers_;
 };
+
+TEST_F(TwoServers, DemoDataSeededByTwoProcessesAtOnceIsThereOnce) {
+  std::string command = std::string(VANDREL_SERVER_BINARY) + " admin seed-demo --database " +
+                        database_.uri() + " --data-dir " + dataDir_.string() + " > /dev/null 2>&1";
+  std::latch go(2);
+  int results[2] = {-1, -1};
+  std::vector<std::thread> seeders;
+  for (int i = 0; i < 2; ++i)
+    seeders.emplace_back([&, i] {
+      go.arrive_and_wait();
+      results[i] = std::system(command.c_str());
+    });
+  for (auto& t : seeders) t.join();
+  EXPECT_EQ(results[0], 0);
+  EXPECT_EQ(results[1], 0);
+  EXPECT_EQ(store_->social().allNews(10).size(), 1u) << "the welcome news once";
+  EXPECT_EQ(store_->competitions(std::nullopt).size(), 2u) << "one tournament and one cup";
+  EXPECT_EQ(store_->social().giftCodes(10).size(), 1u);
+}
 
 TEST_F(TwoServers, AGiftCodeIsPaidOncePerAccountAndNeverBeyondItsLimit) {
   ASSERT_TRUE(store_->social().createGiftCode({"RACE-ALL", 7, 1, {}, {}, {}}, now()));

@@ -176,6 +176,10 @@ TEST_F(Transport, TheLogNeverHoldsATokenOrTheAuthorizationHeader) {
   upload(token, "{\"token\": \"" + token + "\"}");  // refused, and its reason is logged
   post("user/profile", token, "{\"display_name\": \"" + token + "\"}");
   get("user", "wrong" + token);
+  // A bearer put in the path or the query, as a careless client might: the logged path hides it.
+  get("user/" + token, token);
+  get("user?token=" + token + "&x=Bearer%20" + token, token);
+  get("user/Bearer%20" + token.substr(0, 20), token);
   server_->stop();
   platform::Log::removeSink(sink);
   std::lock_guard lock(mutex);

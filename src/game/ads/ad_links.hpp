@@ -35,6 +35,15 @@ class BonusVideoRewards {
   virtual void SecendReward() = 0;
 };
 
+// The voice scene's ball takes "MrShout"; the first to start holds `instance` while it lives.
+class VoiceVideoRewards {
+ public:
+  static engine::Handle<engine::Component> instance;
+
+  virtual ~VoiceVideoRewards() = default;
+  virtual void ResultVolumeSceneVideo() = 0;
+};
+
 // The record canvas's menu (on "UICanvas") takes "TourStart".
 class RecordVideoRewards {
  public:

@@ -8,6 +8,7 @@
 namespace vandrel::game {
 
 engine::Handle<engine::Component> BonusVideoRewards::instance;
+engine::Handle<engine::Component> VoiceVideoRewards::instance;
 
 namespace {
 template <typename Taker>
@@ -34,6 +35,12 @@ bool grantVideoReward(engine::World& world, const std::string& kind) {
       bonus->SecendReward();
     else
       bonus->FirstReward();
+    return true;
+  }
+  if (kind == "MrShout") {
+    auto* voice = dynamic_cast<VoiceVideoRewards*>(VoiceVideoRewards::instance.get());
+    if (!voice) return false;
+    voice->ResultVolumeSceneVideo();
     return true;
   }
   if (kind == "TourStart") {

@@ -207,4 +207,8 @@ inline constexpr Range<std::string> none{};
   K(text, TourPrizeConsumePending, "TourPrizeConsume_pending", none, Now) \
   K(text, CupPrizeConsumePending, "CupPrizeConsume_pending", none, Now)
 
-#define VANDREL_STORED_KEYS(K, T) VANDREL_LOCAL_KEYS(K, T) VANDREL_ACCOUNT_KEYS(K) VANDREL_FEED_KEYS(K)
+// Voice mode: 0 on the try entered from the free-ball panel, 1 after its first kick.
+#define VANDREL_VOICE_KEYS(K) K(int32, TryCount, "TryCount", count, Now)
+
+#define VANDREL_STORED_KEYS(K, T) \
+  VANDREL_LOCAL_KEYS(K, T) VANDREL_ACCOUNT_KEYS(K) VANDREL_FEED_KEYS(K) VANDREL_VOICE_KEYS(K)

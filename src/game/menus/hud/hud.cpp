@@ -56,7 +56,9 @@ void Hud::showBalls(int count) {
 void Hud::countDownTo(int target) {
   cancelInvoke(countDown_);
   if (engine::ui::TextLabel* mark = BallsLostMark.get()) {
-    mark->text = engine::persianDigits("-" + std::to_string(shownBalls_ - target));
+    std::string loss = std::to_string(shownBalls_ - target);
+    loss.insert(0, 1, '-');  // not "-" + ...: GCC 12's -O3 warns falsely (-Wrestrict) on that form
+    mark->text = engine::persianDigits(loss);
     mark->object().setActive(true);
   }
   if (engine::ui::TextLabel* l = BallsCounter.get()) l->colour = kLostColour;
