@@ -6,27 +6,27 @@
 #include "engine/audio/sound_template.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/friends/friends_menu_handler.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
 #include "game/menus/profile/profile_panel.hpp"
+#include "game/menus/profile/social_panels.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/gamemanager.hpp"
 #include "platform/services.hpp"
 #include "scenes/ad_router.hpp"
-#include "scenes/menus/ball_chooser/ball_chooser_builder.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
-#include "scenes/menus/cup/cup_builder.hpp"
-#include "scenes/menus/free_balls/free_balls_builder.hpp"
-#include "scenes/menus/friends/friends_builder.hpp"
-#include "scenes/menus/home/home_builder.hpp"
 #include "scenes/menus/hud/hud_builder.hpp"
+#include "scenes/menus/menu_page_list.hpp"
 #include "scenes/menus/news/news_builder.hpp"
 #include "scenes/menus/notices/notices_builder.hpp"
 #include "scenes/menus/play_stops/play_stops_builder.hpp"
-#include "scenes/menus/profile/profile_builder.hpp"
-#include "scenes/menus/quit/quit_builder.hpp"
-#include "scenes/menus/sign_in/sign_in_builder.hpp"
-#include "scenes/menus/stand_ins/stand_ins_builder.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
 #include "scenes/menus/tutorial/tutorial_builder.hpp"
 #include "scenes/ui_kit.hpp"
@@ -39,34 +39,23 @@ namespace ui = engine::ui;
 
 namespace {
 
-// The menu "MainMenuPanel" over the frozen pitch: the home page, then its layers in draw order.
-void buildMenu(Object& canvas, MainMenuHandler& menu, game::SocialPanels& social) {
+// The menu "MainMenuPanel" over the frozen pitch: the home page and the pages over it.
+void buildMenu(Object& canvas, MainMenuHandler& menu) {
   Object& panel = canvas.addChild("MainMenuPanel");
   panel.add<ui::RectTransform>().stretch();
   panel.add<ui::Image>().colour = {0.02f, 0.05f, 0.09f, 0.72f};  // the frozen pitch shows behind, dimmed
+  panel.add<game::MainMenuLayer>().canvas = &menu;
   menu.MainMenuPanel = &panel;
-  buildHomePage(panel, menu);
-  buildStandIn(panel, StandIn::Seasons, menu);
-  buildStandIn(panel, StandIn::Medals, menu);
-  buildBallChooser(panel, menu);
-  buildStandIn(panel, StandIn::Setting, menu);
-  buildStandIn(panel, StandIn::ProfileComingSoon, menu);
-  buildStandIn(panel, StandIn::TotalAvatar, menu);
-  buildCupPanel(panel, menu);
-  buildQuitPanel(panel, menu);
-  buildProfilePanel(panel, menu, social);
-  game::FriendsMenuHandler& friends = buildFriendsPanel(panel, menu);
-  if (game::profile* own = social.TotalProfilePanel.get()) own->friendsByLevel = &friends;
-  buildFreeBallPanel(panel, menu, social);
-  buildSignInParts(panel, menu);
-  buildTournamentPanel(panel, menu);
-  buildStandIn(panel, StandIn::Shop, menu);
-  buildStandIn(panel, StandIn::SpecialBalls, menu);
-  buildStandIn(panel, StandIn::Challenge, menu);
-  buildProfileView(panel, menu, social);
-  menu.notices.get()->ChallengeLocked =
-      &buildNotice(panel, "ChallengeLocked", "چالش‌ها", "چالش‌ها هنوز قفل است");
+  for (MenuPageBuilder build : kMenuPages) build(panel, menu);
   panel.setActive(false);
+}
+
+// A family that spans the canvas: its controller on "UICanvas", registered by name.
+template <typename T>
+T& canvasFamily(Object& canvas, const char* name) {
+  T& controller = canvas.add<T>();
+  game::registerPanel(canvas, name, controller);
+  return controller;
 }
 
 engine::Template gamemanagerTemplate(engine::World& world) {
@@ -93,28 +82,28 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   auto root = world.createDetached("UICanvas");
   root->add<ui::Canvas>();
   root->add<ui::RectTransform>().stretch();
+  root->add<ui::Layers>();  // one rule for draw order and the Back key over every panel below
+  root->add<game::PanelRegistry>();
   auto& menu = root->add<MainMenuHandler>();
   menu.gamemanager = gamemanagerTemplate(world);
 
   // The controllers of the panel families that span the canvas live on it.
-  auto& stack = root->add<game::PanelStack>();
+  auto& stack = canvasFamily<game::MenuPages>(*root, "menu_pages");
   stack.TapAudioEffect = tapSound();
-  menu.stack = &stack;
-  auto& hud = root->add<game::Hud>();
-  menu.hud = &hud;
-  auto& connection = root->add<game::ConnectionPanel>();
-  menu.connection = &connection;
-  auto& standIns = root->add<game::StandInPanels>();
-  standIns.stack = &stack;
-  standIns.connection = &connection;
-  menu.standIns = &standIns;
-  menu.stops = &root->add<game::PlayStops>();
-  menu.notices = &root->add<game::Notices>();
-  auto& social = root->add<game::SocialPanels>();
+  auto& hud = canvasFamily<game::Hud>(*root, "hud");
+  auto& connection = canvasFamily<game::ConnectionPanel>(*root, "connection");
+  auto& openers = canvasFamily<game::MenuOpeners>(*root, "openers");
+  openers.stack = &stack;
+  openers.connection = &connection;
+  canvasFamily<game::PlayStops>(*root, "play_stops");
+  auto& notices = canvasFamily<game::Notices>(*root, "notices");
+  auto& social = canvasFamily<game::SocialPanels>(*root, "social");
   social.stack = &stack;
 
-  // Draw order: the HUD (its kick area first, under everything), the ball's captions, the play
-  // stops and notices, the menu, the popups, then the news and connection panels over all.
+  // Build order: the HUD (its kick area first, under everything), the ball's captions, the play
+  // stops, the tutorial, the notices, the menu, the popups, the prize reports, the news and the
+  // connection panels. Panels, cards and popups are layers: once open they draw over the rest in
+  // the order they opened, so a card opened over the menu lies on top of it.
   buildHud(*root, menu, hud);
   addCaptions(*root);
   buildPlayStops(*root, menu);
@@ -123,10 +112,10 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   challenge.add<ui::RectTransform>().stretch();
   challenge.setActive(false);
   menu.ChallengeCanvas = &challenge;
-  buildNotices(*root, *menu.notices.get());
-  social.Rewardcodesuccessful = menu.notices.get()->Rewardcodesuccessful;
-  social.RewardcodeFail = menu.notices.get()->RewardcodeFail;
-  buildMenu(*root, menu, social);
+  buildNotices(*root, notices);
+  social.Rewardcodesuccessful = notices.Rewardcodesuccessful;
+  social.RewardcodeFail = notices.RewardcodeFail;
+  buildMenu(*root, menu);
   buildHudPopups(*root, hud);
   buildPrizeReports(*root, menu);
   buildNewsPanel(*root, menu);

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 
 namespace vandrel::scenes::ui_kit {
 
@@ -12,9 +13,8 @@ using engine::Object;
 namespace ui = engine::ui;
 
 namespace {
-// Soft corners read as buttons and cards on a phone; square ones as bare rectangles.
-constexpr float kButtonCornerRadius = 24.0f;
-constexpr float kPanelCornerRadius = 28.0f;
+constexpr float kButtonCornerRadius = theme::radius::kButton;
+constexpr float kPanelCornerRadius = theme::radius::kCard;
 }  // namespace
 
 Object& canvas(engine::World& world, std::string name, int sortOrder) {
@@ -38,9 +38,32 @@ Object& modalPanel(Object& parent, std::string name, glm::vec2 boxSize, glm::vec
   Object& layer = parent.addChild(std::move(name));
   layer.add<ui::RectTransform>().stretch();
   layer.add<ui::Image>().colour = colours::kDim;  // blocks taps to what lies behind
+  // Drawn over its siblings once opened; the Back key goes by it unless its controller takes it.
+  layer.add<ui::Layer>().back = ui::Layer::Back::Pass;
   Object& panel = box(layer, std::move(boxName), {0.5f, 0.5f}, boxSize, {0.0f, 0.0f}, boxColour);
   panel.get<ui::Image>()->cornerRadius = kPanelCornerRadius;
   return layer;
+}
+
+Object& box(Object& parent, std::string name, const layout::Cell& at, glm::vec4 colour) {
+  return box(parent, std::move(name), at.anchor, at.size, at.position, colour);
+}
+
+Object& roundedBox(Object& parent, std::string name, const layout::Cell& at, glm::vec4 colour, float radius) {
+  Object& o = box(parent, std::move(name), at, colour);
+  o.get<ui::Image>()->cornerRadius = std::min(radius, at.size.y * 0.5f);
+  return o;
+}
+
+ui::TextLabel& label(Object& parent, std::string name, std::string text, float fontSize,
+                     const layout::Cell& at, glm::vec4 colour) {
+  return label(parent, std::move(name), std::move(text), fontSize, at.anchor, at.size, at.position, colour);
+}
+
+ui::Button& button(Object& parent, std::string name, std::string caption, const layout::Cell& at,
+                   glm::vec4 colour, glm::vec4 textColour) {
+  return button(parent, std::move(name), std::move(caption), at.anchor, at.size, at.position, colour,
+                textColour);
 }
 
 ui::TextLabel& label(Object& parent, std::string name, std::string text, float fontSize, glm::vec2 anchor,
@@ -60,7 +83,8 @@ ui::Button& button(Object& parent, std::string name, std::string caption, glm::v
   Object& o = box(parent, std::move(name), anchor, size, position, colour);
   o.get<ui::Image>()->cornerRadius = std::min(kButtonCornerRadius, size.y * 0.5f);
   auto& b = o.add<ui::Button>();
-  auto& text = label(o, std::move(captionName), std::move(caption), size.y * 0.42f, {0.5f, 0.5f}, size);
+  auto& text = label(o, std::move(captionName), std::move(caption), size.y * theme::type::kCaptionOfHeight,
+                     {0.5f, 0.5f}, size);
   text.colour = textColour;
   return b;
 }
@@ -83,8 +107,9 @@ Object& newItemMark(Object& button, const std::string& name) {
 
 Object& card(Object& parent, const std::string& name, const std::string& heading, glm::vec2 size) {
   Object& layer = modalPanel(parent, name, size, colours::kCard);
-  label(*layer.child(0), name + "Title", heading, 52.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -70.0f},
-        colours::kGold);
+  // The title's top edge sits kTitleTop below the card's.
+  label(*layer.child(0), name + "Title", heading, theme::type::kTitle, {0.5f, 1.0f}, theme::size::kTitle,
+        {0.0f, -theme::space::kTitleTop}, colours::kGold);
   layer.setActive(false);
   return layer;
 }
@@ -93,8 +118,9 @@ Object& popup(Object& parent, const std::string& name, const std::string& text, 
               glm::vec2 size) {
   Object& o = box(parent, name, anchor, size, {0.0f, 0.0f}, colours::kCard);
   auto* image = o.get<ui::Image>();
-  image->cornerRadius = 30.0f;
+  image->cornerRadius = theme::radius::kPopup;
   image->raycastTarget = false;
+  o.add<ui::Layer>().back = ui::Layer::Back::Pass;  // over what opened before it, never in Back's way
   label(o, name + "Text", text, 46.0f, {0.5f, 0.5f}, size, {0.0f, 0.0f}, colours::kGold);
   o.setActive(false);
   return o;

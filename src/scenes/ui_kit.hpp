@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the game's canvases: panels, labels and buttons laid out in the 720 x 1280
-// reference canvas, with the game's colours.
+// reference canvas, in the theme's look (scenes/ui/theme.hpp). Each widget takes its place as an
+// anchor, a size and a position, or as a cell of a layout helper (scenes/ui/layout.hpp).
 
 #include <string>
 
@@ -10,29 +11,20 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
+#include "scenes/ui/layout.hpp"
+#include "scenes/ui/theme.hpp"
 
 namespace vandrel::scenes::ui_kit {
 
+// The theme's palette under the names the builders use (scenes/ui/theme.hpp).
 namespace colours {
-inline constexpr glm::vec4 kPitch{0.09f, 0.42f, 0.20f, 1.0f};
-inline constexpr glm::vec4 kPanel{0.06f, 0.10f, 0.16f, 1.0f};
-inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-inline constexpr glm::vec4 kButton{0.97f, 0.71f, 0.11f, 1.0f};
-inline constexpr glm::vec4 kButtonQuiet{0.30f, 0.36f, 0.45f, 1.0f};
-inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kDarkText{0.08f, 0.08f, 0.10f, 1.0f};
-inline constexpr glm::vec4 kWarning{1.0f, 0.42f, 0.36f, 1.0f};
-// The main canvas's cards, titles, marks and HUD.
-inline constexpr glm::vec4 kGold{0.97f, 0.71f, 0.11f, 1.0f};
-inline constexpr glm::vec4 kRed{0.88f, 0.20f, 0.22f, 1.0f};
-inline constexpr glm::vec4 kCard{0.09f, 0.15f, 0.24f, 1.0f};
-inline constexpr glm::vec4 kHudBar{0.04f, 0.07f, 0.12f, 0.78f};
-inline constexpr glm::vec4 kLock{0.0f, 0.0f, 0.0f, 0.62f};
-inline constexpr glm::vec4 kNote{0.75f, 0.8f, 0.88f, 1.0f};
+using namespace theme::palette;
+inline constexpr glm::vec4 kButton = theme::palette::kGold;
+inline constexpr glm::vec4 kButtonQuiet = theme::palette::kQuiet;
 }  // namespace colours
 
 // The size of a full-screen card on the main canvas.
-inline constexpr glm::vec2 kCardSize{640.0f, 980.0f};
+inline constexpr glm::vec2 kCardSize = theme::size::kCard;
 
 // A root canvas object filling the screen.
 engine::Object& canvas(engine::World& world, std::string name, int sortOrder = 0);
@@ -51,6 +43,17 @@ engine::ui::TextLabel& label(engine::Object& parent, std::string name, std::stri
 engine::ui::Button& button(engine::Object& parent, std::string name, std::string caption, glm::vec2 anchor,
                            glm::vec2 size, glm::vec2 position, glm::vec4 colour = colours::kButton,
                            glm::vec4 textColour = colours::kDarkText);
+// The same, placed in a layout cell.
+engine::Object& box(engine::Object& parent, std::string name, const layout::Cell& at, glm::vec4 colour);
+engine::ui::TextLabel& label(engine::Object& parent, std::string name, std::string text, float fontSize,
+                             const layout::Cell& at, glm::vec4 colour = colours::kText);
+engine::ui::Button& button(engine::Object& parent, std::string name, std::string caption,
+                           const layout::Cell& at, glm::vec4 colour = colours::kButton,
+                           glm::vec4 textColour = colours::kDarkText);
+// A box with the theme's rounded corners (radius, or half its height when that is less).
+engine::Object& roundedBox(engine::Object& parent, std::string name, const layout::Cell& at, glm::vec4 colour,
+                           float radius);
+
 // A click listener owned by `owner` that calls one of its operations.
 template <typename Owner>
 engine::ui::Button& bind(engine::ui::Button& button, Owner& owner, void (Owner::*action)()) {

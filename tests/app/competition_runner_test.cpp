@@ -105,7 +105,7 @@ TEST_F(CompetitionRunner, TheFirstSessionsHomeShowsTheOpenTournament) {
   launch();  // a fresh install: the guest registration, then the competitions' state
   EXPECT_EQ(prefs().getText("tournomentIsopen"), "true");
   frames(0.1);
-  vandrel::game::HomePage* home = menu().home.get();
+  vandrel::game::HomePage* home = menu().panel<vandrel::game::HomePage>();
   ASSERT_TRUE(home);
   EXPECT_TRUE(home->TournomentActive.get()->activeSelf());
   EXPECT_FALSE(home->TournomentDeactive.get()->activeSelf());

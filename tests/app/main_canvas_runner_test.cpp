@@ -61,6 +61,19 @@ TEST_F(MainCanvasRunner, TheBackKeyInPlayOpensTheMenuAndStopsTime) {
   EXPECT_EQ(report["timeScale"], 0.0);
 }
 
+TEST_F(MainCanvasRunner, EachBackPressClosesOnlyTheTopLayerLastOpenedFirst) {
+  // Menu, then the quit confirmation over it: the first press takes the confirmation alone.
+  const std::string open = std::string("--set Balls=int:12 --do \"") + kUp + "press ExitBtn; wait 0.5";
+  auto one = run(open + "; back; wait 0.5\"");
+  EXPECT_FALSE(visible(one, "ExitPanel"));
+  EXPECT_TRUE(visible(one, "MainMenuPanel"));
+  EXPECT_TRUE(visible(one, "MainMenuDefault")) << "the home page comes back with the last page";
+  EXPECT_EQ(one["timeScale"], 0.0);
+  auto two = run(open + "; back; wait 0.5; back; wait 0.5\"");
+  EXPECT_FALSE(visible(two, "MainMenuPanel"));
+  EXPECT_EQ(two["timeScale"], 1.0);
+}
+
 TEST_F(MainCanvasRunner, WithoutBallsTheCounterShowsZero) {
   auto report = run(std::string("--set Balls=int:0 --do \"") + kUp + "wait 1\"");
   EXPECT_EQ(report["scene"]["name"], "1");

@@ -102,6 +102,23 @@ TEST_F(SocialRunner, AGiftCodePaysOnceAndASecondRedemptionIsRefused) {
   EXPECT_EQ(balls(), 40);
 }
 
+TEST_F(SocialRunner, TheGiftCodeAnswerOpensOverTheMenuAndItsOkOrOneBackPressClosesItAlone) {
+  // The answer opens after the menu, so it lies on top: readable, and its Ok takes the tap.
+  auto paid =
+      play(std::string(kMenu) +
+           "; type GiftCodeBox WELCOME; press GiftCodeBtn; wait 1; press RewardcodesuccessfulOk; wait 0.5");
+  ASSERT_EQ(paid.status, 0) << paid.output;
+  EXPECT_FALSE(visible("Rewardcodesuccessful"));
+  EXPECT_TRUE(visible("MainMenuPanel")) << "the Ok closes the answer, not the menu under it";
+  EXPECT_EQ(balls(), 40);
+  // The refusal the same way, closed by the Back key: the menu and its play button stay.
+  auto refused = play(std::string(kMenu) +
+                      "; type GiftCodeBox WELCOME; press GiftCodeBtn; wait 1; back; wait 0.5; press PlayBtn");
+  ASSERT_EQ(refused.status, 0) << refused.output;
+  EXPECT_FALSE(visible("RewardcodeFail"));
+  EXPECT_FALSE(visible("MainMenuPanel"));
+}
+
 TEST_F(SocialRunner, TheNewsShowsOncePerNewId) {
   // The news is asked for once a level was passed.
   ASSERT_EQ(play("wait 1", "--autoplay --seconds 40").status, 0);

@@ -7,8 +7,15 @@
 #include "engine/scene3d/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
 #include "platform/net/scripted_http_client.hpp"
 #include "platform/services.hpp"
 #include "play_fixture.hpp"
@@ -26,13 +33,13 @@ class MainCanvas : public ::testing::Test {
   }
   game::MainMenuHandler& menu() { return *w.world().find("UICanvas")->get<game::MainMenuHandler>(); }
   // The panel families of the canvas, each with its controller.
-  game::Hud& hud() { return *menu().hud.get(); }
-  game::HomePage& homePage() { return *menu().home.get(); }
-  game::PanelStack& stack() { return *menu().stack.get(); }
-  game::UIBallsPanel& chooser() { return *menu().ballChooser.get(); }
-  game::NewsPanel& news() { return *menu().news.get(); }
-  game::ConnectionPanel& connection() { return *menu().connection.get(); }
-  game::PlayStops& stops() { return *menu().stops.get(); }
+  game::Hud& hud() { return *menu().panel<game::Hud>(); }
+  game::HomePage& homePage() { return *menu().panel<game::HomePage>(); }
+  game::MenuPages& stack() { return *menu().panel<game::MenuPages>(); }
+  game::UIBallsPanel& chooser() { return *menu().panel<game::UIBallsPanel>(); }
+  game::NewsPanel& news() { return *menu().panel<game::NewsPanel>(); }
+  game::ConnectionPanel& connection() { return *menu().panel<game::ConnectionPanel>(); }
+  game::PlayStops& stops() { return *menu().panel<game::PlayStops>(); }
   static bool shown(const engine::Handle<engine::Object>& o) {
     return o.get() && o.get()->activeInHierarchy();
   }
@@ -180,13 +187,13 @@ TEST_F(MainCanvas, TheNoInternetMessageStaysOnBackWhileTheOtherMessagesClose) {
     back();
     EXPECT_EQ(shown(connection().NoInternetPanel), !c.closes) << c.text;
   }
-  // During play the Back key opens the menu and hides the waiting panels, but not the
-  // no-internet message.
+  // During play the card with the no-internet message lies on top and keeps the key: the menu
+  // does not open behind it (one press goes to the top layer only).
   w.setBalls(5);
   stops().ZeroBallsPanel.get()->setActive(false);  // the balls came from the shop
   menu().showNoInternetMessage();
   back();
-  EXPECT_TRUE(shown(menu().MainMenuPanel));
+  EXPECT_FALSE(shown(menu().MainMenuPanel));
   EXPECT_TRUE(shown(connection().NoInternetPanel));
   menu().CloseNoInternetPanel();
   EXPECT_FALSE(shown(connection().NoInternetPanel));
@@ -275,12 +282,13 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
   struct Case {
     const char* layer;
     void (M::*open)();
+    bool waits;  // the panel asks the server as it opens: the loading panel lies over it
   } cases[] = {
-      {"BallsPanel", &M::OpenBallsPanel},
-      {"ExitPanel", &M::ExitBtn},
-      {"MedalsPanel", &M::OpenMedalsPanel},
-      {"SettingPanel", &M::OpenSettingPanel},
-      {"TotalProfilePanel", &M::OpenTotalProfilePanel},
+      {"BallsPanel", &M::OpenBallsPanel, false},
+      {"ExitPanel", &M::ExitBtn, false},
+      {"MedalsPanel", &M::OpenMedalsPanel, false},
+      {"SettingPanel", &M::OpenSettingPanel, false},
+      {"TotalProfilePanel", &M::OpenTotalProfilePanel, true},
   };
   for (const Case& c : cases) {
     start();
@@ -289,6 +297,12 @@ TEST_F(MainCanvas, OneBackPressClosesOneLayerOfTheMenuWhateverKindItIs) {
     engine::Object* layer = menu().MainMenuPanel.get()->findChild(c.layer);
     ASSERT_TRUE(shown(layer)) << c.layer;
     EXPECT_FALSE(shown(stack().home)) << c.layer << " lies over the home page";
+    if (c.waits) {
+      ASSERT_TRUE(shown(connection().VideoLoadingPanel)) << c.layer;
+      back();
+      EXPECT_FALSE(shown(connection().VideoLoadingPanel)) << c.layer;
+      EXPECT_TRUE(shown(layer)) << c.layer << ": the press went to the loading panel alone";
+    }
     back();
     EXPECT_FALSE(shown(layer)) << c.layer;
     EXPECT_TRUE(shown(stack().home)) << c.layer;

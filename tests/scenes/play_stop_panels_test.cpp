@@ -7,6 +7,8 @@
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/bonus/bonus_canvas_handler.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
 #include "play_fixture.hpp"
@@ -119,8 +121,8 @@ TEST(ProgressBar, TheOutOfBallsPanelShowsTheMapsPassed) {
   w.setBestLevel(4);
   w.loadSeason(1, 4);
   auto& menu = *w.world().find("UICanvas")->get<game::MainMenuHandler>();
-  ASSERT_TRUE(menu.stops.get()->zeroBallsShown());
-  auto* bar = menu.stops.get()->ZeroBallsProgress.get()->get<game::ProgressBarHandler>();
+  ASSERT_TRUE(menu.panel<game::PlayStops>()->zeroBallsShown());
+  auto* bar = menu.panel<game::PlayStops>()->ZeroBallsProgress.get()->get<game::ProgressBarHandler>();
   EXPECT_EQ(bar->CurrentMapNumber, 4);
   int lit = 0;
   for (auto& m : bar->Done) lit += m.get()->activeSelf();

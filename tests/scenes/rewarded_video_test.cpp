@@ -6,7 +6,9 @@
 
 #include "game/ads/ad_admin.hpp"
 #include "game/ads/video_ad_handlers.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
 #include "game/state/integrity.hpp"
 #include "platform/ads/fake_ad_networks.hpp"
 #include "play_fixture.hpp"
@@ -26,7 +28,7 @@ class RewardedVideo : public ::testing::Test {
   game::AdAdmin& router() { return *w.world().findWithTag("Ad")->get<game::AdAdmin>(); }
   game::MainMenuHandler& menu() { return *w.world().find("UICanvas")->get<game::MainMenuHandler>(); }
   bool loadingShown() {
-    engine::Object* p = menu().connection.get()->VideoLoadingPanel.get();
+    engine::Object* p = menu().panel<game::ConnectionPanel>()->VideoLoadingPanel.get();
     return p && p->activeInHierarchy();
   }
   int balls() { return w.prefs().getInt("Balls"); }
@@ -46,7 +48,7 @@ class RewardedVideo : public ::testing::Test {
 }  // namespace
 
 TEST_F(RewardedVideo, ACompletedBallVideoSetsTheCountToTenTaggedAndPaysOnceHoweverOftenItIsReported) {
-  ASSERT_TRUE(menu().stops.get()->zeroBallsShown());
+  ASSERT_TRUE(menu().panel<game::PlayStops>()->zeroBallsShown());
   w.setBalls(3);
   menu().Videobtn();
   ASSERT_EQ(ads().requests.size(), 1u);
@@ -63,7 +65,7 @@ TEST_F(RewardedVideo, ACompletedBallVideoSetsTheCountToTenTaggedAndPaysOnceHowev
   EXPECT_EQ(w.prefs().getInt("ShowAdsCount"), 1);
   EXPECT_EQ(revenueEvents(), 1);
   EXPECT_FALSE(loadingShown());
-  EXPECT_FALSE(menu().stops.get()->zeroBallsShown());
+  EXPECT_FALSE(menu().panel<game::PlayStops>()->zeroBallsShown());
 }
 
 TEST_F(RewardedVideo, TheKindIsBoundToItsRequestSoALaterWriteOrAReplacedRequestPaysNothingElse) {
@@ -113,7 +115,7 @@ TEST_F(RewardedVideo, EveryFailureHidesTheLoadingPanelAndGrantsNothing) {
     EXPECT_FALSE(router().request().has_value()) << c.what;
     EXPECT_EQ(balls(), 0) << c.what;
     EXPECT_EQ(revenueEvents(), 0) << c.what;
-    EXPECT_TRUE(menu().stops.get()->zeroBallsShown()) << c.what << ": the offer stays";
+    EXPECT_TRUE(menu().panel<game::PlayStops>()->zeroBallsShown()) << c.what << ": the offer stays";
   }
   // A late answer to a timed-out request shows nothing.
   menu().Videobtn();
@@ -139,7 +141,7 @@ TEST_F(RewardedVideo, WithoutTheInternetOnlyTheNoInternetPanelShows) {
   menu().Videobtn();
   EXPECT_TRUE(ads().requests.empty());
   EXPECT_FALSE(loadingShown());
-  EXPECT_TRUE(menu().connection.get()->shown());
+  EXPECT_TRUE(menu().panel<game::ConnectionPanel>()->shown());
   for (const auto& e : w.services().analyticsJournal->events()) EXPECT_NE(e.kind, "ad") << e.id;
 }
 

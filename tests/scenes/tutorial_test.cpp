@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 #include "play_fixture.hpp"
 
 using namespace vandrel;
@@ -11,7 +12,7 @@ using namespace vandrel;
 namespace {
 
 game::TutorialPages& tutorialOf(playtest::PlayWorld& w) {
-  return *w.world().find("UICanvas")->get<game::MainMenuHandler>()->tutorial.get();
+  return *w.world().find("UICanvas")->get<game::MainMenuHandler>()->panel<game::TutorialPages>();
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ TEST(Tutorial, StaysAwayWhileTheCupPanelShows) {
   auto& menu = *w.world().find("UICanvas")->get<game::MainMenuHandler>();
   menu.OpenMainMenuPanelBtn();
   menu.OpenCupMenu();
-  ASSERT_TRUE(t.standIns.get()->CupPanel.get()->activeInHierarchy());
+  ASSERT_TRUE(t.openers.get()->CupPanel.get()->activeInHierarchy());
   menu.setTutorialCounter(0);
   menu.TutorialPanelsOpen();
   EXPECT_FALSE(t.shown());

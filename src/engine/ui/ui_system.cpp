@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/layers.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
@@ -95,11 +96,20 @@ void UiSystem::addNode(Object& o, int parent) const {
   nodes_.push_back(LayoutNode{&o, parent < 0 ? nullptr : o.get<RectTransform>(), parent,
                               list && list->isActiveAndEnabled()});
   laidOut_.insert(&o);
+  // Open layers over their other siblings, by opening; the rest in hierarchy order beneath.
+  std::vector<std::pair<std::uint64_t, Object*>> children;
+  children.reserve(o.childCount());
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     Object* child = o.child(i);
     if (!child->activeSelf() || child->destroying()) continue;
-    addNode(*child, index);
+    std::uint64_t opened = 0;
+    for (const Layer* layer : child->getAll<Layer>())
+      if (layer->enabled()) opened = std::max(opened, layer->openedAt());
+    children.emplace_back(opened, child);
   }
+  std::stable_sort(children.begin(), children.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [stamp, child] : children) addNode(*child, index);
 }
 
 void UiSystem::rebuildShape() const {

@@ -4,15 +4,17 @@
 // runner's questions (what is visible, can this button be pressed).
 //
 // Draw order: canvases by sort order (ties in hierarchy order); within a canvas a parent draws
-// before its children and earlier siblings before later ones. A tap goes to the topmost pointer
-// target under it (a widget, or a graphic that blocks), and from there to the nearest widget at
-// or above that object; a tap on none reaches the scene.
+// before its children, and siblings draw in hierarchy order except that open layers (ui::Layer,
+// engine/ui/layers.hpp) draw over the other siblings in the order they opened. A tap goes to the topmost
+// pointer target under it (a widget, or a graphic that blocks), and from there to the nearest widget at or
+// above that object; a tap on none reaches the scene.
 //
 // The draw list's shape (which objects, in which order) is kept until the UI's hierarchy changes:
 // an object under a canvas joins, moves, is switched on or off or goes; a canvas, a rectangle or a
 // scroll list is added, enabled, disabled or goes. Rectangles are worked out from that shape at
 // every use, since layout fields change freely (animations move them every frame).
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -110,6 +112,12 @@ class UiSystem : public Subsystem, public PointerRouter {
   // net.picture_max_bytes; made at first use.
   PictureDownloads& downloads();
 
+  // The next stamp of the layers' opening sequence; the draw list's shape changes with it.
+  std::uint64_t nextLayerStamp() {
+    shapeDirty_ = true;
+    return ++layerStamps_;
+  }
+
  private:
   struct Gesture {
     Handle<Selectable> pressed;
@@ -143,6 +151,7 @@ class UiSystem : public Subsystem, public PointerRouter {
   Handle<TextInput> focused_;
   Handle<Selectable> lastClicked_;
   long long clicks_ = 0;
+  std::uint64_t layerStamps_ = 0;
   std::map<int, Gesture> gestures_;
 
   std::vector<Handle<Canvas>> enabledCanvases_;  // in the world, active and enabled

@@ -1,53 +1,60 @@
-// The canvas and the Back key: in play it opens the menu (with a ball to play), on the menu's home
-// page it closes the menu, and it sends the waiting panels away. The layers that close themselves
-// hear the key later, from the panel stack, so one press closes one layer.
+// The canvas and the Back key. The canvas's layers (engine/ui/layers.hpp) take the key first: one
+// press goes to the topmost open layer, so a sub-panel, a card or a waiting panel closes alone.
+// The menu is such a layer (it closes from its home page); with no layer open, the key in play
+// opens the menu when there is a ball to play.
 
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 
 namespace vandrel::game {
 
-void MainMenuHandler::onBackKey() {
-  PlayStops* s = stops.get();
-  TutorialPages* t = tutorial.get();
-  NewsPanel* n = news.get();
-  StandInPanels* standIn = standIns.get();
-  auto tutorialShown = [t] { return t && t->shown(); };
-  auto zeroBallsShown = [s] { return s && s->zeroBallsShown(); };
+void MainMenuLayer::onBack() {
+  if (MainMenuHandler* m = canvas.get()) m->backOnMenu();
+}
+
+void MainMenuHandler::backOnMenu() {
+  PlayStops* s = panel<PlayStops>();
+  TutorialPages* t = panel<TutorialPages>();
+  NewsPanel* n = panel<NewsPanel>();
+  MenuPages* pages = panel<MenuPages>();
   if (playsBonus() || (s && s->rewardBoxShown())) return;
-  if (standIn && standIn->chanceWheelShown()) {
-    standIn->closeChanceWheel();
-    forward(stack, &PanelStack::showHome);
-  } else if (shown(MainMenuPanel) || tutorialShown() || zeroBallsShown() || (s && s->skipShown())) {
-    PanelStack* st = stack.get();
-    if (shown(MainMenuPanel) && st && st->homeShown() && !tutorialShown() && !zeroBallsShown() &&
-        !(n && n->shown()))
-      closeMenuInPlace();
-  } else {
-    if (noBallToPlay()) return;
-    openMenuFromPlay();
-  }
-  // Waiting panels go with the Back key; the no-internet message stays until its own control
-  // closes it, as its card says.
-  ConnectionPanel* c = connection.get();
-  if ((c && c->waiting()) || (n && n->shown())) {
-    if (c) c->closeOnBack();
-    CloseNewsPanel();
-  }
+  if (!(pages && pages->homeShown())) return;
+  if ((t && t->shown()) || (s && s->zeroBallsShown()) || (n && n->shown())) return;
+  closeMenuInPlace();
+}
+
+void MainMenuHandler::backInPlay() {
+  PlayStops* s = panel<PlayStops>();
+  TutorialPages* t = panel<TutorialPages>();
+  if (playsBonus() || (s && s->rewardBoxShown())) return;
+  // A blocking panel over the pitch keeps the key: the out-of-balls flow or the tutorial decides.
+  if (shown(MainMenuPanel) || (t && t->shown()) || (s && (s->zeroBallsShown() || s->skipShown()))) return;
+  if (noBallToPlay()) return;
+  openMenuFromPlay();
 }
 
 void MainMenuHandler::closeMenuInPlace() {
   SetCameraEffectsOff();
   resumeTimeScale();
-  forward(hud, &Hud::setMenuButton, true);
+  forward(&Hud::setMenuButton, true);
   SetInGameSpecialBtn();
-  forward(hud, &Hud::hidePlayControls);
+  forward(&Hud::hidePlayControls);
   setShown(MainMenuPanel, false);
   CloseNewsPanel();
   BallsCounterSet();
   if (NoBallShop) {
     if (prefs().get(keys::Balls) >= kBallsToLeaveShop) {
-      forward(stops, &PlayStops::setZeroBalls, false);
-      forward(hud, &Hud::setKickArea, true);
+      forward(&PlayStops::setZeroBalls, false);
+      forward(&Hud::setKickArea, true);
       NoBallShop = false;
     } else {
       OpenZeroBallsPanel();
@@ -59,10 +66,10 @@ void MainMenuHandler::openMenuFromPlay() {
   SetCameraEffectsOn();
   world().setTimeScale(0.0);
   showChallengeMenuOrMain();
-  forward(hud, &Hud::hidePlayControls);
+  forward(&Hud::hidePlayControls);
   CloseDeactivePanel();
-  forward(hud, &Hud::setMenuButton, false);
-  forward(hud, &Hud::takeMenuMark);
+  forward(&Hud::setMenuButton, false);
+  forward(&Hud::takeMenuMark);
 }
 
 }  // namespace vandrel::game

@@ -1,4 +1,14 @@
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/quit/quit_panel.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 
 #include "base/log.hpp"
 #include "base/settings.hpp"
@@ -45,7 +55,7 @@ bool MainMenuHandler::noBallToPlay() const {
   return balls == 0 || (balls == 1 && prefs().get(keys::LostBall) == 1);
 }
 void MainMenuHandler::tapSound() {
-  forward(stack, &PanelStack::tapSound);
+  forward(&MenuPages::tapSound);
 }
 void MainMenuHandler::resumeTimeScale() {
   world().setTimeScale(prefs().get(keys::SpecialBall01) == 2 ? 0.5 : 1.0);
@@ -60,6 +70,8 @@ void MainMenuHandler::onCreate() {
     world().markPersistent(gm);
   }
   listenToBall();
+  if (auto* layers = object().get<engine::ui::Layers>())
+    backLink_ = layers->nothingOpen.add(*this, [this] { backInPlay(); });
 }
 
 void MainMenuHandler::onStart() {
@@ -74,41 +86,40 @@ void MainMenuHandler::onStart() {
   // otherwise play runs.
   if (shown(MainMenuPanel)) {
     world().setTimeScale(0.0);
-    forward(hud, &Hud::setMenuButton, false);
+    forward(&Hud::setMenuButton, false);
     SetCameraEffectsOn();
   } else {
     world().setTimeScale(1.0);
   }
   AudioSet();
-  forward(hud, &Hud::showMarksFromStore);
+  forward(&Hud::showMarksFromStore);
   BallsCounterSet();
   invoke(kMenuButtonDelay, [this] { SetMainMenuBtn(); });
   if (prefs.get(keys::Tutorial) != 2 && world().activeSceneName() == "Bonus" &&
       prefs.get(keys::BonusDaily) == 0)
     prefs.set(keys::Tutorial, 2);
-  if (prefs.get(keys::Balls) == 0) forward(hud, &Hud::setKickArea, false);
+  if (prefs.get(keys::Balls) == 0) forward(&Hud::setKickArea, false);
   if (playsBonus()) return;
-  forward(hud, &Hud::hidePlayControls);
+  forward(&Hud::hidePlayControls);
   ShieldTimes = 0;
   if (prefs.get(keys::BestLevel) >= kSpecialBallsLevel)
     for (const Key<std::int32_t>& key : {keys::SpecialBall01, keys::SpecialBall02, keys::SpecialBall03})
       if (prefs.get(key) == 0) prefs.set(key, 1);
   if (prefs.get(keys::SpecialBall02) == 2) prefs.set(keys::SpecialBall02, 3);
-  forward(news, &NewsPanel::takeStoredText);
+  forward(&NewsPanel::takeStoredText);
   SetChest(0);
   connectionCheck_ =
       invokeRepeating(kConnectionFirstCheck, kConnectionInterval, [this] { check_connection(); });
 }
 
 void MainMenuHandler::onUpdate() {
-  forward(home, &HomePage::followStore);
+  forward(&HomePage::followStore);
   if (prefs().get(keys::Pro_PrevScene) > 0 && !gotSceneName) {
     OpenMainMenuPanelBtn();
     gotSceneName = true;
   }
-  forward(news, &NewsPanel::showWhenNew);
+  forward(&NewsPanel::showWhenNew);
   if (!playsBonus()) coolDownStep();
-  if (world().input().backPressed()) onBackKey();
 }
 
 // ---- the menu
@@ -130,15 +141,15 @@ void MainMenuHandler::showChallengeMenuOrMain() {
 }
 
 void MainMenuHandler::OpenMainMenuPanelBtn() {
-  PlayStops* s = stops.get();
+  PlayStops* s = panel<PlayStops>();
   if (s && s->zeroBallsShown()) world().services().analytics->designEvent("Zero Ball Close 71");
   CloseDeactivePanel();
   world().setTimeScale(0.0);
   showChallengeMenuOrMain();
-  forward(hud, &Hud::hidePlayControls);
-  forward(stops, &PlayStops::setZeroBalls, false);
-  forward(hud, &Hud::setMenuButton, false);
-  forward(hud, &Hud::takeMenuMark);
+  forward(&Hud::hidePlayControls);
+  forward(&PlayStops::setZeroBalls, false);
+  forward(&Hud::setMenuButton, false);
+  forward(&Hud::takeMenuMark);
   SetCameraEffectsOn();
 }
 
@@ -149,24 +160,24 @@ void MainMenuHandler::CloseMainMenuPanel() {
   if (prefs().get(keys::Balls) <= 0)
     openNoBallStop();
   else
-    forward(stops, &PlayStops::setZeroBalls, false);
-  forward(hud, &Hud::setMenuButton, true);
+    forward(&PlayStops::setZeroBalls, false);
+  forward(&Hud::setMenuButton, true);
   SetInGameSpecialBtn();
-  forward(stack, &PanelStack::closeWithMenu);
-  forward(stack, &PanelStack::showHome);
-  forward(home, &HomePage::showChestAndMedals);
+  forward(&MenuPages::closeWithMenu);
+  forward(&MenuPages::showHome);
+  forward(&HomePage::showChestAndMedals);
   setShown(MainMenuPanel, false);
   BallsCounterSet();
   tapSound();
   SetCameraEffectsOff();
   if (NoBallShop) {
     if (prefs().get(keys::Balls) < kBallsToLeaveShop) {
-      PlayStops* s = stops.get();
+      PlayStops* s = panel<PlayStops>();
       if (!(s && s->zeroBallsShown())) OpenZeroBallsPanel();  // opened once, with its one event
       SetCameraEffectsOn();
     } else {
-      forward(stops, &PlayStops::setZeroBalls, false);
-      forward(hud, &Hud::setKickArea, true);
+      forward(&PlayStops::setZeroBalls, false);
+      forward(&Hud::setKickArea, true);
       NoBallShop = false;
       SetCameraEffectsOff();
     }
@@ -174,7 +185,7 @@ void MainMenuHandler::CloseMainMenuPanel() {
 }
 
 void MainMenuHandler::SetMainMenuBtn() {
-  forward(hud, &Hud::setMenuButton, !shown(MainMenuPanel));
+  forward(&Hud::setMenuButton, !shown(MainMenuPanel));
   if (prefs().get(keys::Balls) <= 0) OpenStartAgainPanel();
 }
 
@@ -199,34 +210,34 @@ void MainMenuHandler::ChangeBall(int B) {
 
 void MainMenuHandler::OpenSeasonsMenuPanel() {
   if (noBallToPlay()) return;
-  forward(standIns, &StandInPanels::OpenSeasonsMenuPanel);
+  forward(&MenuOpeners::OpenSeasonsMenuPanel);
 }
 
 void MainMenuHandler::OpenBallsPanel() {
-  if (UIBallsPanel* chooser = ballChooser.get())
-    forward(stack, &PanelStack::open, &chooser->object(), PanelStack::Sound::Tap);
-  forward(hud, &Hud::takeBallsMark);
+  if (UIBallsPanel* chooser = panel<UIBallsPanel>())
+    forward(&MenuPages::open, &chooser->object(), MenuPages::Sound::Tap);
+  forward(&Hud::takeBallsMark);
 }
 
 void MainMenuHandler::OpenMedalsPanel() {
-  forward(standIns, &StandInPanels::OpenMedalsPanel);
-  forward(hud, &Hud::takeMedalsMark);
+  forward(&MenuOpeners::OpenMedalsPanel);
+  forward(&Hud::takeMedalsMark);
 }
 
 void MainMenuHandler::OpenCupMenu() {
-  forward(standIns, &StandInPanels::OpenCupMenu);
+  forward(&MenuOpeners::OpenCupMenu);
   CupMenuFlag = true;
 }
 
 void MainMenuHandler::ExitBtn() {
-  StandInPanels* s = standIns.get();
+  MenuOpeners* s = panel<MenuOpeners>();
   if (s && s->chanceWheelShown()) {
     s->closeChanceWheel();
-    forward(stack, &PanelStack::showHome);
+    forward(&MenuPages::showHome);
     return;
   }
-  if (UIExitPanel* exit = quit.get())
-    forward(stack, &PanelStack::open, &exit->object(), PanelStack::Sound::Tap);
+  if (UIExitPanel* exit = panel<UIExitPanel>())
+    forward(&MenuPages::open, &exit->object(), MenuPages::Sound::Tap);
 }
 
 void MainMenuHandler::OpenProMode() {

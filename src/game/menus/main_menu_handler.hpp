@@ -3,8 +3,9 @@
 // owns the canvas's flow: the greeting, the menu's open and close over a frozen pitch (time scale
 // 0 while the menu or a play stop shows), the Back key in play and on the home page, the camera's
 // menu look, and the answers to the ball's signals. Each panel family has its own controller
-// (src/game/menus/<family>/); the canvas holds them and keeps the operation names that buttons,
-// scripts and other parts of the game call, most as thin forwards.
+// (src/game/menus/<family>/), registered on the canvas's `PanelRegistry`; the canvas keeps the
+// operation names that buttons, scripts and other parts of the game call, most of them one line
+// in the table of forwards (main_menu_forwards.cpp).
 // Fields are public, in declaration order: the canvas builder fills them.
 
 #include <string>
@@ -18,24 +19,24 @@
 #include "engine/core/signal.hpp"
 #include "engine/core/world.hpp"
 #include "game/ads/ad_links.hpp"
-#include "game/menus/ball_chooser/ball_chooser.hpp"
-#include "game/menus/connection/connection_panel.hpp"
-#include "game/menus/home/home_page.hpp"
-#include "game/menus/hud/hud.hpp"
-#include "game/menus/news/news_panel.hpp"
-#include "game/menus/notices/notices.hpp"
-#include "game/menus/panel_stack.hpp"
-#include "game/menus/play_stops/play_stops.hpp"
-#include "game/menus/play_stops/progress_bar_handler.hpp"
-#include "game/menus/quit/quit_panel.hpp"
-#include "game/menus/stand_ins/stand_in_panels.hpp"
-#include "game/menus/tutorial/tutorial_pages.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/panel_registry.hpp"
 #include "game/net/answer_views.hpp"
 #include "game/state/prefs.hpp"
 
 namespace vandrel::game {
 
 class FootBallHandler;
+class MainMenuHandler;
+class panel_manager;
+
+// The menu "MainMenuPanel" as a layer of the canvas: the Back key on it closes the menu when it
+// shows its home page.
+class MainMenuLayer : public Panel {
+ public:
+  engine::Handle<MainMenuHandler> canvas;
+  void onBack() override;
+};
 
 class MainMenuHandler : public engine::Component,
                         public MainCanvasVideoRewards,
@@ -55,18 +56,12 @@ class MainMenuHandler : public engine::Component,
   bool LoseBalls = false;
   int ShieldTimes = 0;
 
-  // ---- its panels
-  engine::Handle<PanelStack> stack;
-  engine::Handle<Hud> hud;
-  engine::Handle<HomePage> home;
-  engine::Handle<UIBallsPanel> ballChooser;
-  engine::Handle<UIExitPanel> quit;
-  engine::Handle<NewsPanel> news;
-  engine::Handle<ConnectionPanel> connection;
-  engine::Handle<StandInPanels> standIns;
-  engine::Handle<PlayStops> stops;
-  engine::Handle<TutorialPages> tutorial;
-  engine::Handle<Notices> notices;
+  // The controller of one of the canvas's panel families, or nullptr.
+  template <typename T>
+  T* panel() const {
+    PanelRegistry* r = object().get<PanelRegistry>();
+    return r ? r->get<T>() : nullptr;
+  }
 
   // ---- life
   void onCreate() override;
@@ -124,53 +119,53 @@ class MainMenuHandler : public engine::Component,
   void CloseDeactivePanel() {}
   void setShieldTimes(int times) { ShieldTimes = times; }
 
-  // ---- forwards to the panels
-  void BallsCounterSet() override { forward(hud, &Hud::BallsCounterSet); }
-  void hideInGameSpecial() { forward(hud, &Hud::hideInGameSpecial); }
+  // ---- forwards to the panel families: one line each in main_menu_forwards.cpp
+  void BallsCounterSet() override;
+  void hideInGameSpecial();
+  void GoalBallUiOn();
+  void GoalBallUiOff();
+  void MedalRewardClaimBtn();
+  void PlayNewBallCall();
+  void PlayNewBall();
+  void PlayNewBallOff();
+  void PlayMedalClaimAnim();
+  void PlayMedalClaimAnimOff();
+  void setinfo();
+  void SetChest(int goal);
+  void gift_req();
+  void OpenNewsPanel();
+  void openUrl();
+  void CloseNewsPanel();
+  void check_connection();
+  void CloseNoInternetPanel();
+  void showNoInternetMessage();
+  void answerWithoutServerClient();
+  void OpenSettingPanel();
+  void OpenProfileComingsoonPanel();
+  void OpenTotalAvatar();
+  void OpenFreeBallPanel();
+  void OpenTotalProfilePanel();
+  void OpenTournamentPanel();
+  void OpenShopPanel();
+  void OpenChallengePanel();
+  // The close control of a sub-panel: back to the home page.
+  void CloseSubPanel(engine::Object& panel);
+  void TutorialPanelsOpen();
+  void TutorialPanelContinueBtn();
+  void TutorialCloseBtn();
+  void setTutorialCounter(int counter);
   // The kick area `ShootTouch`, or nullptr.
-  engine::Object* shootTouchObject() const { return hud.get() ? hud.get()->ShootTouch.get() : nullptr; }
-  void GoalBallUiOn() { forward(hud, &Hud::GoalBallUiOn); }
-  void GoalBallUiOff() { forward(hud, &Hud::GoalBallUiOff); }
-  void MedalRewardClaimBtn() { forward(hud, &Hud::MedalRewardClaimBtn); }
-  void PlayNewBallCall() { forward(hud, &Hud::PlayNewBallCall); }
-  void PlayNewBall() { forward(hud, &Hud::PlayNewBall); }
-  void PlayNewBallOff() { forward(hud, &Hud::PlayNewBallOff); }
-  void PlayMedalClaimAnim() { forward(hud, &Hud::PlayMedalClaimAnim); }
-  void PlayMedalClaimAnimOff() { forward(hud, &Hud::PlayMedalClaimAnimOff); }
-  void setinfo() { forward(home, &HomePage::setinfo); }
-  void SetChest(int /*goal*/) { forward(home, &HomePage::SetChest); }
-  void gift_req() { forward(home, &HomePage::gift_req); }
-  void OpenNewsPanel() { forward(news, &NewsPanel::OpenNewsPanel); }
-  void openUrl() { forward(news, &NewsPanel::openUrl); }
-  void CloseNewsPanel() { forward(news, &NewsPanel::CloseNewsPanel); }
-  void check_connection() { forward(connection, &ConnectionPanel::check_connection); }
-  void CloseNoInternetPanel() { forward(connection, &ConnectionPanel::CloseNoInternetPanel); }
-  void showNoInternetMessage() { forward(connection, &ConnectionPanel::showNoInternetMessage); }
-  void answerWithoutServerClient() { forward(connection, &ConnectionPanel::answerWithoutServerClient); }
+  engine::Object* shootTouchObject() const;
+  // The message card on the connection panel, or nullptr.
+  panel_manager* messages() const;
   // The own public profile comes from the server client on "gamemanager" and fills the profile card.
   void OpenProfile();
-  panel_manager* messages() const { return connection.get() ? connection.get()->messages() : nullptr; }
-  void OpenSettingPanel() { forward(standIns, &StandInPanels::OpenSettingPanel); }
-  void OpenProfileComingsoonPanel() { forward(standIns, &StandInPanels::OpenProfileComingsoonPanel); }
-  void OpenTotalAvatar() { forward(standIns, &StandInPanels::OpenTotalAvatar); }
-  void OpenFreeBallPanel() { forward(standIns, &StandInPanels::OpenFreeBallPanel); }
-  void OpenTotalProfilePanel() { forward(standIns, &StandInPanels::OpenTotalProfilePanel); }
-  void OpenTournamentPanel() { forward(standIns, &StandInPanels::OpenTournamentPanel); }
-  void OpenShopPanel() { forward(standIns, &StandInPanels::OpenShopPanel); }
-  void OpenChallengePanel() { forward(standIns, &StandInPanels::OpenChallengePanel); }
-  // The close control of a sub-panel: back to the home page.
-  void CloseSubPanel(engine::Object& panel) {
-    forward(stack, &PanelStack::close, panel, PanelStack::Sound::Tap);
-  }
-  void TutorialPanelsOpen() { forward(tutorial, &TutorialPages::TutorialPanelsOpen); }
-  void TutorialPanelContinueBtn() { forward(tutorial, &TutorialPages::TutorialPanelContinueBtn); }
-  void TutorialCloseBtn() { forward(tutorial, &TutorialPages::TutorialCloseBtn); }
-  void setTutorialCounter(int counter) { forward(tutorial, &TutorialPages::setTutorialCounter, counter); }
 
  private:
+  // Calls an operation of a family's controller when the family is on this canvas.
   template <typename T, typename... Params, typename... Args>
-  static void forward(const engine::Handle<T>& to, void (T::*op)(Params...), Args&&... args) {
-    if (T* target = to.get()) (target->*op)(std::forward<Args>(args)...);
+  void forward(void (T::*op)(Params...), Args&&... args) const {
+    if (T* target = panel<T>()) (target->*op)(std::forward<Args>(args)...);
   }
 
   // main_menu_play.cpp: the answers to the ball's signals; the connections end with the canvas.
@@ -178,8 +173,10 @@ class MainMenuHandler : public engine::Component,
   // What the canvas lays over the pitch besides the menu (which the ball checks itself): the
   // connection card. The ball asks before every kick.
   bool coversPitch() const;
-  // main_menu_back.cpp
-  void onBackKey();
+  // main_menu_back.cpp: the Back key when no layer of the canvas takes it, and on the menu itself
+  friend class MainMenuLayer;
+  void backInPlay();
+  void backOnMenu();
   void closeMenuInPlace();
   void openMenuFromPlay();
   void showChallengeMenuOrMain();
@@ -206,6 +203,7 @@ class MainMenuHandler : public engine::Component,
 
   engine::TimerId connectionCheck_ = 0;
   std::vector<engine::Connection> ballLinks_;
+  engine::ui::ListenerId backLink_ = 0;
 };
 
 }  // namespace vandrel::game

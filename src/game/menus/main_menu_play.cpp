@@ -1,7 +1,16 @@
 // The canvas during play: its answers to the ball's signals, the kick area's path to the ball and
 // the panels that stop play.
 
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 
@@ -40,12 +49,12 @@ void MainMenuHandler::listenToBall() {
     OpenSeasonsMenuPanel();
   });
   on(s.challengeFailed, [this] { ShowChallengeFailed(); });
-  on(s.kickAreaShown, [this](bool shownNow) { forward(hud, &Hud::setKickArea, shownNow); });
+  on(s.kickAreaShown, [this](bool shownNow) { forward(&Hud::setKickArea, shownNow); });
   on(s.pitchCovered, [this](bool& covered) { covered = covered || coversPitch(); });
 }
 
 bool MainMenuHandler::coversPitch() const {
-  ConnectionPanel* c = connection.get();
+  ConnectionPanel* c = panel<ConnectionPanel>();
   return c && c->shown();
 }
 
@@ -53,7 +62,7 @@ void MainMenuHandler::ShootTapBtn() {
   // Whether the tap kicks is the ball's rule (FootBallHandler::canKick, which asks coversPitch).
   if (FootBallHandler* b = ball()) b->ShootTap();
   // A tap under the connection card never reached the pitch, so the golden-shoe offer stays.
-  if (!coversPitch()) forward(hud, &Hud::hideGoldenShoe);
+  if (!coversPitch()) forward(&Hud::hideGoldenShoe);
 }
 
 void MainMenuHandler::ShowChallengeFailed() {

@@ -10,8 +10,18 @@
 #include "base/settings.hpp"
 #include "engine/core/world.hpp"
 #include "game/ads/ad_admin.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/home/home_page.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/news/news_panel.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "game/menus/tournament/reward_report.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 #include "game/play/foot_ball_handler.hpp"
 #include "game/play/play_links.hpp"
 #include "game/state/integrity.hpp"
@@ -42,10 +52,10 @@ void MainMenuHandler::handPanelsToRouter() {
   engine::Object* holder = world().findWithTag("Ad");
   AdAdmin* router = holder ? holder->get<AdAdmin>() : nullptr;
   if (!router) return;
-  ConnectionPanel* c = connection.get();
+  ConnectionPanel* c = panel<ConnectionPanel>();
   router->NoInternet = c ? c->NoInternetPanel : ObjectRef();
   router->LoadingPanel = c ? c->VideoLoadingPanel : ObjectRef();
-  Notices* n = notices.get();
+  Notices* n = panel<Notices>();
   router->QuarnelAd = n ? n->QuarnelAd : ObjectRef();
 }
 
@@ -60,7 +70,7 @@ void MainMenuHandler::design(std::string_view id) {
 }
 
 void MainMenuHandler::hideStopControls() {
-  if (Hud* h = hud.get()) {
+  if (Hud* h = panel<Hud>()) {
     h->hidePlayControls();
     h->setKickArea(false);
   }
@@ -77,14 +87,14 @@ void MainMenuHandler::openNoBallStop() {
 }
 
 void MainMenuHandler::OpenStartAgainPanel() {
-  if (Hud* h = hud.get()) h->hidePlayControls();
+  if (Hud* h = panel<Hud>()) h->hidePlayControls();
   if (shown(MainMenuPanel)) {
     setShown(MainMenuPanel, false);
-    forward(hud, &Hud::setMenuButton, true);
+    forward(&Hud::setMenuButton, true);
   }
-  forward(hud, &Hud::setKickArea, false);
+  forward(&Hud::setKickArea, false);
   SeasonBand band = seasonBand(prefs().get(keys::Season));
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     s->StartVideoNum.with(
         [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(band.videoBalls)); });
     s->StartDefaultNum.with(
@@ -99,13 +109,13 @@ void MainMenuHandler::StartDefault() {
   design("Start_Again-02:No_Video");
   BallsCounterSet();
   SetCameraEffectsOff();
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   SetInGameSpecialBtn();
 }
 
 void MainMenuHandler::StartDefaultBtn() {
   StartDefault();
-  forward(stops, &PlayStops::setZeroBalls, false);
+  forward(&PlayStops::setZeroBalls, false);
   CloseMainMenuPanel();
 }
 
@@ -115,15 +125,15 @@ void MainMenuHandler::StartWithVideoBall() {
 
 void MainMenuHandler::VideoReward() {
   design("Start_Again-02:By_Video");
-  forward(connection, &ConnectionPanel::hideLoading);
+  forward(&ConnectionPanel::hideLoading);
   VideoBallUiOn();
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   SetInGameSpecialBtn();
   SetCameraEffectsOff();
 }
 
 void MainMenuHandler::VideoBallUiOn() {
-  Hud* h = hud.get();
+  Hud* h = panel<Hud>();
   if (!h) return;
   int v = seasonBand(prefs().get(keys::Season)).videoBalls;
   h->VideoBallRewardText.with(
@@ -134,7 +144,7 @@ void MainMenuHandler::VideoBallUiOn() {
 }
 
 void MainMenuHandler::VideoBallUiOff() {
-  Hud* h = hud.get();
+  Hud* h = panel<Hud>();
   if (prefs().get(keys::Balls) < 2) {
     int v = seasonBand(prefs().get(keys::Season)).videoBalls;
     addBalls(*world().services().prefs, v, integrityOffset());
@@ -145,7 +155,7 @@ void MainMenuHandler::VideoBallUiOff() {
   }
   if (h) setShown(h->VideoBallRewardUi, false);
   // The start-again panel goes once the balls are in.
-  PlayStops* s = stops.get();
+  PlayStops* s = panel<PlayStops>();
   if (s && s->zeroBallsShown() && prefs().get(keys::Balls) > 0) {
     s->setZeroBalls(false);
     CloseMainMenuPanel();
@@ -158,7 +168,7 @@ void MainMenuHandler::OpenZeroBallsPanel() {
   world().setTimeScale(0.0);
   FootBallHandler* b = ball();
   bool startAgain = b && b->MapNumber == 0;
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     s->showStartAgainOffers(startAgain);
     bool coolingDown = prefs().has(keys::NextR);
     s->ZeroBallTimer.with([&](engine::ui::TextLabel& l) { l.object().setActive(coolingDown); });
@@ -172,7 +182,7 @@ void MainMenuHandler::OpenZeroBallsPanel() {
   }
   SetCameraEffectsOn();
   hideStopControls();
-  forward(hud, &Hud::setMenuButton, false);
+  forward(&Hud::setMenuButton, false);
   prefs().set(keys::LossCountSkip, 0);
   design("Zero Ball Panel 71");
 }
@@ -190,16 +200,16 @@ void MainMenuHandler::VideoRewardNew() {
     p.set(keys::NextR, engine::formatDateTime(nowLocal() + engine::TimeSpan{kCoolDownSeconds}));
   else
     p.add(keys::ShowAdsCount, 1);
-  forward(stops, &PlayStops::setZeroBalls, false);
+  forward(&PlayStops::setZeroBalls, false);
   CloseMainMenuPanel();
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   LoseBalls = false;
 }
 
 void MainMenuHandler::coolDownStep() {
   Prefs p = prefs();
   if (!p.has(keys::NextR)) return;
-  PlayStops* s = stops.get();
+  PlayStops* s = panel<PlayStops>();
   // A stored end that does not parse counts as passed.
   std::optional<engine::LocalDateTime> end = engine::parseDateTime(p.get(keys::NextR));
   std::optional<std::string> clock = end ? coolDownClock(*end - nowLocal()) : std::nullopt;
@@ -225,8 +235,8 @@ void MainMenuHandler::coolDownStep() {
 void MainMenuHandler::OpenShopPanelFromNoBalls() {
   design("Zero ball Shop 71");
   BallsCounterSet();
-  forward(stops, &PlayStops::setZeroBalls, false);
-  if (Hud* h = hud.get()) h->hidePlayControls();
+  forward(&PlayStops::setZeroBalls, false);
+  if (Hud* h = panel<Hud>()) h->hidePlayControls();
   NoBallShop = true;
   showChallengeMenuOrMain();
   OpenShopPanel();
@@ -234,14 +244,14 @@ void MainMenuHandler::OpenShopPanelFromNoBalls() {
 
 void MainMenuHandler::NoBuyBalls() {
   SetCameraEffectsOff();
-  forward(hud, &Hud::setKickArea, false);
+  forward(&Hud::setKickArea, false);
   NoBallShop = false;
   if (FootBallHandler* b = ball()) b->NoBallBuy();
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     s->setZeroBalls(false);
     setShown(s->ZeroBallsInstaPanel, false);
   }
-  if (Hud* h = hud.get()) h->hidePlayControls();
+  if (Hud* h = panel<Hud>()) h->hidePlayControls();
   resumeTimeScale();
 }
 
@@ -249,7 +259,7 @@ void MainMenuHandler::NoBuyBalls() {
 
 void MainMenuHandler::OpenZeroBallsInstaPanel() {
   world().setTimeScale(0.0);
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     if (engine::Object* bar = s->ZeroBallsInstaProgress.get())
       if (auto* p = bar->get<ProgressBarHandler>()) p->CurrentMapNumber = ball() ? ball()->MapNumber : 0;
     setShown(s->ZeroBallsInstaPanel, true);
@@ -271,14 +281,14 @@ void MainMenuHandler::InstaClaimed() {
   prefs().set(keys::InstaClaim, 1);
   addBalls(*world().services().prefs, kInstaBalls, integrityOffset());
   SetCameraEffectsOff();
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     setShown(s->ZeroBallsInstaPanel, false);
     s->setZeroBalls(false);
   }
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   SetInGameSpecialBtn();
   NoBallShop = false;
-  if (Hud* h = hud.get()) {
+  if (Hud* h = panel<Hud>()) {
     h->VideoBallRewardText.with([](engine::ui::TextLabel& l) { l.text = "20"; });
     setShown(h->VideoBallRewardUi, true);
   }
@@ -286,7 +296,7 @@ void MainMenuHandler::InstaClaimed() {
   BallsCounterSet();
   resumeTimeScale();
   invokeRealtime(kMedalClaimDoneSeconds, [this] {
-    if (Hud* h = hud.get()) setShown(h->VideoBallRewardUi, false);
+    if (Hud* h = panel<Hud>()) setShown(h->VideoBallRewardUi, false);
   });
 }
 
@@ -295,10 +305,10 @@ void MainMenuHandler::InstaClaimed() {
 void MainMenuHandler::OpenSkipPanel() {
   world().setTimeScale(0.0);
   prefs().set(keys::LossCountSkip, 0);
-  forward(stops, &PlayStops::setZeroBalls, false);
+  forward(&PlayStops::setZeroBalls, false);
   SetCameraEffectsOn();
   hideStopControls();
-  if (PlayStops* s = stops.get()) {
+  if (PlayStops* s = panel<PlayStops>()) {
     s->SkipShoesText.with([&](engine::ui::TextLabel& l) {
       l.text = engine::persianDigits(std::to_string(std::max(0, prefs().get(keys::GoldenShoes))));
     });
@@ -309,10 +319,10 @@ void MainMenuHandler::OpenSkipPanel() {
 
 void MainMenuHandler::skipLevel() {
   Prefs p = prefs();
-  forward(stops, &PlayStops::setSkip, false);
+  forward(&PlayStops::setSkip, false);
   BallsCounterSet();
   SetCameraEffectsOff();
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   if (p.get(keys::GoldenShoes) <= 0) {
     OpenShopBySkip = true;
     showChallengeMenuOrMain();
@@ -331,10 +341,10 @@ void MainMenuHandler::skipLevel() {
 }
 
 void MainMenuHandler::noSkip() {
-  forward(stops, &PlayStops::setSkip, false);
+  forward(&PlayStops::setSkip, false);
   BallsCounterSet();
   SetCameraEffectsOff();
-  forward(hud, &Hud::setKickArea, true);
+  forward(&Hud::setKickArea, true);
   SetInGameSpecialBtn();
   design("No Skip 71");
   CloseMainMenuPanel();
@@ -360,7 +370,7 @@ void MainMenuHandler::TournamentDoubleRewardVideoRequest() {
 
 // A completed video doubles the tournament report's prize and claims it.
 void MainMenuHandler::TournamentVideoDoubleReward() {
-  forward(connection, &ConnectionPanel::hideLoading);
+  forward(&ConnectionPanel::hideLoading);
   if (tournamentRewardReport* report = tournamentReport(world())) report->doubleAndClaim();
 }
 

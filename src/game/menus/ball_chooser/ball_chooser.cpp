@@ -10,8 +10,7 @@
 namespace vandrel::game {
 
 void UIBallsPanel::BackBtn() {
-  if (engine::Object* home = MainMenuDefaultPanel.get()) home->setActive(true);
-  object().setActive(false);
+  close();  // the menu's pages show MainMenuDefaultPanel once no page is left
 }
 
 void UiBallBtnManager::onEnable() {

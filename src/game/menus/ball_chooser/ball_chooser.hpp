@@ -7,7 +7,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 
 namespace vandrel::game {
 

@@ -90,11 +90,4 @@ void ConnectionPanel::showServerMessage(net::Message message) {
   }
 }
 
-void ConnectionPanel::closeOnBack() {
-  panel_manager* m = messages();
-  bool keepNoInternet = m && m->closeActive;
-  setShown(VideoLoadingPanel, false);
-  if (!keepNoInternet) setShown(NoInternetPanel, false);
-}
-
 }  // namespace vandrel::game

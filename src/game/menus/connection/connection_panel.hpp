@@ -32,8 +32,6 @@ class ConnectionPanel : public engine::Component, public net::ConnectionView {
   void showLoading() override;
   void hideLoading() override;
   void showServerMessage(net::Message message) override;
-  // The Back key: the loading panel goes, and the card unless it keeps its no-internet message.
-  void closeOnBack();
 
  private:
   bool reachable() const;

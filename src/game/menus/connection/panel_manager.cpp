@@ -14,8 +14,8 @@ void panel_manager::show(std::string_view message, bool keepOnBack) {
   closeActive = keepOnBack;
 }
 
-void panel_manager::onUpdate() {
-  if (world().input().backPressed() && !closeActive) object().setActive(false);
+void panel_manager::onBack() {
+  if (!closeActive) close();
 }
 
 }  // namespace vandrel::game

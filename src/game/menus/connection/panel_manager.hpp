@@ -7,12 +7,13 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/ui/layers.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/ads/ad_links.hpp"
 
 namespace vandrel::game {
 
-class panel_manager : public engine::Component, public NoInternetCard {
+class panel_manager : public engine::ui::Layer, public NoInternetCard {
  public:
   static constexpr std::string_view kNoInternet = "لطفا به اینترنت وصل شین ";
   static constexpr std::string_view kMaintenance = "سرور درحال بروز رساني است لطفا بعدا امتحان کنين ";
@@ -29,7 +30,8 @@ class panel_manager : public engine::Component, public NoInternetCard {
   void set_wrong_inate_code() { show(kWrongInviteCode, false); }
   void set_beforUsed_Invatecode() { show(kUsedInviteCode, false); }
 
-  void onUpdate() override;
+  // The Back key, when the card is the canvas's top layer.
+  void onBack() override;
 
  private:
   void show(std::string_view message, bool keepOnBack);

@@ -256,7 +256,7 @@ void BoniadCup::Close() {
     world().loadScene(0);
   } else {
     if (MainMenuHandler* m = menu.get()) m->CupMenuFlag = false;
-    if (PanelStack* s = stack.get()) {
+    if (MenuPages* s = stack.get()) {
       s->close(object());
       return;
     }

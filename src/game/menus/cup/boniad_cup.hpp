@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
@@ -54,7 +54,7 @@ class BoniadCup : public Panel, public net::CupView {
   engine::Handle<UILeaderboardElementHandler> PlayerRecord;
   bool LeaderBoardLoaded = false;
   engine::Handle<MainMenuHandler> menu;           // main canvas
-  engine::Handle<PanelStack> stack;               // main canvas: the menu's layers
+  engine::Handle<MenuPages> stack;                // main canvas: the menu's layers
   engine::Handle<ConnectionPanel> connection;     // the canvas's loading panel
   engine::Handle<RecMainMenuHandler> recordMenu;  // the cup scene's record menu
 

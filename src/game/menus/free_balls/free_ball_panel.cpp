@@ -71,8 +71,8 @@ void FreeBallPanel::onBack() {
 }
 
 void FreeBallPanel::Close() {
-  if (PanelStack* s = stack.get())
-    s->close(object(), PanelStack::Sound::Quiet);
+  if (MenuPages* s = stack.get())
+    s->close(object(), MenuPages::Sound::Quiet);
   else
     object().setActive(false);
 }
@@ -205,7 +205,7 @@ void FreeBallPanel::openProfilePanel() {
   engine::Object* panel = profilePanel.get();
   object().setActive(false);
   if (!panel) return;
-  if (PanelStack* s = stack.get()) s->open(panel, PanelStack::Sound::Quiet);
+  if (MenuPages* s = stack.get()) s->open(panel, MenuPages::Sound::Quiet);
   if (auto* tabs = panel->getInChildren<UITotalProfilePanel>(true)) tabs->show(1);
 }
 

@@ -15,7 +15,7 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/state/stored_key.hpp"
 
 namespace vandrel::game {
@@ -32,7 +32,7 @@ class FreeBallPanel : public Panel {
   static constexpr int kSocialBalls = 5;
   static constexpr double kClaimDelay = 0.3;  // real seconds
 
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   engine::Handle<Hud> hud;
   engine::Handle<engine::ui::Button> BallBtn;
   ObjectRef chanceWheelPanel;

@@ -4,6 +4,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/net/net_handler.hpp"
@@ -44,7 +45,7 @@ void FriendsMenuHandler::OpenFriendsPanel() {
   if (prefs.get(keys::display_name).empty()) return OpenSetDisplayName();
   setShown(MainFriendsPanel, true);
   if (engine::Object* panel = BasicFriendsPanel.get()) {
-    if (PanelStack* s = stack.get())
+    if (MenuPages* s = stack.get())
       s->open(panel);
     else
       panel->setActive(true);
@@ -162,7 +163,7 @@ void FriendsMenuHandler::CloseNewFriendPanel() {
 void FriendsMenuHandler::CloseFriendsPanel() {
   ClearFriendList();
   if (engine::Object* panel = BasicFriendsPanel.get()) {
-    if (PanelStack* s = stack.get())
+    if (MenuPages* s = stack.get())
       s->close(*panel);
     else
       panel->setActive(false);

@@ -8,7 +8,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 
 namespace vandrel::game {
 
@@ -27,7 +27,7 @@ class FriendsMenuHandler : public Panel {
 
   static constexpr int kRowStep = 80, kTopOffset = 150, kMostRewards = 10;
 
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   ObjectRef BasicFriendsPanel, MainFriendsPanel, SetDisplayName, Frame, FriendProfilePanel, NewFriendPanel;
   engine::Template PlayerFriendObject;
   engine::Handle<engine::ui::TextLabel> FriendName, FrienLevel, RewardBallText;

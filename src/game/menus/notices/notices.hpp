@@ -1,6 +1,6 @@
 #pragma once
-// The report cards that only their Ok button hides (`NoticeCard`): rewards of the tournament and
-// the cup, the gift-code answers, the player's public profile, the special offer and the locked
+// The report cards that their Ok button (and the Back key) hides (`NoticeCard`): rewards of the tournament
+// and the cup, the gift-code answers, the player's public profile, the special offer and the locked
 // challenges. `Notices` on "UICanvas" holds them for the features that fill and show them.
 
 #include <string>
@@ -8,13 +8,16 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
+#include "engine/ui/layers.hpp"
 #include "engine/ui/text_label.hpp"
 
 namespace vandrel::game {
 
-class NoticeCard : public engine::Component {
+class NoticeCard : public engine::ui::Layer {
  public:
-  void Ok() { object().setActive(false); }
+  void Ok() { close(); }
+  // Back closes the card as its Ok does: it lies on top, so nothing behind it goes first.
+  void onBack() override { Ok(); }
 };
 
 class Notices : public engine::Component {

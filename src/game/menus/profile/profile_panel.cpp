@@ -133,7 +133,7 @@ void profile::create_friends_list() {
 }
 
 void profile::BackBtn() {
-  if (PanelStack* s = stack.get())
+  if (MenuPages* s = stack.get())
     s->close(object());
   else
     object().setActive(false);

@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 
 namespace vandrel::game {
 
@@ -26,7 +26,7 @@ class profile : public Panel {
   using Label = engine::Handle<engine::ui::TextLabel>;
   using ButtonRef = engine::Handle<engine::ui::Button>;
 
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   Label userrname, userid;
   ObjectRef Defult, ActiveAvatar;
   ObjectRef change_name_panel;

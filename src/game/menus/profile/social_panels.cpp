@@ -12,8 +12,8 @@
 namespace vandrel::game {
 
 void SocialPanels::open(engine::Object& layer) {
-  if (PanelStack* s = stack.get())
-    s->open(&layer, PanelStack::Sound::Quiet);
+  if (MenuPages* s = stack.get())
+    s->open(&layer, MenuPages::Sound::Quiet);
   else
     layer.setActive(true);
 }

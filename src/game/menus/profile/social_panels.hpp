@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/answer_views.hpp"
 
 namespace vandrel::engine {
@@ -21,7 +21,7 @@ class FreeBallPanel;
 
 class SocialPanels : public engine::Component, public net::SocialView {
  public:
-  engine::Handle<PanelStack> stack;  // none on a canvas without a menu stack
+  engine::Handle<MenuPages> stack;  // none on a canvas without a menu stack
   engine::Handle<profile> TotalProfilePanel;
   engine::Handle<UserProfileView> Profile;
   // The gift-code answers: notice cards, shown over everything.

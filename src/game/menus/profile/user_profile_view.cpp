@@ -2,7 +2,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 
 namespace vandrel::game {
 
@@ -47,7 +47,7 @@ void UserProfileView::BackBTN() {
   object().setActive(false);
   engine::Object* below = under.get();
   if (below && below->activeSelf()) return;
-  if (PanelStack* s = stack.get()) s->showHome();
+  if (MenuPages* s = stack.get()) s->showHome();
 }
 
 }  // namespace vandrel::game

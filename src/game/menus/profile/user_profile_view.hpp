@@ -7,7 +7,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/answer_views.hpp"
 
 namespace vandrel::game {
@@ -25,7 +25,7 @@ class UserProfileView : public Panel, public ProfileFields {
       TrickyKickText, GoalerRageMedalText, ChallengeCurrentScoreText, NumberOfFriendsText, ChallengeGoldText,
       ChallengeSilverText, ChallengeBronzeText, TourGoldText, TourSilverText, TourBronzeText;
   // The menu stack, and the panel the view was opened over (the profile panel), if any.
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   ObjectRef under;
 
   void onBack() override { BackBTN(); }

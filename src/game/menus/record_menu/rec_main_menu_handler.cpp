@@ -5,6 +5,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/layers.hpp"
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/menu_effects.hpp"
 #include "game/net/net_handler.hpp"
@@ -78,6 +79,14 @@ void RecMainMenuHandler::onStart() {
       router->QuarnelAd = QuarnelAd;
     }
   menu_effects::ensureOnCamera(world());
+  // The canvas's layers take the Back key first (the loading and no-internet panels close on it);
+  // with none open, `EscCurrentObj` says what the key does. The cup scene leaves the key alone.
+  if (auto* layers = object().get<engine::ui::Layers>()) {
+    if (cup())
+      layers->setEnabled(false);
+    else
+      layers->nothingOpen.add(*this, [this] { escape(); });
+  }
   EscCurrentObj = leaderbord;
   CameraBlur = CameraGrayscale = false;
   SoccerBall = world().find("Soccer Ball");
@@ -136,7 +145,6 @@ void RecMainMenuHandler::onUpdate() {
   if (shown(ShopPanel))
     if (engine::ui::TextLabel* text = ShopPanelBalls.get())
       text->text = shownCount(Prefs(world()).get(keys::Balls) - 1);
-  if (!cup() && world().input().backPressed()) escape();
 }
 
 void RecMainMenuHandler::escape() {

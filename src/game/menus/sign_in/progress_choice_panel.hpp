@@ -7,7 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/answer_views.hpp"
 
 namespace vandrel::game {

@@ -2,6 +2,7 @@
 
 #include "base/numbers.hpp"
 #include "base/settings.hpp"
+#include "game/menus/home/home_page.hpp"
 #include "game/menus/main_menu_handler.hpp"
 #include "game/net/net_handler.hpp"
 #include "game/state/integrity.hpp"
@@ -113,7 +114,7 @@ void CompetitionCanvas::onStart() {
 void CompetitionCanvas::onUpdate() {
   net::NetHandler* n = client(world());
   MainMenuHandler* m = menu.get();
-  HomePage* home = m ? m->home.get() : nullptr;
+  HomePage* home = m ? m->panel<game::HomePage>() : nullptr;
   if (n && n->Cupbtn && home)
     if (engine::Object* button = home->CupBtn.get()) button->setActive(true);
 }

@@ -141,7 +141,7 @@ void UITournamentPanel::BackBtn() {
     world().loadScene(0);
     return;
   }
-  if (PanelStack* s = stack.get()) {
+  if (MenuPages* s = stack.get()) {
     s->close(object());
   } else {
     setShown(MainMenuDefault, true);

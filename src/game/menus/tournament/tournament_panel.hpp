@@ -14,7 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_label.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "game/net/answer_views.hpp"
 #include "game/net/competition_rows.hpp"
 
@@ -56,7 +56,7 @@ class UITournamentPanel : public Panel, public net::TournamentView {
   // "ورود به مسابقه": shown only while there is a tournament to enter.
   ObjectRef StartRecordBtn;
   std::string sceneName;
-  engine::Handle<PanelStack> stack;            // main canvas: the menu's layers
+  engine::Handle<MenuPages> stack;             // main canvas: the menu's layers
   engine::Handle<ConnectionPanel> connection;  // the canvas's loading and no-internet panels
 
   void onStart() override;

@@ -22,7 +22,7 @@ void setShown(const engine::Handle<engine::Object>& o, bool on) {
 bool TutorialPages::due() const {
   Prefs prefs(world());
   const std::string scene = world().activeSceneName();
-  const StandInPanels* panels = standIns.get();
+  const MenuOpeners* panels = openers.get();
   return !(panels && isShown(panels->CupPanel)) && prefs.get(keys::Tutorial) == 0 && scene != "Bonus" &&
          scene == "1" && prefs.get(keys::BestLevel) <= 1;
 }

@@ -10,7 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
-#include "game/menus/stand_ins/stand_in_panels.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 
 namespace vandrel::game {
 
@@ -18,10 +18,10 @@ class TutorialPages : public engine::Component {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
 
-  std::vector<ObjectRef> TutorialPanel;    // the pages, in order
-  ObjectRef TutorialBack;                  // the backdrop under the page shown
-  engine::Handle<StandInPanels> standIns;  // the tutorial keeps off their cup panel
-  int tutorialCounter = 0;                 // the page shown or due
+  std::vector<ObjectRef> TutorialPanel;  // the pages, in order
+  ObjectRef TutorialBack;                // the backdrop under the page shown
+  engine::Handle<MenuOpeners> openers;   // the tutorial keeps off their cup panel
+  int tutorialCounter = 0;               // the page shown or due
 
   void setTutorialCounter(int counter) { tutorialCounter = counter; }
   void TutorialPanelsOpen();

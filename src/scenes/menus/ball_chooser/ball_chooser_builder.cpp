@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/ball_chooser/ball_chooser.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "scenes/play_scene_kit.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -10,29 +12,26 @@ namespace vandrel::scenes {
 
 using engine::Object;
 namespace ui = engine::ui;
-namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
 
 void buildBallChooser(Object& menuPanel, game::MainMenuHandler& menu) {
-  Object& layer = ui_kit::card(menuPanel, "BallsPanel", "توپ‌ها");
-  Object& box = *layer.child(0);
-  auto& chooser = layer.add<game::UIBallsPanel>();
+  layout::Card card = layout::card(menuPanel, "BallsPanel", "توپ‌ها");
+  auto& chooser = card.layer.add<game::UIBallsPanel>();
+  // Four skins a row from under the title, right to left as Persian reads.
+  constexpr glm::vec2 kSkin{130.0f, 136.0f};
+  const layout::Grid skins(4, kSkin, {theme::space::kGap, 14.0f}, {0.0f, -175.0f});
+  // Inside a skin: its ball above the middle, the lock's caption over its level.
+  const layout::Column lockLines(2, {kSkin.x, 40.0f}, 4.0f);
   for (int i = 0; i < kBallSkinCount; ++i) {
-    int column = i % 4, row = i / 4;
-    // Right to left, as Persian reads.
-    glm::vec2 at{225.0f - 150.0f * static_cast<float>(column), -175.0f - 150.0f * static_cast<float>(row)};
-    Object& cell = ui_kit::box(box, "BallSkin" + std::to_string(i), {0.5f, 1.0f}, {130.0f, 136.0f}, at,
-                               {0.16f, 0.24f, 0.36f, 1.0f});
-    cell.get<ui::Image>()->cornerRadius = 22.0f;
+    const std::string name = "BallSkin" + std::to_string(i);
+    Object& cell = ui_kit::roundedBox(card.box, name, skins[i], palette::kRaisedHigh, theme::radius::kCell);
     auto& button = cell.add<ui::Button>();
-    glm::vec4 colour = ballSkinColour(i);
-    ui_kit::circle(cell, "BallSkin" + std::to_string(i) + "Ball", {0.5f, 0.5f}, 84.0f, {0.0f, 8.0f}, colour);
-    Object& lock =
-        ui_kit::box(cell, "LockElement", {0.5f, 0.5f}, {130.0f, 140.0f}, {0.0f, 0.0f}, colours::kLock);
-    lock.get<ui::Image>()->cornerRadius = 22.0f;
+    ui_kit::circle(cell, name + "Ball", {0.5f, 0.5f}, 84.0f, {0.0f, 8.0f}, ballSkinColour(i));
+    Object& lock = ui_kit::roundedBox(cell, "LockElement", layout::Cell{{0.5f, 0.5f}, kSkin}, palette::kLock,
+                                      theme::radius::kCell);
     lock.get<ui::Image>()->raycastTarget = false;
-    ui_kit::label(lock, "LockCaption", "مرحله", 24.0f, {0.5f, 0.5f}, {130.0f, 36.0f}, {0.0f, 22.0f});
-    auto& level = ui_kit::label(lock, "UnlockLevelText", "", 40.0f, {0.5f, 0.5f}, {130.0f, 50.0f},
-                                {0.0f, -22.0f}, colours::kGold);
+    ui_kit::label(lock, "LockCaption", "مرحله", 24.0f, lockLines[0]);
+    auto& level = ui_kit::label(lock, "UnlockLevelText", "", 40.0f, lockLines[1], palette::kGold);
     auto& manager = cell.add<game::UiBallBtnManager>();
     manager.LockElement = &lock;
     manager.UnlockLevelText = &level;
@@ -40,12 +39,10 @@ void buildBallChooser(Object& menuPanel, game::MainMenuHandler& menu) {
     // The chosen skin starts play: the canvas's own flow.
     button.onClick.add(menu, [&menu, i] { menu.ChangeBall(i); });
   }
-  ui_kit::button(box, "BallsPanelBack", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
-                 colours::kButtonQuiet, colours::kText)
-      .onClick.add(chooser, [&chooser] { chooser.BackBtn(); });
-  chooser.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addLayer(chooser, true);
-  menu.ballChooser = &chooser;
+  ui_kit::bind(layout::closeButton(card, "BallsPanelBack"), chooser, &game::UIBallsPanel::BackBtn);
+  chooser.MainMenuDefaultPanel = menu.panel<game::MenuPages>()->home;
+  menu.panel<game::MenuPages>()->addPage(chooser, true);
+  game::registerPanel(menu.object(), "ball_chooser", chooser);
 }
 
 }  // namespace vandrel::scenes

@@ -4,6 +4,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/connection/panel_manager.hpp"
 
 namespace vandrel::scenes {
 

@@ -6,7 +6,10 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
+#include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/cup/boniad_cup.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "scenes/menus/scroll_cue.hpp"
 #include "scenes/menus/tournament/tournament_builder.hpp"
@@ -21,9 +24,9 @@ using game::BoniadCup;
 
 namespace {
 
-constexpr glm::vec4 kField{0.95f, 0.95f, 0.97f, 1.0f};
-constexpr glm::vec4 kHint{0.55f, 0.58f, 0.62f, 1.0f};
-constexpr glm::vec4 kOpenGreen{0.36f, 0.78f, 0.42f, 1.0f};
+constexpr glm::vec4 kField = theme::palette::kField;
+constexpr glm::vec4 kHint = theme::palette::kHint;
+constexpr glm::vec4 kOpenGreen = theme::palette::kGood;
 
 Object& page(Object& box, const std::string& name) {
   Object& p = box.addChild(name);
@@ -42,7 +45,7 @@ engine::ui::TextLabel& note(Object& parent, const std::string& name, const std::
 ui::TextInput& entry(Object& parent, BoniadCup& cup, const std::string& name, const std::string& hint,
                      float y, std::size_t limit) {
   Object& field = ui_kit::box(parent, name, {0.5f, 1.0f}, {420.0f, 92.0f}, {0.0f, y}, kField);
-  field.get<ui::Image>()->cornerRadius = 24.0f;
+  field.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& input = field.add<ui::TextInput>();
   input.characterLimit = limit;
   input.characterFilter = ui::TextInput::isDigit;
@@ -225,10 +228,11 @@ std::pair<Object*, BoniadCup*> cupCard(Object& parent, glm::vec2 size) {
 void buildCupPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   auto [layer, cup] = cupCard(menuPanel, ui_kit::kCardSize);
   cup->menu = &menu;
-  cup->stack = menu.stack;
-  cup->connection = menu.connection;
-  menu.stack.get()->addLayer(*cup, false);
-  menu.standIns.get()->CupPanel = layer;
+  cup->stack = menu.panel<game::MenuPages>();
+  cup->connection = menu.panel<game::ConnectionPanel>();
+  menu.panel<game::MenuPages>()->addPage(*cup, false);
+  menu.panel<game::MenuOpeners>()->CupPanel = layer;
+  game::registerPanel(menu.object(), "cup", *cup);
 }
 
 Object& buildRecordCupPanel(Object& canvas, game::RecMainMenuHandler& menu) {

@@ -5,7 +5,11 @@
 #include "engine/ui/image.hpp"
 #include "game/menus/free_balls/free_ball_panel.hpp"
 #include "game/menus/free_balls/insta_menu_button.hpp"
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/profile/profile_panel.hpp"
+#include "game/menus/profile/social_panels.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -16,12 +20,12 @@ namespace colours = ui_kit::colours;
 
 namespace {
 
-constexpr glm::vec4 kOffer{0.13f, 0.20f, 0.31f, 1.0f};
-constexpr glm::vec4 kDone{0.20f, 0.55f, 0.32f, 1.0f};
+constexpr glm::vec4 kDone = theme::palette::kGoodDeep;
 
-Object& offerRow(Object& card, const std::string& name, const std::string& heading, float y) {
-  Object& row = ui_kit::box(card, name, {0.5f, 1.0f}, {580.0f, 124.0f}, {0.0f, y}, kOffer);
-  row.get<ui::Image>()->cornerRadius = 28.0f;
+// One offer a row, down the card from under its title.
+Object& offerRow(Object& card, layout::List& rows, const std::string& name, const std::string& heading) {
+  Object& row = ui_kit::roundedBox(card, name, rows.next(124.0f, 580.0f), theme::palette::kRaised,
+                                   theme::radius::kCard);
   // Texts on the right, the offer's control on the left (anchored positions are edges here).
   auto& title =
       ui_kit::label(row, name + "Heading", heading, 32.0f, {1.0f, 0.5f}, {330.0f, 54.0f}, {-24.0f, 22.0f});
@@ -72,27 +76,29 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   Object& layer = ui_kit::card(menuPanel, "FreeBallPanel", "توپ رایگان");
   Object& card = *layer.child(0);
   auto& p = layer.add<game::FreeBallPanel>();
-  p.stack = menu.stack;
-  p.hud = menu.hud;
-  if (engine::Object* home = menu.stack.get()->home.get())
+  game::registerPanel(menu.object(), "free_balls", p);
+  p.stack = menu.panel<game::MenuPages>();
+  p.hud = menu.panel<game::Hud>();
+  if (engine::Object* home = menu.panel<game::MenuPages>()->home.get())
     if (engine::Object* b = home->findChild("FreeBallBtn")) p.BallBtn = b->get<ui::Button>();
   if (game::profile* own = social.TotalProfilePanel.get()) p.profilePanel = &own->object();
 
-  Object& insta = offerRow(card, "InstagramOffer", "صفحه‌ی ما را دنبال کن", -165.0f);
+  layout::List rows(165.0f, 12.0f);
+  Object& insta = offerRow(card, rows, "InstagramOffer", "صفحه‌ی ما را دنبال کن");
   note(insta, "InstagramNote", "یک بار، ۵ توپ");
   claimMarks(insta, "Instagram", p.ClaimedInstagram, p.NotClaimedInstagram, p,
              &game::FreeBallPanel::OpenInstagram);
 
-  Object& channel = offerRow(card, "TlegramOffer", "به کانال ما بپیوند", -301.0f);
+  Object& channel = offerRow(card, rows, "TlegramOffer", "به کانال ما بپیوند");
   note(channel, "TlegramNote", "یک بار، ۵ توپ");
   claimMarks(channel, "Tlegram", p.ClaimedTlegram, p.NotClaimedTlegram, p,
              &game::FreeBallPanel::OpenTelegram);
 
-  Object& voice = offerRow(card, "VoiceOffer", "حالت صدا", -437.0f);
+  Object& voice = offerRow(card, rows, "VoiceOffer", "حالت صدا");
   note(voice, "VoiceNote", "هر ۲۳ ساعت یک بار");
   Object& voiceOff =
       ui_kit::box(voice, "OffMode", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f}, colours::kPanel);
-  voiceOff.get<ui::Image>()->cornerRadius = 22.0f;
+  voiceOff.get<ui::Image>()->cornerRadius = theme::radius::kCell;
   clock(voiceOff, "T", p.Thour, p.Tmin, p.Tsec);
   voiceOff.setActive(false);
   p.OffMode = &voiceOff;
@@ -101,11 +107,11 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                    p, &game::FreeBallPanel::VoiceModeBtn);
   p.Onmode = &voiceOn.object();
 
-  Object& wheel = offerRow(card, "WheelOffer", "گردونه‌ی شانس", -573.0f);
+  Object& wheel = offerRow(card, rows, "WheelOffer", "گردونه‌ی شانس");
   note(wheel, "WheelNote", "هر ۳ ساعت یک بار");
   Object& wheelOff =
       ui_kit::box(wheel, "ChaceWheelOff", {0.0f, 0.5f}, {190.0f, 96.0f}, {24.0f, 0.0f}, colours::kPanel);
-  wheelOff.get<ui::Image>()->cornerRadius = 22.0f;
+  wheelOff.get<ui::Image>()->cornerRadius = theme::radius::kCell;
   clock(wheelOff, "CWT", p.CWThour, p.CWTmin, p.CWTsec);
   wheelOff.setActive(false);
   p.ChaceWheelOff = &wheelOff;
@@ -114,7 +120,7 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
       &game::FreeBallPanel::ChanceWheelBtn);
   p.ChaceWheelOn = &wheelOn.object();
 
-  Object& link = offerRow(card, "LoginGiftOffer", "هدیه‌ی ورود به حساب", -709.0f);
+  Object& link = offerRow(card, rows, "LoginGiftOffer", "هدیه‌ی ورود به حساب");
   auto& noLogin = ui_kit::bind(ui_kit::button(link, "NoLogin", "وارد شو", {0.0f, 0.5f}, {190.0f, 84.0f},
                                               {24.0f, 0.0f}, colours::kButtonQuiet, colours::kText),
                                p, &game::FreeBallPanel::openProfilePanel);
@@ -122,7 +128,7 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
   p.gmailGiftBtn = &noLogin;
   Object& gift =
       ui_kit::box(link, "LoginGift", {0.0f, 0.5f}, {200.0f, 100.0f}, {24.0f, 0.0f}, colours::kPanel);
-  gift.get<ui::Image>()->cornerRadius = 22.0f;
+  gift.get<ui::Image>()->cornerRadius = theme::radius::kCell;
   ui_kit::label(gift, "LoginGiftNote", "کد هدیه‌ی تو", 22.0f, {0.5f, 1.0f}, {190.0f, 34.0f},
                 {0.0f, -6.0f}, colours::kNote);
   // Small enough that an 11-letter code such as "LINK-EFVJEM" stays on one line in its box.
@@ -141,15 +147,14 @@ void buildFreeBallPanel(Object& menuPanel, game::MainMenuHandler& menu, game::So
                p, &game::FreeBallPanel::Close);
   // The chance wheel lives inside this panel; Back and the exit button close it first.
   p.chanceWheelPanel = &ui_kit::card(layer, "chanceWheelPanel", "گردونه‌ی شانس");
-  ui_kit::bind(
-      ui_kit::button(*p.chanceWheelPanel.get()->child(0), "ChanceWheelCloseBtn", "بستن", {0.5f, 0.0f},
-                     {300.0f, 80.0f}, {0.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
-      p, &game::FreeBallPanel::CloseChanceWheel);
-  menu.stack.get()->addLayer(p);
-  menu.standIns.get()->FreeBallPanel = &layer;
+  ui_kit::bind(ui_kit::button(*p.chanceWheelPanel.get()->child(0), "ChanceWheelCloseBtn", "بستن",
+                              layout::bottom({300.0f, 80.0f}, 0.0f, 30.0f), theme::palette::kQuiet, theme::palette::kText),
+               p, &game::FreeBallPanel::CloseChanceWheel);
+  menu.panel<game::MenuPages>()->addPage(p);
+  menu.panel<game::MenuOpeners>()->FreeBallPanel = &layer;
 
   // The home page's own way to the social page, beside the game's title.
-  if (engine::Object* home = menu.stack.get()->home.get()) {
+  if (engine::Object* home = menu.panel<game::MenuPages>()->home.get()) {
     auto& menuButton = home->add<game::InstaMenuBtnHandler>();
     menuButton.freeBalls = &p;
     auto& b =

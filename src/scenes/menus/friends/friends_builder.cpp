@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.hpp"
 #include "game/menus/friends/friends_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -14,7 +15,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
   Object& layer = ui_kit::card(menuPanel, "BasicFriendsPanel", "رده‌بندی دوستان");
   Object& card = *layer.child(0);
   auto& f = layer.add<game::FriendsMenuHandler>();
-  f.stack = menu.stack;
+  game::registerPanel(menu.object(), "friends", f);
+  f.stack = menu.panel<game::MenuPages>();
   f.BasicFriendsPanel = &layer;
   Object& main = card.addChild("MainFriendsPanel");
   main.add<ui::RectTransform>().stretch();
@@ -25,8 +27,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
   f.PlayerFriendObject = [](Object& row) {
     row.add<ui::RectTransform>().place({0.5f, 0.5f}, {560.0f, 70.0f});
     auto& image = row.add<ui::Image>();
-    image.colour = {0.13f, 0.20f, 0.31f, 1.0f};
-    image.cornerRadius = 20.0f;
+    image.colour = theme::palette::kRaised;
+    image.cornerRadius = theme::radius::kRow;
     row.add<ui::Button>();
     auto& h = row.add<game::PlayerFriendPrefabHandler>();
     auto& name =
@@ -36,9 +38,11 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
     h.LevelText = &ui_kit::label(row, "LevelText", "", 32.0f, {0.0f, 0.5f}, {120.0f, 60.0f}, {24.0f, 0.0f},
                                  colours::kGold);
   };
-  ui_kit::bind(ui_kit::button(main, "CloseFriendsPanelBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
-                              {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
-               f, &game::FriendsMenuHandler::CloseFriendsPanel);
+  // Each view of the card has its way on at the same place at the bottom.
+  const layout::Cell bottom = layout::bottom({300.0f, 92.0f}, 0.0f, 40.0f);
+  ui_kit::bind(
+      ui_kit::button(main, "CloseFriendsPanelBtn", "بازگشت", bottom, colours::kButtonQuiet, colours::kText),
+      f, &game::FriendsMenuHandler::CloseFriendsPanel);
 
   Object& friendCard = card.addChild("FriendProfilePanel");
   friendCard.add<ui::RectTransform>().stretch();
@@ -46,8 +50,8 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
       &ui_kit::label(friendCard, "FriendName", "", 48.0f, {0.5f, 0.5f}, {560.0f, 80.0f}, {0.0f, 80.0f});
   f.FrienLevel = &ui_kit::label(friendCard, "FrienLevel", "", 60.0f, {0.5f, 0.5f}, {300.0f, 90.0f},
                                 {0.0f, -20.0f}, colours::kGold);
-  ui_kit::bind(ui_kit::button(friendCard, "CloseFriendProfileBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
-                              {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(friendCard, "CloseFriendProfileBtn", "بازگشت", bottom, colours::kButtonQuiet,
+                              colours::kText),
                f, &game::FriendsMenuHandler::CloseFriendProfile);
   friendCard.setActive(false);
   f.FriendProfilePanel = &friendCard;
@@ -58,12 +62,11 @@ game::FriendsMenuHandler& buildFriendsPanel(Object& menuPanel, game::MainMenuHan
                 {560.0f, 70.0f}, {0.0f, 100.0f});
   f.RewardBallText = &ui_kit::label(reward, "RewardBallText", "", 90.0f, {0.5f, 0.5f}, {300.0f, 120.0f},
                                     {0.0f, 0.0f}, colours::kGold);
-  ui_kit::bind(
-      ui_kit::button(reward, "CloseNewFriendPanelBtn", "بگیر", {0.5f, 0.0f}, {300.0f, 92.0f}, {0.0f, 40.0f}),
-      f, &game::FriendsMenuHandler::CloseNewFriendPanel);
+  ui_kit::bind(ui_kit::button(reward, "CloseNewFriendPanelBtn", "بگیر", bottom), f,
+               &game::FriendsMenuHandler::CloseNewFriendPanel);
   reward.setActive(false);
   f.NewFriendPanel = &reward;
-  menu.stack.get()->addLayer(f);
+  menu.panel<game::MenuPages>()->addPage(f);
   return f;
 }
 

@@ -2,6 +2,7 @@
 // Builds the main menu's home page "MainMenuDefault" with its controller `game::HomePage`.
 
 #include "engine/core/object.hpp"
+#include "game/menus/home/home_page.hpp"
 #include "game/menus/main_menu_handler.hpp"
 
 namespace vandrel::scenes {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/hud/menu_kick_area.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -13,6 +14,10 @@ using engine::Object;
 using game::MainMenuHandler;
 namespace ui = engine::ui;
 namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
+
+// The HUD keeps this far from the screen's edges.
+constexpr float kHudEdge = 24.0f;
 
 void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
   Object& shoot = canvas.addChild("ShootTouch");
@@ -23,22 +28,21 @@ void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
   shoot.add<game::MenuKickArea>().menu = &menu;
   hud.ShootTouch = &shoot;
 
-  Object& bar = ui_kit::box(canvas, "HudBar", {0.5f, 1.0f}, {720.0f, 150.0f}, {0.0f, 0.0f}, colours::kHudBar);
+  Object& bar = ui_kit::box(canvas, "HudBar", layout::Cell{{0.5f, 1.0f}, {720.0f, 150.0f}}, palette::kHudBar);
   bar.get<ui::Image>()->raycastTarget = false;
 
-  auto& menuBtn =
-      ui_kit::bind(ui_kit::button(canvas, "MenuBtn", "منو", {0.0f, 1.0f}, {150.0f, 100.0f}, {24.0f, -25.0f}),
-                   menu, &MainMenuHandler::OpenMainMenuPanelBtn);
+  auto& menuBtn = ui_kit::bind(
+      ui_kit::button(canvas, "MenuBtn", "منو", {0.0f, 1.0f}, {150.0f, 100.0f}, {kHudEdge, -25.0f}), menu,
+      &MainMenuHandler::OpenMainMenuPanelBtn);
   hud.MenuBtn = &menuBtn.object();
   hud.MenuBtnNewItem = &ui_kit::newItemMark(menuBtn.object(), "MenuBtnNewItem");
 
-  Object& balls = ui_kit::box(canvas, "BallsBox", {1.0f, 1.0f}, {230.0f, 100.0f}, {-24.0f, -25.0f},
-                              {0.0f, 0.0f, 0.0f, 0.35f});
-  balls.get<ui::Image>()->cornerRadius = 50.0f;
+  Object& balls = ui_kit::roundedBox(canvas, "BallsBox",
+                                     layout::Cell{{1.0f, 1.0f}, {230.0f, 100.0f}, {-kHudEdge, -25.0f}},
+                                     palette::kShade, theme::radius::kPill);
   balls.get<ui::Image>()->raycastTarget = false;
-  Object& icon =
-      ui_kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-15.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
-  ui_kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, {0.1f, 0.1f, 0.12f, 1.0f});
+  Object& icon = ui_kit::circle(balls, "BallIcon", {1.0f, 0.5f}, 70.0f, {-15.0f, 0.0f}, palette::kBall);
+  ui_kit::circle(icon, "BallIconPatch", {0.5f, 0.5f}, 26.0f, {0.0f, 0.0f}, palette::kBallPatch);
   hud.BallsCounter =
       &ui_kit::label(balls, "BallsCounter", "۰", 56.0f, {0.0f, 0.5f}, {125.0f, 90.0f}, {15.0f, 0.0f});
   // Under the counter, below the HUD bar's edge, where a lost ball's "-1" reads against the pitch.
@@ -47,7 +51,7 @@ void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
   hud.BallsLostMark.get()->object().setActive(false);
 
   auto& shoe = ui_kit::bind(
-      ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {24.0f, 140.0f}), menu,
+      ui_kit::button(canvas, "GoldenShoeBtn", "", {0.0f, 0.0f}, {150.0f, 150.0f}, {kHudEdge, 140.0f}), menu,
       &MainMenuHandler::OpenShopPanel);
   ui_kit::label(shoe.object(), "GoldenShoeCaption", "کفش طلایی", 26.0f, {0.5f, 0.5f}, {150.0f, 40.0f},
                 {0.0f, 25.0f}, colours::kDarkText);
@@ -57,17 +61,18 @@ void buildHud(Object& canvas, MainMenuHandler& menu, game::Hud& hud) {
   hud.GoldenShoeBtn = &shoe.object();
 
   // The special-ball controls; the special balls bring their behaviour.
-  Object& specials = ui_kit::box(canvas, "InGameSpecialBtnsPanel", {1.0f, 0.0f}, {170.0f, 430.0f},
-                                 {-24.0f, 300.0f}, colours::kCard);
-  specials.get<ui::Image>()->cornerRadius = 28.0f;
+  Object& specials = ui_kit::roundedBox(canvas, "InGameSpecialBtnsPanel",
+                                        layout::Cell{{1.0f, 0.0f}, {170.0f, 430.0f}, {-kHudEdge, 300.0f}},
+                                        palette::kCard, theme::radius::kCard);
   const std::array<const char*, 3> kinds{"آهسته", "سپر", "بادکنک"};
+  const layout::Column slots(3, {140.0f, 110.0f}, 25.0f);
   for (std::size_t i = 0; i < kinds.size(); ++i)
-    ui_kit::button(specials, "SpecialBall0" + std::to_string(i + 1) + "Btn", kinds[i], {0.5f, 1.0f},
-                   {140.0f, 110.0f}, {0.0f, -75.0f - 135.0f * static_cast<float>(i)});
+    ui_kit::button(specials, "SpecialBall0" + std::to_string(i + 1) + "Btn", kinds[i],
+                   slots[static_cast<int>(i)]);
   specials.setActive(false);
   hud.InGameSpecialBtnsPanel = &specials;
   auto& special = ui_kit::button(canvas, "InGameSpecialBtn", "توپ ویژه", {1.0f, 0.0f}, {170.0f, 130.0f},
-                                 {-24.0f, 140.0f});
+                                 {-kHudEdge, 140.0f});
   Object* panel = &specials;
   special.onClick.add(hud, [panel] { panel->setActive(!panel->activeSelf()); });
   special.object().setActive(false);

@@ -2,6 +2,7 @@
 // Builds the HUD of the main canvas (its controller `game::Hud` is made by the canvas builder).
 
 #include "engine/core/object.hpp"
+#include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
 
 namespace vandrel::scenes {

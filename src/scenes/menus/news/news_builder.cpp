@@ -1,32 +1,33 @@
 #include "scenes/menus/news/news_builder.hpp"
 
+#include "engine/ui/layers.hpp"
+#include "game/menus/news/news_panel.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
 
 using engine::Object;
 namespace ui = engine::ui;
-namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
 
 void buildNewsPanel(Object& canvas, game::MainMenuHandler& menu) {
-  Object& layer = ui_kit::card(canvas, "newspanel", "خبر تازه", {640.0f, 820.0f});
-  Object& box = *layer.child(0);
-  auto& news = layer.add<game::NewsPanel>();
-  news.NewsTitle =
-      &ui_kit::label(box, "NewsTitle", "", 44.0f, {0.5f, 1.0f}, {580.0f, 80.0f}, {0.0f, -170.0f});
-  auto& body = ui_kit::label(box, "NewsBody", "", 34.0f, {0.5f, 0.5f}, {560.0f, 320.0f}, {0.0f, 0.0f},
-                             {0.85f, 0.88f, 0.93f, 1.0f});
-  body.alignment = ui::TextAlignment::UpperRight;
-  news.NewsBody = &body;
-  auto& link = ui_kit::bind(
-      ui_kit::button(box, "LinkBtn", "بیشتر بخوان", {0.5f, 0.0f}, {260.0f, 92.0f}, {140.0f, 85.0f}), news,
-      &game::NewsPanel::openUrl);
+  layout::Card c = layout::card(canvas, "newspanel", "خبر تازه", {640.0f, 820.0f});
+  auto& news = c.layer.add<game::NewsPanel>();
+  c.layer.get<ui::Layer>()->back = ui::Layer::Back::Close;  // Back puts the news away
+  layout::List body(theme::space::kContentTop);
+  news.NewsTitle = &ui_kit::label(c.box, "NewsTitle", "", theme::type::kHeading, body.next(80.0f, 580.0f));
+  auto& text =
+      ui_kit::label(c.box, "NewsBody", "", theme::type::kNote, body.next(320.0f, 560.0f), palette::kNote);
+  text.alignment = ui::TextAlignment::UpperRight;
+  news.NewsBody = &text;
+  layout::Row actions = layout::actions(2, theme::size::kSmallButton);
+  auto& link = ui_kit::bind(ui_kit::button(c.box, "LinkBtn", "بیشتر بخوان", actions[0]), news,
+                            &game::NewsPanel::openUrl);
   link.object().setActive(false);
   news.LinkBtn = &link.object();
-  ui_kit::bind(ui_kit::button(box, "CloseNewsBtn", "بستن", {0.5f, 0.0f}, {220.0f, 92.0f}, {-150.0f, 85.0f},
-                              colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(c.box, "CloseNewsBtn", "بستن", actions[1], palette::kQuiet, palette::kText),
                news, &game::NewsPanel::CloseNewsPanel);
-  menu.news = &news;
+  game::registerPanel(menu.object(), "news", news);
 }
 
 }  // namespace vandrel::scenes

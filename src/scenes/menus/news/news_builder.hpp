@@ -3,6 +3,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/news/news_panel.hpp"
 
 namespace vandrel::scenes {
 

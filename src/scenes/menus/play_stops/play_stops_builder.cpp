@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/menus/hud/hud.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
+#include "game/menus/play_stops/progress_bar_handler.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -9,6 +12,10 @@ namespace vandrel::scenes {
 using engine::Object;
 using game::MainMenuHandler;
 namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
+
+// Two buttons side by side, right to left, 20 apart.
+constexpr glm::vec2 kPairButton{250.0f, 96.0f};
 
 namespace {
 
@@ -16,21 +23,19 @@ namespace {
 // a dim track, with the marker of the map being played.
 Object& buildProgressBar(Object& parent, const std::string& name, glm::vec2 position, bool menu) {
   constexpr float kWidth = 520.0f, kMark = 40.0f;
-  Object& track =
-      ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position, {0.03f, 0.06f, 0.1f, 1.0f});
+  Object& track = ui_kit::box(parent, name, {0.5f, 0.5f}, {kWidth + 20.0f, 64.0f}, position, palette::kTrack);
   auto& bar = track.add<game::ProgressBarHandler>();
   bar.menu = menu;
   for (int m = 0; m < 10; ++m) {
     float x = kWidth / 2.0f - kWidth * (static_cast<float>(m) + 0.5f) / 10.0f;
-    ui_kit::circle(track, name + "Slot" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
-                   {0.25f, 0.3f, 0.38f, 1.0f});
+    ui_kit::circle(track, name + "Slot" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f}, palette::kSlot);
     Object& done = ui_kit::circle(track, name + "Done" + std::to_string(m), {0.5f, 0.5f}, kMark, {x, 0.0f},
                                   colours::kGold);
     done.setActive(false);
     bar.Done.push_back(&done);
   }
-  Object& icon = ui_kit::circle(track, name + "CurrentIcon", {0.5f, 0.5f}, kMark + 12.0f, {0.0f, 0.0f},
-                                {0.96f, 0.96f, 0.96f, 1.0f});
+  Object& icon =
+      ui_kit::circle(track, name + "CurrentIcon", {0.5f, 0.5f}, kMark + 12.0f, {0.0f, 0.0f}, palette::kBall);
   icon.setActive(false);
   bar.CurrentIcon = &icon;
   return track;
@@ -72,7 +77,7 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   video.object().findChild("ZeroBallVideoBtnText")->get<engine::ui::RectTransform>()->anchoredPosition.x +=
       40.0f;
   stops.ZeroBallVideoImageBall = &ui_kit::circle(video.object(), "ZeroBallVideoImageBall", {0.0f, 0.5f},
-                                                 50.0f, {24.0f, 0.0f}, {0.96f, 0.96f, 0.96f, 1.0f});
+                                                 50.0f, {24.0f, 0.0f}, palette::kBall);
   // During the cool-down, under the dimmed button: "next video in H:M:S".
   auto& timer = ui_kit::label(offers, "ZeroBallTimer", "", 34.0f, {0.5f, 0.5f}, {240.0f, 56.0f},
                               {-126.0f, -35.0f}, colours::kGold);
@@ -86,11 +91,10 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   // At a season's first map: balls from a video or fewer for free.
   Object& again = box.addChild("StartAgainOffers");
   again.add<engine::ui::RectTransform>().stretch();
-  ui_kit::bind(
-      ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", {0.5f, 0.5f}, {260.0f, 110.0f}, {140.0f, 60.0f}),
-      menu, &MainMenuHandler::StartWithVideoBall);
-  ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", {0.5f, 0.5f}, {260.0f, 110.0f},
-                              {-140.0f, 60.0f}, colours::kButtonQuiet, colours::kText),
+  const layout::Row starts(2, {260.0f, 110.0f}, theme::space::kGap, {0.0f, 60.0f});
+  ui_kit::bind(ui_kit::button(again, "StartVideoBtn", "ویدیو ببین", starts[0]), menu,
+               &MainMenuHandler::StartWithVideoBall);
+  ui_kit::bind(ui_kit::button(again, "StartDefaultBtn", "رایگان", starts[1], palette::kQuiet, palette::kText),
                menu, &MainMenuHandler::StartDefaultBtn);
   stops.StartVideoNum =
       &pairLine(again, "StartVideoNum", true, "توپ", {140.0f, -30.0f}, 34.0f, colours::kGold);
@@ -100,19 +104,18 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   stops.ZeroBallOffers = &offers;
   stops.StartAgainOffers = &again;
 
-  menu.hud.get()->GoldenShoesNumberTextNoBall = &pairLine(
+  menu.panel<game::Hud>()->GoldenShoesNumberTextNoBall = &pairLine(
       box, "GoldenShoesNumberTextNoBall", false, "کفش طلایی:", {0.0f, -105.0f}, 30.0f, colours::kNote);
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", {0.5f, 0.5f}, {250.0f, 96.0f},
-                              {135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
+  const layout::Row more(2, kPairButton, theme::space::kGap, {0.0f, -190.0f});
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsShopBtn", "فروشگاه", more[0], palette::kQuiet, palette::kText),
                menu, &MainMenuHandler::OpenShopPanelFromNoBalls);
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsInstaBtn", "۲۰ توپ هدیه", {0.5f, 0.5f}, {250.0f, 96.0f},
-                              {-135.0f, -190.0f}, colours::kButtonQuiet, colours::kText),
-               menu, &MainMenuHandler::OpenZeroBallsInstaPanel);
-  ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", {0.5f, 0.0f}, {250.0f, 96.0f},
-                              {135.0f, 70.0f}, colours::kRed, colours::kText),
+  ui_kit::bind(
+      ui_kit::button(box, "ZeroBallsInstaBtn", "۲۰ توپ هدیه", more[1], palette::kQuiet, palette::kText), menu,
+      &MainMenuHandler::OpenZeroBallsInstaPanel);
+  const layout::Row leave(2, kPairButton, theme::space::kGap, {0.0f, 70.0f}, {0.5f, 0.0f});
+  ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", leave[0], palette::kRed, palette::kText),
                menu, &MainMenuHandler::NoBuyBalls);
-  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 70.0f},
-                              colours::kButtonQuiet, colours::kText),
+  ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", leave[1], palette::kQuiet, palette::kText),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
 
@@ -123,12 +126,12 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   ui_kit::label(instaBox, "ZeroBallsInstaBody",
                 "صفحه‌ی ما را دنبال کن و ۲۰ توپ بگیر", 34.0f, {0.5f, 0.5f},
                 {580.0f, 80.0f}, {0.0f, 30.0f});
-  ui_kit::bind(ui_kit::button(instaBox, "GoToInstagramBtn", "دنبال کن", {0.5f, 0.0f}, {250.0f, 96.0f},
-                              {135.0f, 80.0f}),
-               menu, &MainMenuHandler::GoToInstagramBtn);
+  const layout::Row follow(2, kPairButton, theme::space::kGap, {0.0f, theme::space::kActionsBottom},
+                           {0.5f, 0.0f});
+  ui_kit::bind(ui_kit::button(instaBox, "GoToInstagramBtn", "دنبال کن", follow[0]), menu,
+               &MainMenuHandler::GoToInstagramBtn);
   Object* instaLayer = &insta;
-  ui_kit::button(instaBox, "ZeroBallsInstaBack", "بازگشت", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 80.0f},
-                 colours::kButtonQuiet, colours::kText)
+  ui_kit::button(instaBox, "ZeroBallsInstaBack", "بازگشت", follow[1], palette::kQuiet, palette::kText)
       .onClick.add(menu, [instaLayer] { instaLayer->setActive(false); });
   stops.ZeroBallsInstaPanel = &insta;
 }
@@ -141,10 +144,10 @@ void buildSkip(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
   ui_kit::circle(box, "SkipShoeImage", {0.5f, 0.5f}, 70.0f, {70.0f, 20.0f}, colours::kGold);
   stops.SkipShoesText = &ui_kit::label(box, "SkipShoesText", "0", 44.0f, {0.5f, 0.5f}, {120.0f, 70.0f},
                                        {-40.0f, 20.0f}, colours::kGold);
-  ui_kit::bind(ui_kit::button(box, "SkipLevelBtn", "رد کن", {0.5f, 0.0f}, {250.0f, 96.0f}, {135.0f, 85.0f}),
-               menu, &MainMenuHandler::skipLevel);
-  ui_kit::bind(ui_kit::button(box, "SkipNoBtn", "نه، دوباره", {0.5f, 0.0f}, {250.0f, 96.0f}, {-135.0f, 85.0f},
-                              colours::kButtonQuiet, colours::kText),
+  const layout::Row answers(2, kPairButton, theme::space::kGap, {0.0f, theme::space::kActionsBottom},
+                            {0.5f, 0.0f});
+  ui_kit::bind(ui_kit::button(box, "SkipLevelBtn", "رد کن", answers[0]), menu, &MainMenuHandler::skipLevel);
+  ui_kit::bind(ui_kit::button(box, "SkipNoBtn", "نه، دوباره", answers[1], palette::kQuiet, palette::kText),
                menu, &MainMenuHandler::noSkip);
   stops.SkipPanel = &skip;
 }
@@ -152,15 +155,13 @@ void buildSkip(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
 void buildRewardBox(Object& canvas, MainMenuHandler& menu, game::PlayStops& stops) {
   Object& chest = ui_kit::card(canvas, "RewardBoxPanel", "صندوقچه", {620.0f, 700.0f});
   Object& box = *chest.child(0);
-  stops.BoxImg1 =
-      &ui_kit::circle(box, "BoxImg1", {0.5f, 0.5f}, 160.0f, {0.0f, 30.0f}, {0.55f, 0.34f, 0.16f, 1.0f});
-  stops.BoxImg2 =
-      &ui_kit::circle(box, "BoxImg2", {0.5f, 0.5f}, 200.0f, {0.0f, 30.0f}, {0.75f, 0.5f, 0.2f, 1.0f});
+  stops.BoxImg1 = &ui_kit::circle(box, "BoxImg1", {0.5f, 0.5f}, 160.0f, {0.0f, 30.0f}, palette::kChest);
+  stops.BoxImg2 = &ui_kit::circle(box, "BoxImg2", {0.5f, 0.5f}, 200.0f, {0.0f, 30.0f}, palette::kChestFuller);
   stops.BoxImg3 = &ui_kit::circle(box, "BoxImg3", {0.5f, 0.5f}, 240.0f, {0.0f, 30.0f}, colours::kGold);
   stops.BoxImg2.get()->setActive(false);
   stops.BoxImg3.get()->setActive(false);
   Object* chestLayer = &chest;
-  ui_kit::button(box, "RewardBoxClose", "ادامه", {0.5f, 0.0f}, {280.0f, 96.0f}, {0.0f, 90.0f})
+  ui_kit::button(box, "RewardBoxClose", "ادامه", layout::bottom({280.0f, 96.0f}))
       .onClick.add(menu, [&menu, chestLayer] {
         chestLayer->setActive(false);
         menu.CloseMainMenuPanel();
@@ -171,7 +172,7 @@ void buildRewardBox(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
 }  // namespace
 
 void buildPlayStops(Object& canvas, MainMenuHandler& menu) {
-  game::PlayStops& stops = *menu.stops.get();
+  game::PlayStops& stops = *menu.panel<game::PlayStops>();
   buildZeroBalls(canvas, menu, stops);
   buildSkip(canvas, menu, stops);
   buildRewardBox(canvas, menu, stops);

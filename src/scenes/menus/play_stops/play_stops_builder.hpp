@@ -4,6 +4,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/play_stops/play_stops.hpp"
 
 namespace vandrel::scenes {
 

@@ -7,9 +7,13 @@
 #include "engine/ui/scroll_list.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/profile/friend_row.hpp"
 #include "game/menus/profile/profile_panel.hpp"
 #include "game/menus/profile/profile_tabs.hpp"
+#include "game/menus/profile/social_panels.hpp"
 #include "game/menus/profile/user_profile_view.hpp"
 #include "protocol/display_name.hpp"
 #include "scenes/menus/scroll_cue.hpp"
@@ -45,7 +49,7 @@ Object& avatarMarks(Object& parent, const std::string& prefix, float size, glm::
 ui::TextInput& inputBox(Object& parent, const std::string& name, const std::string& hint, glm::vec2 anchor,
                         glm::vec2 size, glm::vec2 at) {
   Object& field = ui_kit::box(parent, name, anchor, size, at, kField);
-  field.get<ui::Image>()->cornerRadius = 24.0f;
+  field.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& input = field.add<ui::TextInput>();
   auto& hintLabel = ui_kit::label(field, name + "Hint", hint, 30.0f, {0.5f, 0.5f},
                                   size - glm::vec2(20.0f, 8.0f), {0.0f, 0.0f}, kHint);
@@ -71,7 +75,7 @@ void buildMePage(Object& page, game::profile& p) {
   p.userid = &ui_kit::label(page, "userid", "", 30.0f, {0.5f, 1.0f}, {560.0f, 40.0f}, {0.0f, -180.0f},
                             colours::kNote);
   Object& codeBox = ui_kit::box(page, "InviteCodeBox", {0.5f, 1.0f}, {520.0f, 130.0f}, {0.0f, -228.0f}, kRow);
-  codeBox.get<ui::Image>()->cornerRadius = 30.0f;
+  codeBox.get<ui::Image>()->cornerRadius = theme::radius::kPopup;
   ui_kit::label(codeBox, "InviteCodeHeading", "کد دعوت من", 30.0f, {0.5f, 1.0f}, {480.0f, 46.0f},
                 {0.0f, -10.0f}, colours::kNote);
   p.invate_code = &ui_kit::label(codeBox, "invate_code", "", 54.0f, {0.5f, 0.0f}, {480.0f, 76.0f},
@@ -100,15 +104,16 @@ void buildAccountPage(Object& page) {
 
 void buildFriendsPage(Object& page, game::profile& p) {
   p.friend_code =
-      &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {340.0f, 84.0f}, {-30.0f, -20.0f});
+      &inputBox(page, "friend_code", "کد دعوت دوستت", {1.0f, 1.0f}, {300.0f, 84.0f}, {-30.0f, -20.0f});
   p.friend_code.get()->characterLimit = 12;
+  // Wide enough for its caption, with the theme's gap to the entry.
   ui_kit::bind(
-      ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {210.0f, 84.0f}, {30.0f, -20.0f}), p,
+      ui_kit::button(page, "AddFriendBtn", "افزودن دوست", {0.0f, 1.0f}, {240.0f, 84.0f}, {30.0f, -20.0f}), p,
       &game::profile::add_friend);
   // The rows scroll inside this view; what lies outside it is clipped.
   Object& view = ui_kit::box(page, "FriendsView", {0.5f, 1.0f}, {600.0f, 370.0f}, {0.0f, -112.0f},
                              {0.05f, 0.09f, 0.15f, 1.0f});
-  view.get<ui::Image>()->cornerRadius = 24.0f;
+  view.get<ui::Image>()->cornerRadius = theme::radius::kButton;
   auto& list = view.add<ui::ScrollList>();
   list.rowSpacing = kRowHeight;
   auto& content = view.addChild("friends_list_panrent").add<ui::RectTransform>();
@@ -210,7 +215,8 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
   Object& layer = ui_kit::card(menuPanel, "TotalProfilePanel", "پروفایل من");
   Object& card = *layer.child(0);
   auto& p = layer.add<game::profile>();
-  p.stack = menu.stack;
+  game::registerPanel(menu.object(), "profile", p);
+  p.stack = menu.panel<game::MenuPages>();
   social.TotalProfilePanel = &p;
 
   Object& frame = card.addChild("TabFrame");
@@ -239,15 +245,16 @@ void buildProfilePanel(Object& menuPanel, game::MainMenuHandler& menu, game::Soc
                               colours::kButtonQuiet, colours::kText),
                p, &game::profile::BackBtn);
   buildDialogs(card, p);
-  menu.stack.get()->addLayer(p);
-  menu.standIns.get()->TotalProfilePanel = &layer;
+  menu.panel<game::MenuPages>()->addPage(p);
+  menu.panel<game::MenuOpeners>()->TotalProfilePanel = &layer;
 }
 
 void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::SocialPanels& social) {
   Object& layer = ui_kit::card(menuPanel, "Profile", "پروفایل بازیکن");
   Object& card = *layer.child(0);
   auto& v = layer.add<game::UserProfileView>();
-  v.stack = menu.stack;
+  game::registerPanel(menu.object(), "profile_view", v);
+  v.stack = menu.panel<game::MenuPages>();
   if (game::profile* own = social.TotalProfilePanel.get()) v.under = &own->object();
   avatarMarks(card, "view", 110.0f, {0.5f, 1.0f}, {0.0f, -150.0f}, v.DefaltAvatarimg, v.ActiveAvatarimg);
   v.DisplaynameText =
@@ -281,7 +288,7 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
     const float y = -340.0f - 62.0f * static_cast<float>(i / 2);
     Object& cell = ui_kit::box(card, std::string(stats[i].name) + "Cell", {0.5f, 1.0f}, {290.0f, 54.0f},
                                {x, y}, {0.13f, 0.20f, 0.31f, 1.0f});
-    cell.get<ui::Image>()->cornerRadius = 18.0f;
+    cell.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     auto& caption = ui_kit::label(cell, std::string(stats[i].name) + "Caption", stats[i].caption, 26.0f,
                                   {1.0f, 0.5f}, {196.0f, 50.0f}, {-14.0f, 0.0f}, colours::kNote);
     caption.alignment = ui::TextAlignment::MiddleRight;
@@ -291,9 +298,9 @@ void buildProfileView(Object& menuPanel, game::MainMenuHandler& menu, game::Soci
   ui_kit::bind(ui_kit::button(card, "ProfileViewCloseBtn", "بازگشت", {0.5f, 0.0f}, {300.0f, 92.0f},
                               {0.0f, 40.0f}, colours::kButtonQuiet, colours::kText),
                v, &game::UserProfileView::BackBTN);
-  menu.stack.get()->addLayer(v);
+  menu.panel<game::MenuPages>()->addPage(v);
   social.Profile = &v;
-  if (game::Notices* n = menu.notices.get()) n->Profile = &layer;
+  if (game::Notices* n = menu.panel<game::Notices>()) n->Profile = &layer;
 }
 
 }  // namespace vandrel::scenes

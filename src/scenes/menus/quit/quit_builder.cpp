@@ -1,26 +1,29 @@
-#include "scenes/menus/quit/quit_builder.hpp"
+// The quit confirmation "ExitPanel" with its controller `game::UIExitPanel`: a question card with
+// its two answers. Declared with the other pages in menus/menu_page_list.hpp.
 
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/quit/quit_panel.hpp"
+#include "scenes/menus/menu_page_list.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
 
 using engine::Object;
-namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
 
 void buildQuitPanel(Object& menuPanel, game::MainMenuHandler& menu) {
-  Object& layer = ui_kit::card(menuPanel, "ExitPanel", "خروج از بازی", {600.0f, 480.0f});
-  Object& box = *layer.child(0);
-  auto& exit = layer.add<game::UIExitPanel>();
-  ui_kit::label(box, "ExitQuestion", "می‌خواهی از بازی بیرون بروی؟", 38.0f,
-                {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f});
-  ui_kit::button(box, "ExitYesBtn", "بله", {0.5f, 0.0f}, {220.0f, 96.0f}, {130.0f, 85.0f}, colours::kRed,
-                 colours::kText)
-      .onClick.add(exit, [&exit] { exit.ExitYesBtn(); });
-  ui_kit::button(box, "ExitNoBtn", "نه، می‌مانم", {0.5f, 0.0f}, {220.0f, 96.0f}, {-130.0f, 85.0f})
-      .onClick.add(exit, [&exit] { exit.ExitNoBtn(); });
-  exit.MainMenuDefaultPanel = menu.stack.get()->home;
-  menu.stack.get()->addLayer(exit);
-  menu.quit = &exit;
+  layout::Card c = layout::card(menuPanel, "ExitPanel", "خروج از بازی", theme::size::kDialog);
+  auto& exit = c.layer.add<game::UIExitPanel>();
+  ui_kit::label(c.box, "ExitQuestion", "می‌خواهی از بازی بیرون بروی؟",
+                theme::type::kBody, layout::text(c, 90.0f, theme::space::kGap));
+  layout::Row answers = layout::actions(2);
+  ui_kit::bind(ui_kit::button(c.box, "ExitYesBtn", "بله", answers[0], palette::kRed, palette::kText), exit,
+               &game::UIExitPanel::ExitYesBtn);
+  ui_kit::bind(ui_kit::button(c.box, "ExitNoBtn", "نه، می‌مانم", answers[1]), exit,
+               &game::UIExitPanel::ExitNoBtn);
+  exit.MainMenuDefaultPanel = menu.panel<game::MenuPages>()->home;
+  menu.panel<game::MenuPages>()->addPage(exit);
+  game::registerPanel(menu.object(), "quit", exit);
 }
 
 }  // namespace vandrel::scenes

@@ -4,6 +4,7 @@
 
 #include "base/numbers.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 #include "game/menus/record_menu/rec_kick_area.hpp"
 #include "game/menus/record_menu/rec_main_menu_handler.hpp"
 #include "scenes/menus/cup/cup_builder.hpp"
@@ -18,6 +19,7 @@ using Menu = game::RecMainMenuHandler;
 namespace ui = engine::ui;
 namespace kit = ui_kit;
 namespace colours = ui_kit::colours;
+namespace palette = theme::palette;
 
 namespace {
 
@@ -95,7 +97,7 @@ void buildCaptions(Object& canvas, game::RecFootballHandler& ball) {
   Object& medal =
       kit::box(canvas, "ShootMedalUI", at(540.0f), {520.0f, 130.0f}, {0.0f, 0.0f}, colours::kCard);
   medal.get<ui::RectTransform>()->pivot = {0.5f, 0.5f};
-  medal.get<ui::Image>()->cornerRadius = 28.0f;
+  medal.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   passTapsThrough(medal);
   kit::label(medal, "ShootMedalUITitle", "ضربه‌ی دیدنی", 30.0f, {0.5f, 1.0f}, {500.0f, 44.0f},
              {0.0f, -8.0f}, colours::kNote);
@@ -113,7 +115,7 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
 
   Object& start =
       kit::box(layer, "startpanel", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
-  start.get<ui::Image>()->cornerRadius = 28.0f;
+  start.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   kit::label(start, "startpanelTitle", "حالت رکورد", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   note(start, "startpanelNote", "تا جایی که می‌توانی جلو برو", 140.0f);
@@ -121,23 +123,29 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
              {0.0f, -210.0f}, colours::kNote);
   menu.MainMenuBestScore =
       &kit::label(start, "MainMenuBestScore", "۰", 64.0f, {0.5f, 1.0f}, {400.0f, 80.0f}, {0.0f, -262.0f});
-  const glm::vec2 wide{520.0f, 104.0f};
-  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", {0.5f, 1.0f}, wide, {0.0f, -380.0f});
+  // The three ways into a run, one under another.
+  layout::List ways(380.0f, 12.0f);
+  auto& own = kit::button(start, "SelfBallsBtn", "با ۱۰ توپ خودت", ways.next(104.0f, 520.0f));
   own.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kOwnBalls); });
-  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", {0.5f, 1.0f}, wide, {0.0f, -496.0f});
+  auto& free = kit::button(start, "FreeBallsBtn", "با ۳ توپ رایگان", ways.next(104.0f, 520.0f));
   free.onClick.add(menu, [&menu] { menu.StartWithBallBtn(Menu::kFreeBalls); });
-  action(start, menu, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", {0.5f, 1.0f}, wide, {0.0f, -612.0f},
-         &Menu::StartWithVideo, {0.20f, 0.62f, 0.36f, 1.0f}, colours::kText);
-  // The openers, two by two.
-  const glm::vec2 small{250.0f, 88.0f};
-  action(start, menu, "LeaderboardBtn", "جدول امتیازها", {0.5f, 1.0f}, small, {135.0f, -740.0f},
-         &Menu::OpenLearderbord, colours::kButtonQuiet, colours::kText);
-  action(start, menu, "HelpBtn", "راهنما", {0.5f, 1.0f}, small, {-135.0f, -740.0f}, &Menu::OpenHelpPanel,
-         colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ShopBtn", "فروشگاه", {0.5f, 1.0f}, small, {135.0f, -840.0f}, &Menu::OpenShopPanel,
-         colours::kButtonQuiet, colours::kText);
-  action(start, menu, "ProfileBtn", "پروفایل", {0.5f, 1.0f}, small, {-135.0f, -840.0f}, &Menu::OpenProfile,
-         colours::kButtonQuiet, colours::kText);
+  kit::bind(kit::button(start, "VideoBallsBtn", "۸ توپ با دیدن ویدیو", ways.next(104.0f, 520.0f),
+                        palette::kVideo, palette::kText),
+            menu, &Menu::StartWithVideo);
+  // The openers, two by two, right to left.
+  const layout::Grid openers(2, {250.0f, 88.0f}, {theme::space::kGap, 12.0f}, {0.0f, -740.0f});
+  const struct {
+    const char* name;
+    const char* caption;
+    void (Menu::*op)();
+  } opens[] = {{"LeaderboardBtn", "جدول امتیازها", &Menu::OpenLearderbord},
+               {"HelpBtn", "راهنما", &Menu::OpenHelpPanel},
+               {"ShopBtn", "فروشگاه", &Menu::OpenShopPanel},
+               {"ProfileBtn", "پروفایل", &Menu::OpenProfile}};
+  for (int i = 0; i < 4; ++i)
+    kit::bind(
+        kit::button(start, opens[i].name, opens[i].caption, openers[i], palette::kQuiet, palette::kText),
+        menu, opens[i].op);
   action(start, menu, "ExitRecordBtn", "بازگشت به بازی", {0.5f, 0.0f}, {300.0f, 70.0f}, {0.0f, 22.0f},
          &Menu::mainmenu, colours::kCard, colours::kNote);
   menu.startpanel = &start;
@@ -145,18 +153,19 @@ void buildEntry(Object& canvas, Menu& menu, game::RecFootballHandler& /*ball*/, 
   // The leaderboard view takes the entry's place inside the same layer.
   Object& board =
       kit::box(layer, "leaderbord", {0.5f, 0.5f}, {640.0f, 1040.0f}, {0.0f, -40.0f}, colours::kCard);
-  board.get<ui::Image>()->cornerRadius = 28.0f;
+  board.get<ui::Image>()->cornerRadius = theme::radius::kCard;
   kit::label(board, "leaderbordTitle", "جدول امتیازها", 56.0f, {0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -40.0f},
              colours::kGold);
   if (tournament) {
     buildRecordTournamentBoard(board);  // the server's board, with the countdown and the own row
   } else {
     note(board, "leaderbordNote", "سه نفر اول مسابقه", 140.0f);
-    const glm::vec4 places[] = {colours::kGold, {0.85f, 0.88f, 0.92f, 1.0f}, {0.85f, 0.62f, 0.38f, 1.0f}};
+    const glm::vec4 places[] = {palette::kGold, palette::kSilver, palette::kBronze};
+    layout::List names(240.0f, theme::space::kGap);
     for (int i = 0; i < 3; ++i)
       menu.LeaderNames[static_cast<std::size_t>(i)] =
-          &kit::label(board, "LeaderName" + std::to_string(i + 1), "", 44.0f, {0.5f, 1.0f}, {560.0f, 70.0f},
-                      {0.0f, -240.0f - 90.0f * float(i)}, places[i]);
+          &kit::label(board, "LeaderName" + std::to_string(i + 1), "", theme::type::kHeading,
+                      names.next(70.0f, 560.0f), places[i]);
     note(board, "leaderbordWait", "جدول با پاسخ سرور پر می‌شود", 560.0f);
   }
   auto& buy = kit::button(board, "buyball", "خرید توپ", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 190.0f});
@@ -180,9 +189,10 @@ void buildCards(Object& canvas, Menu& menu) {
                          "و گل بزن تا به زمین بعدی بروی.",
                          "هر تلاش بی‌گل یک توپ یدکی می‌برد.",
                          "امتیاز، مسافتی است که جلو رفته‌ای."};
+  layout::List helpLines(160.0f, 14.0f);
   for (int i = 0; i < 6; ++i)
-    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f, {0.5f, 1.0f}, {580.0f, 56.0f},
-               {0.0f, -160.0f - 70.0f * float(i)});
+    kit::label(*help.child(0), "HelpLine" + std::to_string(i), lines[i], 32.0f,
+               helpLines.next(56.0f, 580.0f));
   menu.HelpPanel = &help;
 
   Object& noBall = cardWithBack(canvas, menu, "NoBallPanel", "توپ کافی نداری", {600.0f, 720.0f},
@@ -257,6 +267,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   Object& loading = kit::modalPanel(canvas, "VideoLoadingPanel", {520.0f, 220.0f}, colours::kCard);
   kit::label(*loading.child(0), "VideoLoadingText", "ویدیو در راه است…", 40.0f, {0.5f, 0.5f},
              {480.0f, 80.0f});
+  loading.get<ui::Layer>()->back = ui::Layer::Back::Close;
   loading.setActive(false);
   menu.VideoLoadingPanel = &loading;
 
@@ -264,6 +275,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
   note(*offline.child(0), "NoInternetText", "لطفا به اینترنت وصل شین ", 180.0f, 38.0f, colours::kText);
   action(*offline.child(0), menu, "NoInternetOkBtn", "باشه", {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f},
          &Menu::CloseNoInternetPanel);
+  offline.get<ui::Layer>()->back = ui::Layer::Back::Close;
   menu.NoInternetPanel = &offline;
 
   Object& marker = canvas.addChild("EmptyForEsc");
@@ -275,6 +287,7 @@ void buildStops(Object& canvas, Menu& menu, bool cup) {
 
 Object& buildRecordCanvas(engine::World& world, game::RecFootballHandler& ball) {
   Object& canvas = kit::canvas(world, "UICanvas");
+  canvas.add<ui::Layers>();  // the same draw order and Back rule as the main canvas
   auto& menu = canvas.add<Menu>();
   ball.UiCanvas = &canvas;
   menu.TapAudioEffect = clipSound("tap");

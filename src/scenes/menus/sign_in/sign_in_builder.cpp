@@ -5,11 +5,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_input.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/sign_in/progress_choice_panel.hpp"
 #include "game/menus/sign_in/signin_dialog_view.hpp"
 #include "game/menus/sign_in/signin_script.hpp"
 #include "game/menus/sign_in/silently_signin.hpp"
-#include "game/menus/stand_ins/stand_in_panels.hpp"
 #include "game/net/account_flows.hpp"
 #include "scenes/ui_kit.hpp"
 
@@ -32,8 +33,8 @@ void buildDialog(Object& root, game::SigninDialogView& view) {
              colours::kGold);
   kit::label(box, "SigninDialogNote", "نشانی ایمیلت را بنویس", 32.0f, {0.5f, 1.0f}, {560.0f, 60.0f},
              {0.0f, -140.0f}, colours::kNote);
-  Object& entry = kit::box(box, "SigninAddress", {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f},
-                           {0.95f, 0.95f, 0.97f, 1.0f});
+  Object& entry =
+      kit::box(box, "SigninAddress", {0.5f, 0.5f}, {540.0f, 90.0f}, {0.0f, 20.0f}, theme::palette::kField);
   entry.get<ui::Image>()->cornerRadius = 20.0f;
   auto& input = entry.add<ui::TextInput>();
   input.characterLimit = 254;
@@ -57,6 +58,7 @@ void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& pr
   Object& layer = kit::card(menuPanel, "override_panel", "کدام پیشرفت بماند؟", {620.0f, 820.0f});
   Object& box = *layer.child(0);
   auto& choice = layer.add<game::ProgressChoicePanel>();
+  game::registerPanel(menu.object(), "sign_in", choice);
   choice.returnTo = &profile;
   kit::label(box, "override_note", "این حساب روی سرور پیشرفت دیگری دارد", 30.0f, {0.5f, 1.0f},
              {580.0f, 60.0f}, {0.0f, -150.0f}, colours::kNote);
@@ -85,7 +87,7 @@ void buildChoicePanel(Object& menuPanel, game::MainMenuHandler& menu, Object& pr
   choice.ButtonUseServer = &server;
   choice.ButtonUsePhone = &phone;
   choice.ButtonReturn = &back;
-  menu.stack.get()->addLayer(choice);
+  menu.panel<game::MenuPages>()->addPage(choice);
 }
 
 }  // namespace
@@ -101,8 +103,8 @@ Object& ensureSigninDialog(engine::World& world) {
 }
 
 void buildSignInParts(Object& menuPanel, game::MainMenuHandler& menu) {
-  game::StandInPanels* standIns = menu.standIns.get();
-  Object* profile = standIns ? standIns->TotalProfilePanel.get() : nullptr;
+  game::MenuOpeners* openers = menu.panel<game::MenuOpeners>();
+  Object* profile = openers ? openers->TotalProfilePanel.get() : nullptr;
   if (!profile) return;
   // On the card's account tab when it has one, under its notes; else low on the card.
   Object* page = profile->child(0)->findChild("TabFrame/ProfilePage1");

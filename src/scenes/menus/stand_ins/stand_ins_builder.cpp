@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/stand_ins/stand_in_card.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -16,12 +19,12 @@ struct Card {
   const char* name;
   const char* heading;
   const char* note;
-  ObjectRef game::StandInPanels::*field;
+  ObjectRef game::MenuOpeners::*field;
   bool closesWithMenu;  // the menu's play button puts it away too
 };
 
 Card cardOf(StandIn which) {
-  using S = game::StandInPanels;
+  using S = game::MenuOpeners;
   switch (which) {
     case StandIn::Seasons:
       return {"SeasonsMenuPanel", "فصل‌ها", "نقشه‌ی فصل‌ها", &S::SeasonsMenuPanel, true};
@@ -35,11 +38,6 @@ Card cardOf(StandIn which) {
     case StandIn::TotalAvatar:
       return {"TotalAvatar", "آواتارها", "چهره‌ی خودت را انتخاب کن", &S::TotalAvatar,
               false};
-    case StandIn::Cup:
-      return {"CupPanel", "جام", "جام بازیکنان تأییدشده", &S::CupPanel, false};
-    case StandIn::Tournament:
-      return {"TournamentPanel", "مسابقه‌ی هفتگی",
-              "جدول امتیازها و جایزه‌ها", &S::TournamentPanel, false};
     case StandIn::Shop:
       return {"ShopPanel", "فروشگاه", "توپ و کفش طلایی", &S::ShopPanel, true};
     case StandIn::SpecialBalls:
@@ -57,24 +55,20 @@ Card cardOf(StandIn which) {
 void buildStandIn(Object& menuPanel, StandIn which, game::MainMenuHandler& menu) {
   Card c = cardOf(which);
   std::string name = c.name;
-  Object& layer = ui_kit::card(menuPanel, name, c.heading);
-  Object& box = *layer.child(0);
-  ui_kit::label(box, name + "Note", c.note, 34.0f, {0.5f, 0.5f}, {560.0f, 200.0f}, {0.0f, 0.0f},
+  layout::Card card = layout::card(menuPanel, name, c.heading);
+  ui_kit::label(card.box, name + "Note", c.note, theme::type::kNote, layout::text(card, 200.0f),
                 colours::kNote);
-  auto& closer = layer.add<game::SubPanelClose>();
-  closer.stack = menu.stack;
-  ui_kit::button(box, name + "Close", "بازگشت", {0.5f, 0.0f}, {300.0f, 96.0f}, {0.0f, 90.0f},
-                 colours::kButtonQuiet, colours::kText)
-      .onClick.add(closer, [&closer] { closer.Close(); });
+  auto& closer = card.layer.add<game::SubPanelClose>();
+  game::registerPanel(menu.object(), name, closer);
+  closer.stack = menu.panel<game::MenuPages>();
+  auto& close = ui_kit::bind(layout::closeButton(card, name + "Close"), closer, &game::SubPanelClose::Close);
   // Closing the shop leads back to the stop that sent the player there.
   if (which == StandIn::Shop) {
     game::MainMenuHandler* canvas = &menu;
-    box.findChild(name + "Close")->get<engine::ui::Button>()->onClick.add(menu, [canvas] {
-      canvas->shopClosed();
-    });
+    close.onClick.add(menu, [canvas] { canvas->shopClosed(); });
   }
-  menu.stack.get()->addLayer(closer, c.closesWithMenu);
-  menu.standIns.get()->*c.field = &layer;
+  menu.panel<game::MenuPages>()->addPage(closer, c.closesWithMenu);
+  menu.panel<game::MenuOpeners>()->*c.field = &card.layer;
 }
 
 }  // namespace vandrel::scenes

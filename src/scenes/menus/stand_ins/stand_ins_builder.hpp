@@ -12,8 +12,6 @@ enum class StandIn {
   Setting,
   ProfileComingSoon,
   TotalAvatar,
-  Cup,
-  Tournament,
   Shop,
   SpecialBalls,
   Challenge,

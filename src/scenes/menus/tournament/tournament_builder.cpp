@@ -3,7 +3,12 @@
 #include <string>
 
 #include "engine/ui/image.hpp"
+#include "engine/ui/layers.hpp"
 #include "engine/ui/scroll_list.hpp"
+#include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/menu_pages.hpp"
+#include "game/menus/notices/notices.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 #include "game/menus/tournament/leaderboard_row.hpp"
 #include "game/menus/tournament/reward_report.hpp"
 #include "game/menus/tournament/tournament_panel.hpp"
@@ -19,7 +24,7 @@ using game::UITournamentPanel;
 
 namespace {
 
-constexpr glm::vec4 kRowColour{0.13f, 0.20f, 0.31f, 1.0f};
+constexpr glm::vec4 kRowColour = theme::palette::kRaised;
 constexpr glm::vec4 kOwnRowColour{0.20f, 0.28f, 0.16f, 1.0f};
 constexpr glm::vec4 kAvatarColour{0.35f, 0.55f, 0.85f, 1.0f};
 
@@ -98,7 +103,7 @@ void countdownRow(Object& parent, const std::string& prefix, float y, ui::TextLa
     const float x = 165.0f - 110.0f * static_cast<float>(i);
     Object& cell =
         ui_kit::box(parent, prefix + units[i] + "Cell", {0.5f, 1.0f}, {96.0f, 96.0f}, {x, y}, kRowColour);
-    cell.get<ui::Image>()->cornerRadius = 18.0f;
+    cell.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     out[i] = &ui_kit::label(cell, prefix + std::to_string(i), "۰۰", 40.0f, {0.5f, 0.5f}, {96.0f, 56.0f},
                             {0.0f, 12.0f}, colours::kGold);
     ui_kit::label(cell, prefix + units[i], units[i], 20.0f, {0.5f, 0.0f}, {96.0f, 30.0f}, {0.0f, 18.0f},
@@ -229,6 +234,8 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   text.alignment = ui::TextAlignment::MiddleRight;
   ui_kit::bind(ui_kit::button(first, "FirstRunBtn", "فهمیدم", {0.5f, 0.0f}, {280.0f, 92.0f}, {0.0f, 90.0f}),
                panel, &UITournamentPanel::FirstRunBtn);
+  // Over the board and the controls its canvas adds after it (the record menu's way back).
+  first.add<ui::Layer>().back = ui::Layer::Back::Pass;
   first.setActive(false);
   panel.FirstRunPanel = &first;
 
@@ -262,6 +269,7 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
   ui_kit::bind(
       ui_kit::button(champion, "BackbtnChamiponPanel", "ادامه", {0.5f, 0.0f}, {280.0f, 92.0f}, {0.0f, 90.0f}),
       panel, &UITournamentPanel::BackbtnChamiponPanel);
+  champion.add<ui::Layer>().back = ui::Layer::Back::Pass;
   champion.setActive(false);
   panel.ChampionPanel = &champion;
 
@@ -284,7 +292,7 @@ void buildOverlays(Object& box, UITournamentPanel& panel) {
 }
 
 // A prize report: the place, the balls and tricks, the claim and the doubling video.
-void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string& name, bool cup) {
+Object& buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string& name, bool cup) {
   Object& layer = ui_kit::card(canvas, name, cup ? "جایزه‌ی جام" : "جایزه‌ی مسابقه",
                                {600.0f, 700.0f});
   Object& box = *layer.child(0);
@@ -307,7 +315,7 @@ void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string&
        {Line{"توپ", -260.0f, &report.ball_Text}, Line{"شگرد", -350.0f, &report.taktik_text}}) {
     Object& row = ui_kit::box(box, std::string("Prize") + l.caption, {0.5f, 1.0f}, {440.0f, 76.0f},
                               {0.0f, l.y}, kRowColour);
-    row.get<ui::Image>()->cornerRadius = 18.0f;
+    row.get<ui::Image>()->cornerRadius = theme::radius::kRow;
     ui_kit::label(row, "Caption", l.caption, 34.0f, {1.0f, 0.5f}, {160.0f, 76.0f}, {-30.0f, 0.0f},
                   colours::kNote);
     *l.field = &ui_kit::label(row, "Value", "", 44.0f, {0.0f, 0.5f}, {200.0f, 76.0f}, {40.0f, 0.0f});
@@ -325,6 +333,7 @@ void buildReport(Object& canvas, game::MainMenuHandler& menu, const std::string&
                              menu, &game::MainMenuHandler::TournamentDoubleRewardVideoRequest);
   report.doubleReward = &twice.object();
   twice.object().setActive(!cup);  // the doubling video pays the tournament's report
+  return layer;
 }
 
 }  // namespace
@@ -344,9 +353,11 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
   Object& layer = ui_kit::card(menuPanel, "TournamentPanel", "مسابقه‌ی هفتگی");
   Object& box = *layer.child(0);
   auto& panel = layer.add<UITournamentPanel>();
-  panel.stack = menu.stack;
-  panel.connection = menu.connection;
-  panel.MainMenuDefault = menu.stack.get() ? menu.stack.get()->home : engine::Handle<Object>();
+  game::registerPanel(menu.object(), "tournament", panel);
+  panel.stack = menu.panel<game::MenuPages>();
+  panel.connection = menu.panel<game::ConnectionPanel>();
+  panel.MainMenuDefault =
+      menu.panel<game::MenuPages>() ? menu.panel<game::MenuPages>()->home : engine::Handle<Object>();
   panel.distance = 64.0f;
   panel.ElementPrefab = leaderboardRow(580.0f, panel.distance);
   buildTimers(box, panel);
@@ -363,8 +374,8 @@ void buildTournamentPanel(Object& menuPanel, game::MainMenuHandler& menu) {
                               {-170.0f, 30.0f}, colours::kButtonQuiet, colours::kText),
                panel, &UITournamentPanel::BackBtn);
   buildOverlays(box, panel);
-  menu.stack.get()->addLayer(panel, false);
-  menu.standIns.get()->TournamentPanel = &layer;
+  menu.panel<game::MenuPages>()->addPage(panel, false);
+  menu.panel<game::MenuOpeners>()->TournamentPanel = &layer;
 }
 
 void buildRecordTournamentBoard(Object& board) {
@@ -384,8 +395,13 @@ void buildRecordTournamentBoard(Object& board) {
 }
 
 void buildPrizeReports(Object& canvas, game::MainMenuHandler& menu) {
-  buildReport(canvas, menu, "tournamentGiftPanel", false);
-  buildReport(canvas, menu, "CupRewardReport", true);
+  game::Notices* notices = menu.panel<game::Notices>();
+  Object& tournament = buildReport(canvas, menu, "tournamentGiftPanel", false);
+  Object& cup = buildReport(canvas, menu, "CupRewardReport", true);
+  if (notices) {
+    notices->tournamentGiftPanel = &tournament;
+    notices->CupRewardReport = &cup;
+  }
   canvas.add<game::CompetitionCanvas>().menu = &menu;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ui/image.hpp"
+#include "game/menus/openers/menu_openers.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -54,17 +56,17 @@ constexpr glm::vec2 kPageAnchor{0.5f, 0.69f};  // under the HUD bar, above the b
 
 Object& buildPage(Object& parent, int index, const PageText& text, game::TutorialPages& pages) {
   const std::string name = "TutorialPage" + std::to_string(index);
-  Object& page = ui_kit::box(parent, name, kPageAnchor, kPageSize, {0.0f, 0.0f}, ui_kit::colours::kCard);
-  page.get<ui::Image>()->cornerRadius = 30.0f;
-  ui_kit::label(page, name + "Title", text.title, 52.0f, {0.5f, 1.0f}, {620.0f, 70.0f}, {0.0f, -35.0f},
-                ui_kit::colours::kGold);
-  // One label a line: each line is kept short enough to fit unbroken.
-  float y = -115.0f;
-  for (std::size_t i = 0; i < text.lines.size(); ++i, y -= 58.0f)
-    ui_kit::label(page, name + "Line" + std::to_string(i), text.lines[i], 36.0f, {0.5f, 1.0f},
-                  {630.0f, 54.0f}, {0.0f, y});
+  Object& page = ui_kit::roundedBox(parent, name, layout::Cell{kPageAnchor, kPageSize}, theme::palette::kCard,
+                                    theme::radius::kPopup);
+  // The title, then one label a line: each line is kept short enough to fit unbroken.
+  ui_kit::label(page, name + "Title", text.title, theme::type::kTitle,
+                layout::List(35.0f).next(70.0f, 620.0f), theme::palette::kGold);
+  layout::List lines(115.0f, 4.0f);
+  for (std::size_t i = 0; i < text.lines.size(); ++i)
+    ui_kit::label(page, name + "Line" + std::to_string(i), text.lines[i], theme::type::kBody,
+                  lines.next(54.0f, 630.0f));
   const char* buttonName = text.resumesPlay ? "TutorialCloseBtn" : "TutorialContinueBtn";
-  auto& button = ui_kit::button(page, buttonName, text.caption, {0.5f, 0.0f}, {300.0f, 90.0f}, {0.0f, 70.0f});
+  auto& button = ui_kit::button(page, buttonName, text.caption, layout::bottom({300.0f, 90.0f}, 0.0f, 70.0f));
   if (text.resumesPlay)
     ui_kit::bind(button, pages, &game::TutorialPages::TutorialCloseBtn);
   else
@@ -85,8 +87,8 @@ void buildTutorial(Object& canvas, game::MainMenuHandler& menu) {
   pages.TutorialBack = &back;
   for (std::size_t i = 0; i < pageTexts().size(); ++i)
     pages.TutorialPanel.emplace_back(&buildPage(canvas, static_cast<int>(i), pageTexts()[i], pages));
-  pages.standIns = menu.standIns;
-  menu.tutorial = &pages;
+  pages.openers = menu.panel<game::MenuOpeners>();
+  game::registerPanel(menu.object(), "tutorial", pages);
 }
 
 }  // namespace vandrel::scenes

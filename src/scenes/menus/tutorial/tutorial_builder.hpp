@@ -3,6 +3,7 @@
 
 #include "engine/core/object.hpp"
 #include "game/menus/main_menu_handler.hpp"
+#include "game/menus/tutorial/tutorial_pages.hpp"
 
 namespace vandrel::scenes {
 

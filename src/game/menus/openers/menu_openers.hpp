@@ -1,34 +1,26 @@
 #pragma once
-// The menu's sub-panels whose features come later: each is a card with its title, a note and a
-// way back (`SubPanelClose`, which the Back key also uses), opened from the home page through
-// `StandInPanels` on "UICanvas". A feature that arrives takes its card's place with a folder of its
-// own and keeps the canvas's opener name.
+// The openers of the menu's pages that need more than a show: `MenuOpeners` on "UICanvas" holds
+// the pages that the home page's buttons open (the stand-in cards and the real cup, tournament,
+// profile and free-ball panels) and opens each the way its feature asks (reachability, an account,
+// the server's clock, a stored copy). The canvas's operation names forward here.
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/object.hpp"
-#include "game/menus/panel_stack.hpp"
+#include "game/menus/menu_pages.hpp"
 
 namespace vandrel::game {
 
 class ConnectionPanel;
 
-class SubPanelClose : public Panel {
- public:
-  engine::Handle<PanelStack> stack;
-  // Back to the menu's home page.
-  void Close();
-  void onBack() override { Close(); }
-};
-
-class StandInPanels : public engine::Component {
+class MenuOpeners : public engine::Component {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
 
   ObjectRef SeasonsMenuPanel, MedalsPanel, SettingPanel, ProfileComingSoonPanel, TotalAvatar;
   ObjectRef FreeBallPanel, CupPanel, TotalProfilePanel, TournamentPanel, ShopPanel, SpecialBallsMainPanel;
   ObjectRef ChallengePanel;
-  engine::Handle<PanelStack> stack;
+  engine::Handle<MenuPages> stack;
   engine::Handle<ConnectionPanel> connection;
 
   void OpenSeasonsMenuPanel() { open(SeasonsMenuPanel); }
@@ -40,7 +32,7 @@ class StandInPanels : public engine::Component {
   void OpenChallengePanel();
   // Asks the server's clock; its answer opens the panel.
   void OpenFreeBallPanel();
-  void OpenCupMenu() { open(CupPanel, PanelStack::Sound::Quiet); }
+  void OpenCupMenu() { open(CupPanel, MenuPages::Sound::Quiet); }
   void OpenTotalAvatar();
   // Both need the server: without the internet the connection card says so instead.
   void OpenTotalProfilePanel();
@@ -51,7 +43,7 @@ class StandInPanels : public engine::Component {
   void closeChanceWheel();
 
  private:
-  void open(const ObjectRef& panel, PanelStack::Sound sound = PanelStack::Sound::Tap);
+  void open(const ObjectRef& panel, MenuPages::Sound sound = MenuPages::Sound::Tap);
   bool reachable() const;
   engine::Object* chanceWheel() const;
 };

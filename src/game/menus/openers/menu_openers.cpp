@@ -1,4 +1,4 @@
-#include "game/menus/stand_ins/stand_in_panels.hpp"
+#include "game/menus/openers/menu_openers.hpp"
 
 #include "engine/core/world.hpp"
 #include "game/menus/connection/connection_panel.hpp"
@@ -10,28 +10,21 @@
 
 namespace vandrel::game {
 
-void SubPanelClose::Close() {
-  if (PanelStack* s = stack.get())
-    s->close(object());
-  else
-    object().setActive(false);
+void MenuOpeners::open(const ObjectRef& panel, MenuPages::Sound sound) {
+  if (MenuPages* s = stack.get()) s->open(panel, sound);
 }
 
-void StandInPanels::open(const ObjectRef& panel, PanelStack::Sound sound) {
-  if (PanelStack* s = stack.get()) s->open(panel, sound);
-}
-
-bool StandInPanels::reachable() const {
+bool MenuOpeners::reachable() const {
   return world().services().reachability->isReachable();
 }
 
-void StandInPanels::OpenTotalAvatar() {
+void MenuOpeners::OpenTotalAvatar() {
   Prefs prefs(world());
   prefs.set(keys::tempAvatarname, prefs.get(keys::ActiveAvatar));
-  open(TotalAvatar, PanelStack::Sound::Quiet);
+  open(TotalAvatar, MenuPages::Sound::Quiet);
 }
 
-void StandInPanels::OpenTotalProfilePanel() {
+void MenuOpeners::OpenTotalProfilePanel() {
   if (!reachable()) {
     if (ConnectionPanel* c = connection.get()) c->showNoInternet(false);
     return;
@@ -39,23 +32,23 @@ void StandInPanels::OpenTotalProfilePanel() {
   open(TotalProfilePanel);
 }
 
-void StandInPanels::OpenTournamentPanel() {
-  if (PanelStack* s = stack.get()) s->tapSound();
+void MenuOpeners::OpenTournamentPanel() {
+  if (MenuPages* s = stack.get()) s->tapSound();
   if (!reachable()) {
     if (ConnectionPanel* c = connection.get()) c->showNoInternetMessage();
     return;
   }
   // Without an account the server is asked for a guest account first; the panel opens later.
   if (Prefs(world()).get(keys::Token).empty()) return;
-  open(TournamentPanel, PanelStack::Sound::Quiet);
+  open(TournamentPanel, MenuPages::Sound::Quiet);
 }
 
-void StandInPanels::OpenChallengePanel() {
+void MenuOpeners::OpenChallengePanel() {
   open(ChallengePanel);
   if (net::NetHandler* n = net::serverClient(world())) n->Challenge();
 }
 
-void StandInPanels::OpenFreeBallPanel() {
+void MenuOpeners::OpenFreeBallPanel() {
   // The panel opens on the server's clock: its answer opens it.
   if (ConnectionPanel* c = connection.get()) c->showLoading();
   if (net::NetHandler* n = net::serverClient(world()))
@@ -64,17 +57,17 @@ void StandInPanels::OpenFreeBallPanel() {
     c->answerWithoutServerClient();
 }
 
-engine::Object* StandInPanels::chanceWheel() const {
+engine::Object* MenuOpeners::chanceWheel() const {
   engine::Object* freeBalls = FreeBallPanel.get();
   return freeBalls ? freeBalls->findChild("chanceWheelPanel") : nullptr;
 }
 
-bool StandInPanels::chanceWheelShown() const {
+bool MenuOpeners::chanceWheelShown() const {
   engine::Object* wheel = chanceWheel();
   return wheel && wheel->activeInHierarchy();
 }
 
-void StandInPanels::closeChanceWheel() {
+void MenuOpeners::closeChanceWheel() {
   if (engine::Object* wheel = chanceWheel()) wheel->setActive(false);
 }
 
