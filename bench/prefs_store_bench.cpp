@@ -22,6 +22,7 @@
 #include "platform/sqlite_prefs_store.hpp"
 
 using namespace vandrel::platform;
+using namespace vandrel::base;
 namespace fs = std::filesystem;
 
 namespace {

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--sections") last = std::max(10, std::atoi(argv[++i]));
     if (std::string(argv[i]) == "--screenshot") picture = argv[++i];
   }
-  platform::Log::setMinLevel(platform::LogLevel::Warning);
+  base::Log::setMinLevel(base::LogLevel::Warning);
   std::vector<int> marks{10};
   for (int mark : {100, 1000, 3000})
     if (std::getenv("RECORD_COURSE_MORE") && mark < last) marks.push_back(mark);

@@ -21,7 +21,7 @@ struct Setup {
   std::unique_ptr<engine::gfx::OffscreenContext> context;
   std::unique_ptr<engine::render::Renderer> renderer;
   bool ok(benchmark::State& state) {
-    platform::Log::setStderrEnabled(false);
+    base::Log::setStderrEnabled(false);
     auto made = engine::gfx::OffscreenContext::create({720, 1280});
     if (!made.ok()) {
       state.SkipWithError(made.error().c_str());

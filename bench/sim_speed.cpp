@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sim_speed [--seconds S] [--seed N] [--runs R] [--data-root DIR]\n");
     return 2;
   }
-  vandrel::platform::Log::setStderrEnabled(false);
+  vandrel::base::Log::setStderrEnabled(false);
   std::vector<double> speeds;
   std::vector<double> cpuSpeeds;
   std::vector<double> prefsPerMinute, allPerMinute;

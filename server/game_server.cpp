@@ -46,8 +46,8 @@ struct GameServer::Parts {
       log->request(record);
     else
       // The embedded server's lines go to the game's log: method, path, code, time, peer.
-      platform::logInfo("server", record.method + " " + record.path + " " + std::to_string(record.status) +
-                                      " " + std::to_string(record.micros) + "us " + record.peer);
+      base::logInfo("server", record.method + " " + record.path + " " + std::to_string(record.status) + " " +
+                                  std::to_string(record.micros) + "us " + record.peer);
   }
 };
 

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--answers")) answers = std::atol(argv[i + 1]);
     if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   std::mt19937_64 rng(seed);
 
   engine::World world;

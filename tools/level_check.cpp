@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
                  "       level_check --pro [N] [--tries N] [--maps]\n");
     return 2;
   }
-  platform::Log::setMinLevel(platform::LogLevel::Warning);
+  base::Log::setMinLevel(base::LogLevel::Warning);
   if (record) return playRecordSections(tries, perMap);
   if (pro) return playProMaps(tries, onlyPro, perMap);
   if (!human) {

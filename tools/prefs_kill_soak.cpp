@@ -24,6 +24,7 @@
 #include "platform/sqlite_prefs_store.hpp"
 
 using namespace vandrel::platform;
+using namespace vandrel::base;
 namespace fs = std::filesystem;
 namespace keys = vandrel::game::keys;
 

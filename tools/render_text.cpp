@@ -18,6 +18,7 @@
 namespace {
 
 using namespace vandrel::engine;
+using namespace vandrel::base;
 
 int usage(const char* why) {
   std::fprintf(stderr,

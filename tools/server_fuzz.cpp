@@ -457,7 +457,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string arg = argv[i];
-    auto value = engine::parseInteger(argv[i + 1]);
+    auto value = base::parseInteger(argv[i + 1]);
     if (!value || *value < 1) {
       std::cerr << "server_fuzz: bad value for " << arg << "\n";
       return 2;
@@ -476,10 +476,10 @@ int main(int argc, char** argv) {
 
   // A write to a connection the server already closed is an outcome to count, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   std::atomic<long> loggedErrors{0};
-  platform::Log::addSink([&](platform::LogLevel level, std::string_view, std::string_view) {
-    if (level == platform::LogLevel::Error) ++loggedErrors;
+  base::Log::addSink([&](base::LogLevel level, std::string_view, std::string_view) {
+    if (level == base::LogLevel::Error) ++loggedErrors;
   });
   auto dataDir =
       std::filesystem::temp_directory_path() / ("vandrel-server-fuzz-" + std::to_string(::getpid()));

@@ -215,8 +215,8 @@ class CaseMaker {
     }
   }
 
-  std::string settingValue(const vandrel::platform::SettingRule& rule) {
-    using T = vandrel::platform::SettingType;
+  std::string settingValue(const vandrel::base::SettingRule& rule) {
+    using T = vandrel::base::SettingType;
     static const std::vector<std::string> numbers = {"-5",
                                                      "0",
                                                      "1",
@@ -271,8 +271,8 @@ class CaseMaker {
   }
 
   void makeSettings(StartCase& c) {
-    auto rules = vandrel::platform::settingRules();
-    std::vector<const vandrel::platform::SettingRule*> interesting;
+    auto rules = vandrel::base::settingRules();
+    std::vector<const vandrel::base::SettingRule*> interesting;
     for (const auto& rule : rules)
       if (rule.key.rfind("startup.", 0) == 0 || rule.key.rfind("device.", 0) == 0 ||
           rule.key == "store.flavour" || rule.key == "integrity.offset" || rule.key == "app.version")
@@ -281,7 +281,7 @@ class CaseMaker {
     for (int i = 0; i < count; ++i) {
       const auto& rule = chance(0.8) ? *pick(interesting)
                                      : rules[static_cast<std::size_t>(between(0, int(rules.size()) - 1))];
-      c.env.emplace_back(vandrel::platform::Settings::environmentName(rule.key), settingValue(rule));
+      c.env.emplace_back(vandrel::base::Settings::environmentName(rule.key), settingValue(rule));
       if (rule.key == "startup.scene_load_timer") c.seconds = 70;  // up to 60 s is a valid wait
     }
     if (chance(0.3))

@@ -38,7 +38,7 @@ std::string orDash(const std::optional<std::string>& text) {
 
 // A player named by id, username or invite code.
 std::optional<AccountId> resolvePlayer(Repository& store, const std::string& name) {
-  if (auto id = engine::parseInteger(name); id && *id > 0) {
+  if (auto id = base::parseInteger(name); id && *id > 0) {
     if (store.player(*id)) return *id;
     return std::nullopt;
   }
@@ -50,7 +50,7 @@ int listPlayers(Repository& store, const std::vector<std::string>& args, std::os
   AccountId after = 0;
   int limit = 50;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::int64_t value = i + 1 < args.size() ? engine::parseInteger(args[i + 1]).value_or(-1) : -1;
+    std::int64_t value = i + 1 < args.size() ? base::parseInteger(args[i + 1]).value_or(-1) : -1;
     if (args[i] == "--after" && value >= 0) {
       after = value;
     } else if (args[i] == "--limit" && value > 0 && value <= 10'000) {
@@ -113,7 +113,7 @@ int inspectPlayer(Repository& store, const std::vector<std::string>& args, std::
 // download takes it, and what it replaced stays in the history.
 int restoreProgress(Repository& store, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
-  auto version = args.size() == 3 ? engine::parseInteger(args[2]) : std::nullopt;
+  auto version = args.size() == 3 ? base::parseInteger(args[2]) : std::nullopt;
   if (!version) {
     err << "usage: restore ID|USERNAME|INVITE_CODE VERSION\n";
     return kUsageError;

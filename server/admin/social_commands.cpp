@@ -58,18 +58,18 @@ std::optional<std::int64_t> timeOf(const std::string& text, std::int64_t now) {
   if (text.rfind("now", 0) == 0 && text.size() > 4 && (text[3] == '+' || text[3] == '-')) {
     char unit = text.back();
     std::int64_t scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : unit == 'd' ? 86400 : 0;
-    auto n = engine::parseInteger(scale ? text.substr(4, text.size() - 5) : text.substr(4));
+    auto n = base::parseInteger(scale ? text.substr(4, text.size() - 5) : text.substr(4));
     if (!n || *n < 0) return std::nullopt;
     std::int64_t offset = *n * (scale ? scale : 1);
     return text[3] == '+' ? now + offset : now - offset;
   }
-  auto n = engine::parseInteger(text);
+  auto n = base::parseInteger(text);
   if (!n || *n < 0) return std::nullopt;
   return *n;
 }
 
 std::optional<std::int64_t> bounded(const std::string& text, std::int64_t low, std::int64_t high) {
-  auto n = engine::parseInteger(text);
+  auto n = base::parseInteger(text);
   if (!n || *n < low || *n > high) return std::nullopt;
   return *n;
 }

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (settings.version) {
-    std::cout << platform::versionLine("vandrel-server") << "\n";
+    std::cout << base::versionLine("vandrel-server") << "\n";
     return 0;
   }
   if (!settings.listenGiven) return fail("--listen is required (see --help)");
@@ -87,11 +87,11 @@ int main(int argc, char** argv) {
     sigwait(&signals, &received);
     if (received != SIGHUP) break;
     if (settings.server.tlsCertificate.empty())
-      platform::logInfo("server", "SIGHUP: nothing to reload (no --tls-cert)");
+      base::logInfo("server", "SIGHUP: nothing to reload (no --tls-cert)");
     else if (auto error = gameServer.reloadCertificate())
-      platform::logError("server", "SIGHUP: the certificate was not replaced: " + *error);
+      base::logError("server", "SIGHUP: the certificate was not replaced: " + *error);
     else
-      platform::logInfo("server", "SIGHUP: certificate and key read again");
+      base::logInfo("server", "SIGHUP: certificate and key read again");
   }
   gameServer.stop();
   std::cout << "stopped" << std::endl;

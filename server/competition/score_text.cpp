@@ -33,7 +33,7 @@ bool signatureMatches(std::string_view header, double score) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto whole = static_cast<std::int64_t>(std::trunc(score));
   for (std::int64_t candidate : {whole, whole - 1, whole + 1})
-    if (platform::hexLower(platform::sha1(std::to_string(candidate))) == lower) return true;
+    if (base::hexLower(base::sha1(std::to_string(candidate))) == lower) return true;
   return false;
 }
 

@@ -36,7 +36,7 @@ Reply accountObject(const EndpointContext& context, const HttpRequest& request) 
   auto id = context.authenticate(request);
   // A 401 here makes the client wipe its best level and register again: worth a line each.
   if (!id) {
-    platform::logWarning("server", "GET user without a valid token from " + request.peer);
+    base::logWarning("server", "GET user without a valid token from " + request.peer);
     return failure(401, "no valid token");
   }
   auto account = context.store.account(*id, context.now());

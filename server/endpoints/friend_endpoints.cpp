@@ -38,7 +38,7 @@ std::optional<AccountId> accountIdOf(const std::string& text) {
   if (text.empty() || text.size() > 18 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  auto n = engine::parseInteger(text);
+  auto n = base::parseInteger(text);
   if (!n) return std::nullopt;
   return static_cast<AccountId>(*n);
 }

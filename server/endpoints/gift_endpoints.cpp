@@ -33,7 +33,7 @@ Reply consume(const EndpointContext& context, const HttpRequest& request) {
       *id, code.value_or(""), now,
       wrongCodeLimit(context, *id, request, "wrong gift codes", context.config.social.wrongGiftCodesPerHour));
   if (!payment) return failure(404, "this gift code cannot be redeemed");
-  platform::logInfo("server", "account " + key + " redeemed a gift code");
+  base::logInfo("server", "account " + key + " redeemed a gift code");
   Json answer;
   answer["balls"] = std::clamp<std::int64_t>(payment->balls, 0, 32767);
   answer["tricks"] = std::clamp<std::int64_t>(payment->tricks, 0, 32767);
@@ -48,7 +48,7 @@ Reply unconsume(const EndpointContext& context, const HttpRequest& request) {
                                                    context.config.social.giftReleaseWindowSeconds))
     return failure(404, "nothing to give back");
   // A stream of these from one account means a modified client.
-  platform::logWarning("server", "account " + std::to_string(*id) + " gave a gift code back");
+  base::logWarning("server", "account " + std::to_string(*id) + " gave a gift code back");
   return Reply{200, Json::array(), {}};
 }
 

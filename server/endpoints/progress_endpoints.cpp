@@ -15,13 +15,13 @@ namespace {
 
 void logSaved(AccountId id, const std::vector<std::string>& flags, const SaveOutcome& outcome) {
   if (!flags.empty())
-    platform::logWarning("server",
-                         "account " + std::to_string(id) + ": progress flagged for review: " + flags.front());
+    base::logWarning("server",
+                     "account " + std::to_string(id) + ": progress flagged for review: " + flags.front());
   if (outcome.stepWarning)
-    platform::logWarning("server", "account " + std::to_string(id) + ": " + *outcome.stepWarning);
+    base::logWarning("server", "account " + std::to_string(id) + ": " + *outcome.stepWarning);
   if (outcome.lowered)
-    platform::logInfo("server", "account " + std::to_string(id) + ": best level lowered; version " +
-                                    std::to_string(outcome.version - 1) + " kept as a restore point");
+    base::logInfo("server", "account " + std::to_string(id) + ": best level lowered; version " +
+                                std::to_string(outcome.version - 1) + " kept as a restore point");
 }
 
 // The client takes every code but 503 as "stored": a refusal is 400 and the previous document
@@ -40,8 +40,7 @@ void synchronize(const EndpointContext& context, AccountRate& rate, const HttpRe
   auto& document = body["data"].get_ref<std::string&>();
   auto check = checkProgressDocument(document, context.config.documents);
   if (check.refusal) {
-    platform::logWarning("server",
-                         "account " + std::to_string(*id) + ": progress refused: " + *check.refusal);
+    base::logWarning("server", "account " + std::to_string(*id) + ": progress refused: " + *check.refusal);
     return respond(failure(400, *check.refusal));
   }
   // Just after a sign-in to an existing account, a lowering upload is the guest's old snapshot.
@@ -73,7 +72,7 @@ void synchronize(const EndpointContext& context, AccountRate& rate, const HttpRe
       *id, std::move(upload), context.config.history,
       [account = *id, flags = std::move(flags), respond = std::move(respond)](auto result) {
         if (auto* error = std::get_if<std::string>(&result)) {
-          platform::logError("server", "user/synchronize: " + *error);
+          base::logError("server", "user/synchronize: " + *error);
           return respond(failure(503, "temporarily unavailable"));
         }
         logSaved(account, flags, std::get<SaveOutcome>(result));

@@ -38,7 +38,7 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
   if (body.value("provider", nlohmann::json()) != "google") return failure(400, "unknown provider");
   auto identity = state.verifier.verify(body["token"].get<std::string>(), now);
   if (auto* reason = std::get_if<std::string>(&identity)) {
-    platform::logWarning("server", "sign-in refused from " + request.peer + ": " + *reason);
+    base::logWarning("server", "sign-in refused from " + request.peer + ": " + *reason);
     return failure(401, "the ID token is not valid: " + *reason);
   }
   const auto& verified = std::get<VerifiedIdentity>(identity);
@@ -62,10 +62,10 @@ Reply signIn(const EndpointContext& context, SignInState& state, const HttpReque
   if (context.config.tokenLifetimeSeconds > 0)
     change.tokenExpiresAt = now + context.config.tokenLifetimeSeconds;
   auto result = context.store.social().signIn(change);
-  platform::logInfo("server", "account " + std::to_string(result.account) + " signed in" +
-                                  (result.linkedCaller ? " (guest linked)"
-                                   : result.firstTime  ? ""
-                                                       : " (existing)"));
+  base::logInfo("server", "account " + std::to_string(result.account) + " signed in" +
+                              (result.linkedCaller ? " (guest linked)"
+                               : result.firstTime  ? ""
+                                                   : " (existing)"));
   Json answer;
   answer["token"] = token;
   answer["is_first_time"] = result.firstTime;  // a JSON boolean: the text "false" means "new" to the client

@@ -112,7 +112,7 @@ HttpResponse SideServices::bannerMetadata(const HttpRequest& request) const {
   if (!gameKey || gameKey->empty()) return refusal(400, "gameKey is required");
   std::int64_t layer = 3;
   if (const auto* header = request.header("layer")) {
-    auto parsed = engine::parseInteger(*header);
+    auto parsed = base::parseInteger(*header);
     if (!parsed) return refusal(400, "layer must be a number");
     layer = *parsed;
   }
@@ -120,7 +120,7 @@ HttpResponse SideServices::bannerMetadata(const HttpRequest& request) const {
   try {
     banner = context_.store.social().bannerMetadata(*gameKey, layer);
   } catch (const StorageError& e) {
-    platform::logError("server", std::string("/meta/read: ") + e.what());
+    base::logError("server", std::string("/meta/read: ") + e.what());
     return refusal(503, "temporarily unavailable");
   }
   if (!banner) return refusal(404, "no metadata for this game key and layer");

@@ -97,8 +97,8 @@ struct Router::Routed {
         (*self->observer)(record);
       else
         // Method, path, code and time only: never a header or a body (they hold tokens).
-        platform::logInfo("server", record.method + " " + record.path + " " + std::to_string(record.status) +
-                                        " " + std::to_string(record.micros) + "us " + record.peer);
+        base::logInfo("server", record.method + " " + record.path + " " + std::to_string(record.status) +
+                                    " " + std::to_string(record.micros) + "us " + record.peer);
       return response;
     });
   }
@@ -164,7 +164,7 @@ void Router::run(const Route& route, const std::shared_ptr<Routed>& routed) cons
     responded->store(true);
     Routed::finish(routed, std::move(reply));
   } catch (const std::exception& e) {
-    platform::logError("server", routed->path + ": " + oneLine(e.what()));
+    base::logError("server", routed->path + ": " + oneLine(e.what()));
     if (!responded->load()) Routed::finish(routed, failure(503, "temporarily unavailable"));
   }
 }

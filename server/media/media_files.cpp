@@ -75,7 +75,7 @@ MediaFiles::MediaFiles(std::filesystem::path dataDir) : folder_(std::move(dataDi
     if (std::filesystem::exists(file, error)) continue;
     std::ofstream out(file, std::ios::binary);
     out << draw();
-    if (!out) platform::logWarning("server", "cannot seed " + file.string());
+    if (!out) base::logWarning("server", "cannot seed " + file.string());
   }
 }
 

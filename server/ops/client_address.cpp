@@ -100,7 +100,7 @@ std::variant<TrustedProxies, std::string> TrustedProxies::parse(const std::vecto
     int bits = address->family == AF_INET ? 32 : 128;
     range.prefix = bits;
     if (slash != std::string_view::npos) {
-      auto prefix = engine::parseInteger(text.substr(slash + 1));
+      auto prefix = base::parseInteger(text.substr(slash + 1));
       if (!prefix || *prefix < 0 || *prefix > bits) return "not a prefix length: " + entry;
       range.prefix = static_cast<int>(*prefix);
     }

@@ -33,7 +33,7 @@ void Health::answer(HttpRequest request, Responder respond, WorkerPool& probe) c
       db->players(0, 1);
       respond([] { return text(200, "ready\n"); });
     } catch (const std::exception& e) {
-      platform::logWarning("server", std::string("not ready: ") + oneLine(e.what()));
+      base::logWarning("server", std::string("not ready: ") + oneLine(e.what()));
       respond([] { return text(503, "the database does not answer\n"); });
     }
   });

@@ -23,7 +23,7 @@ struct Option {
 };
 
 std::optional<std::int64_t> integer(const std::string& text) {
-  return engine::parseInteger(text);
+  return base::parseInteger(text);
 }
 
 template <typename Field>
@@ -274,7 +274,7 @@ const std::vector<Option>& options() {
     t.push_back({"log-level", "LEVEL", "debug, info, warning or error",
                  [](const LaunchSettings& s) {
                    return std::string(
-                       platform::levelName(s.server.log ? s.server.log->level : platform::LogLevel::Info));
+                       base::levelName(s.server.log ? s.server.log->level : base::LogLevel::Info));
                  },
                  [](LaunchSettings& s, const std::string& v) -> std::optional<std::string> {
                    auto level = parseLogLevel(v);

@@ -44,15 +44,15 @@ class FdSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex
   int fd_;
 };
 
-spdlog::level::level_enum toSpdlog(platform::LogLevel level) {
+spdlog::level::level_enum toSpdlog(base::LogLevel level) {
   switch (level) {
-    case platform::LogLevel::Debug:
+    case base::LogLevel::Debug:
       return spdlog::level::debug;
-    case platform::LogLevel::Info:
+    case base::LogLevel::Info:
       return spdlog::level::info;
-    case platform::LogLevel::Warning:
+    case base::LogLevel::Warning:
       return spdlog::level::warn;
-    case platform::LogLevel::Error:
+    case base::LogLevel::Error:
       return spdlog::level::err;
   }
   return spdlog::level::info;
@@ -90,16 +90,17 @@ ServerLog::ServerLog(const LogSettings& settings) : parts_(std::make_unique<Part
   parts_->logger = std::make_shared<spdlog::async_logger>("vandrel-server", sink, parts_->pool,
                                                           spdlog::async_overflow_policy::overrun_oldest);
   parts_->logger->set_level(toSpdlog(settings.level));
-  platform::Log::setMinLevel(settings.level);
-  platform::Log::setStderrEnabled(false);
+  base::Log::setMinLevel(settings.level);
+  base::Log::setStderrEnabled(false);
   parts_->platformSink =
-      platform::Log::addSink([this](platform::LogLevel level, std::string_view area,
-                                    std::string_view message) { write(level, area, message); });
+      base::Log::addSink([this](base::LogLevel level, std::string_view area, std::string_view message) {
+        write(level, area, message);
+      });
 }
 
 ServerLog::~ServerLog() {
-  platform::Log::removeSink(parts_->platformSink);
-  platform::Log::setStderrEnabled(true);
+  base::Log::removeSink(parts_->platformSink);
+  base::Log::setStderrEnabled(true);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (parts_->pool->queue_size() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -126,7 +127,7 @@ void ServerLog::request(const RequestRecord& record) {
   parts_->logger->log(spdlog::level::info, requestLine(record, settings_.format));
 }
 
-void ServerLog::write(platform::LogLevel level, std::string_view area, std::string_view message) {
+void ServerLog::write(base::LogLevel level, std::string_view area, std::string_view message) {
   auto spdLevel = toSpdlog(level);
   if (!parts_->logger->should_log(spdLevel)) return;
   // A library's error over several lines (libpq's) stays one line, and no message grows a line
@@ -143,11 +144,11 @@ std::uint64_t ServerLog::dropped() const {
   return parts_->pool->overrun_counter();
 }
 
-std::optional<platform::LogLevel> parseLogLevel(std::string_view name) {
-  if (name == "debug") return platform::LogLevel::Debug;
-  if (name == "info") return platform::LogLevel::Info;
-  if (name == "warning" || name == "warn") return platform::LogLevel::Warning;
-  if (name == "error") return platform::LogLevel::Error;
+std::optional<base::LogLevel> parseLogLevel(std::string_view name) {
+  if (name == "debug") return base::LogLevel::Debug;
+  if (name == "info") return base::LogLevel::Info;
+  if (name == "warning" || name == "warn") return base::LogLevel::Warning;
+  if (name == "error") return base::LogLevel::Error;
   return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ namespace vandrel::server {
 enum class LogFormat { Text, Json };
 
 struct LogSettings {
-  platform::LogLevel level = platform::LogLevel::Info;
+  base::LogLevel level = base::LogLevel::Info;
   LogFormat format = LogFormat::Text;
   std::size_t queueLines = 8192;
   int fd = 2;  // stderr
@@ -34,7 +34,7 @@ class ServerLog {
   ServerLog& operator=(const ServerLog&) = delete;
 
   void request(const RequestRecord& record);
-  void write(platform::LogLevel level, std::string_view area, std::string_view message);
+  void write(base::LogLevel level, std::string_view area, std::string_view message);
   std::uint64_t dropped() const;
 
   // The payload of a request's line, without the timestamp and level: for tests.
@@ -46,6 +46,6 @@ class ServerLog {
   LogSettings settings_;
 };
 
-std::optional<platform::LogLevel> parseLogLevel(std::string_view name);
+std::optional<base::LogLevel> parseLogLevel(std::string_view name);
 
 }  // namespace vandrel::server

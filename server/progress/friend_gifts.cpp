@@ -33,7 +33,7 @@ std::vector<std::int64_t> receivedFriendGifts(std::string_view documentText) {
     if (id->is_number_integer())
       out.push_back(id->get<std::int64_t>());
     else if (id->is_string())
-      if (auto n = engine::parseInteger(id->get<std::string>())) out.push_back(*n);
+      if (auto n = base::parseInteger(id->get<std::string>())) out.push_back(*n);
   }
   return out;
 }

@@ -32,8 +32,8 @@ EmbeddedServer::EmbeddedServer(std::filesystem::path dataDir) {
     server_ = std::move(std::get<std::unique_ptr<server::GameServer>>(started));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-    platform::logInfo("server", "embedded game server at " + server_->baseUrl() + " (started in " +
-                                    std::to_string(static_cast<int>(ms + 0.5)) + " ms)");
+    base::logInfo("server", "embedded game server at " + server_->baseUrl() + " (started in " +
+                                std::to_string(static_cast<int>(ms + 0.5)) + " ms)");
     promise.set_value(platform::ServerAddress{server_->baseUrl(), server_->caCertificate().string()});
   });
 }

@@ -17,7 +17,7 @@ void FocusPause::focusLost(engine::World& world) {
   paused_ = true;
   // A game in the background may be killed without another word: what waits goes to disk now.
   if (platform::PrefsStore* prefs = world.services().prefs.get()) prefs->saveDeferred();
-  platform::logInfo("app", "window in the background: game paused");
+  base::logInfo("app", "window in the background: game paused");
 }
 
 void FocusPause::focusGained(engine::World& world) {
@@ -25,7 +25,7 @@ void FocusPause::focusGained(engine::World& world) {
   world.setTimeScale(timeScale_);
   world.subsystem<engine::AudioSystem>().setPaused(audioPaused_);
   paused_ = false;
-  platform::logInfo("app", "window in front again: game resumed");
+  base::logInfo("app", "window in front again: game resumed");
 }
 
 }  // namespace vandrel::app

@@ -32,9 +32,9 @@ namespace {
 Result<platform::Services> openServices(const Options& options, const std::filesystem::path& dataDir,
                                         std::unique_ptr<platform::WallClock> clock) {
   std::filesystem::path settingsPath = options.settingsPath.empty()
-                                           ? platform::assetFolder() / platform::kAssetMarker
+                                           ? base::assetFolder() / base::kAssetMarker
                                            : std::filesystem::path(options.settingsPath);
-  auto settings = platform::Settings::load(settingsPath, platform::processEnvironment());
+  auto settings = base::Settings::load(settingsPath, base::processEnvironment());
   if (!settings.ok()) return fail(settings.error());
   return platform::openDesktopServices(
       {dataDir, std::move(settings).value(), options.headless, std::move(clock)});
@@ -54,13 +54,13 @@ Result<std::unique_ptr<GameSession>> GameSession::open(const Options& options, c
   {
     std::error_code ec;
     std::filesystem::create_directories(s->dataDir_, ec);  // a failure is the services' to report
-    auto logFile = platform::LogFile::open(s->dataDir_);
+    auto logFile = base::LogFile::open(s->dataDir_);
     if (logFile.ok())
       s->logFile_ = std::move(logFile).value();
     else
-      platform::logWarning("app", logFile.error());
+      base::logWarning("app", logFile.error());
   }
-  platform::logInfo("app", "assets from " + platform::assetFolder().string());
+  base::logInfo("app", "assets from " + base::assetFolder().string());
   auto services = openServices(options, s->dataDir_, std::move(clock));
   if (!services.ok()) return fail(services.error());
   s->services_ = std::move(services).value();

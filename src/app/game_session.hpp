@@ -43,8 +43,8 @@ class GameSession {
 
  private:
   GameSession() = default;
-  std::unique_ptr<platform::LogFile> logFile_;  // first in, last out: it takes every other's lines
-  std::unique_ptr<EmbeddedServer> embedded_;    // outlives the services' link to it
+  std::unique_ptr<base::LogFile> logFile_;    // first in, last out: it takes every other's lines
+  std::unique_ptr<EmbeddedServer> embedded_;  // outlives the services' link to it
   platform::Services services_;
   platform::ScriptedWallClock* scriptedClock_ = nullptr;  // owned by services_
   std::filesystem::path dataDir_;

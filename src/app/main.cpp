@@ -20,9 +20,9 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // --assets, else VANDREL_ASSETS, else the search from the executable.
 static vandrel::Result<std::filesystem::path> findAssets(const std::string& option) {
-  namespace platform = vandrel::platform;
+  namespace base = vandrel::base;
   const char* env = std::getenv("VANDREL_ASSETS");
-  auto search = platform::AssetSearch::fromExecutable(platform::runningExecutable());
+  auto search = base::AssetSearch::fromExecutable(base::runningExecutable());
   if (!option.empty()) {
     search.chosen = option;
     search.chosenBy = "--assets";
@@ -30,7 +30,7 @@ static vandrel::Result<std::filesystem::path> findAssets(const std::string& opti
     search.chosen = env;
     search.chosenBy = "VANDREL_ASSETS";
   }
-  return platform::findAssetFolder(search);
+  return base::findAssetFolder(search);
 }
 
 int main(int argc, char** argv) {
@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("%s\n", vandrel::platform::versionLine("vandrel").c_str());
+    std::printf("%s\n", vandrel::base::versionLine("vandrel").c_str());
     return 0;
   }
   if (auto assets = findAssets(options.assetsDir); assets.ok()) {
-    vandrel::platform::useAssetFolder(assets.value());
+    vandrel::base::useAssetFolder(assets.value());
   } else {
     std::fprintf(stderr, "vandrel: %s\n", assets.error().c_str());
     return 2;

@@ -146,7 +146,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
       splitCommands(text.str(), '\n', o.commands);
     } else if (a == "--seconds") {
       auto v = value();
-      auto s = v ? engine::parseDecimal(*v) : std::nullopt;
+      auto s = v ? base::parseDecimal(*v) : std::nullopt;
       if (!s || *s < 0 || *s > kLongestRunSeconds) {
         char range[96];
         std::snprintf(range, sizeof range, "a number of seconds from 0 to %.0f (365 days)",
@@ -156,7 +156,7 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
       o.seconds = *s;
     } else if (a == "--seed") {
       auto v = value();
-      auto s = v ? engine::parseInteger(*v) : std::nullopt;
+      auto s = v ? base::parseInteger(*v) : std::nullopt;
       if (!s || *s < 0) return needs("a whole number (0 or more)");
       o.seed = static_cast<std::uint64_t>(*s);
     } else if (a == "--now") {

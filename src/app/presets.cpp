@@ -39,7 +39,7 @@ Result<void> applyPresets(platform::PrefsStore& store,
     }
     switch (typed->type) {
       case PresetType::Int: {
-        auto v = engine::parseInteger(typed->text);
+        auto v = base::parseInteger(typed->text);
         if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
             *v > std::numeric_limits<std::int32_t>::max())
           return fail("--set " + key + ": \"" + typed->text + "\" is not a 32-bit integer");
@@ -47,7 +47,7 @@ Result<void> applyPresets(platform::PrefsStore& store,
         break;
       }
       case PresetType::Float: {
-        auto v = engine::parseDecimal(typed->text);
+        auto v = base::parseDecimal(typed->text);
         if (!v || !std::isfinite(*v) || std::abs(*v) > std::numeric_limits<float>::max())
           return fail("--set " + key + ": \"" + typed->text + "\" is not a 32-bit float");
         writes.push_back([&store, key, f = static_cast<float>(*v)] { store.setFloat(key, f); });

@@ -19,7 +19,7 @@ static ordered_json prefsJson(platform::PrefsStore& prefs) {
   ordered_json out = ordered_json::object();
   for (auto& [key, value] : prefs.entries()) std::visit([&, k = key](const auto& v) { out[k] = v; }, value);
   const std::string token(game::keys::Token.name), code(game::keys::invate_code.name);
-  if (out.contains(token) && out[token] != "") out[token] = std::string(platform::kRedacted);
+  if (out.contains(token) && out[token] != "") out[token] = std::string(base::kRedacted);
   if (out.contains(code) && out[code] != "") out[code] = "[issued]";
   return out;
 }
@@ -58,14 +58,13 @@ Result<void> writeReport(const std::string& path, const ReportInput& input) {
 }
 
 LogCapture::LogCapture()
-    : sink_(platform::Log::addSink(
-          [this](platform::LogLevel level, std::string_view area, std::string_view msg) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(platform::formatLogLine(level, area, msg));
-          })) {}
+    : sink_(base::Log::addSink([this](base::LogLevel level, std::string_view area, std::string_view msg) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(base::formatLogLine(level, area, msg));
+      })) {}
 
 LogCapture::~LogCapture() {
-  platform::Log::removeSink(sink_);
+  base::Log::removeSink(sink_);
 }
 
 }  // namespace vandrel::app

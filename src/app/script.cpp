@@ -19,7 +19,7 @@ Result<std::vector<ScriptCommand>> parseScript(const std::vector<std::string>& l
     ScriptCommand c;
     c.text = line;
     if (verb == "wait") {
-      auto s = engine::parseDecimal(rest);
+      auto s = base::parseDecimal(rest);
       if (!s || *s < 0) return fail("bad script command \"" + line + "\": wait needs seconds (0 or more)");
       c.kind = ScriptCommand::Kind::Wait;
       c.seconds = *s;

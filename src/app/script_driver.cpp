@@ -121,7 +121,7 @@ ScriptDriver::Step ScriptDriver::scriptStep() {
     }
     case ScriptCommand::Kind::Reachability:
       world_.services().reachability->force(c.on);
-      platform::logInfo("runner", c.on ? "reachability on" : "reachability off");
+      base::logInfo("runner", c.on ? "reachability on" : "reachability off");
       ++next_;
       return Step::Again;
   }
@@ -169,7 +169,7 @@ bool ScriptDriver::queuePress(const std::string& name) {
 
 bool ScriptDriver::refuse(const std::string& what, const std::string& why) {
   const std::string message = what + ": " + why;
-  platform::logError("runner", message);
+  base::logError("runner", message);
   std::fprintf(stderr, "vandrel: %s\n", message.c_str());
   return false;
 }

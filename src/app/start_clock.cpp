@@ -27,30 +27,29 @@ bool readChar(std::string_view& s, char c) {
 }
 
 // "YYYY-MM-DD HH:MM:SS" with every field in range (no 31st of April, no hour 24).
-std::optional<engine::CivilTime> parseCivil(std::string_view s) {
-  engine::CivilTime c;
+std::optional<base::CivilTime> parseCivil(std::string_view s) {
+  base::CivilTime c;
   if (!readDigits(s, 4, c.year) || !readChar(s, '-') || !readDigits(s, 2, c.month) || !readChar(s, '-') ||
       !readDigits(s, 2, c.day) || !readChar(s, ' ') || !readDigits(s, 2, c.hour) || !readChar(s, ':') ||
       !readDigits(s, 2, c.minute) || !readChar(s, ':') || !readDigits(s, 2, c.second) || !s.empty())
     return std::nullopt;
   if (c.year < 1 || c.month < 1 || c.month > 12 || c.day < 1 || c.hour > 23 || c.minute > 59 || c.second > 59)
     return std::nullopt;
-  const engine::CivilTime back = engine::toCivil(engine::fromCivil(c));
+  const base::CivilTime back = base::toCivil(base::fromCivil(c));
   if (back.year != c.year || back.month != c.month || back.day != c.day) return std::nullopt;
   return c;
 }
 
 // The earliest Unix time whose local wall time is `local`. The zone's offset is taken two days
 // either side as well, so the offsets on both sides of a daylight-saving change are tried.
-std::optional<std::int64_t> unixFromLocal(engine::LocalDateTime local) {
+std::optional<std::int64_t> unixFromLocal(base::LocalDateTime local) {
   constexpr std::int64_t kTwoDays = 2 * 86400;
   std::optional<std::int64_t> earliest;
   for (std::int64_t probe : {local.seconds - kTwoDays, local.seconds, local.seconds + kTwoDays}) {
-    const std::optional<engine::LocalDateTime> atProbe = engine::localFromUnix(probe);
+    const std::optional<base::LocalDateTime> atProbe = base::localFromUnix(probe);
     if (!atProbe) continue;  // beyond what the calendar holds
     const std::int64_t candidate = local.seconds - (atProbe->seconds - probe);
-    if (engine::localFromUnix(candidate) == local && (!earliest || candidate < *earliest))
-      earliest = candidate;
+    if (base::localFromUnix(candidate) == local && (!earliest || candidate < *earliest)) earliest = candidate;
   }
   return earliest;
 }
@@ -62,7 +61,7 @@ Result<std::int64_t> parseLocalStartTime(std::string_view text) {
   if (!civil)
     return fail("option --now needs a local time as \"YYYY-MM-DD HH:MM:SS\", got \"" + std::string(text) +
                 "\"");
-  auto instant = unixFromLocal(engine::fromCivil(*civil));
+  auto instant = unixFromLocal(base::fromCivil(*civil));
   if (!instant)
     return fail("option --now: " + std::string(text) +
                 " does not exist in the local time zone (the clocks skip it)");

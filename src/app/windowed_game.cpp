@@ -104,7 +104,7 @@ struct Loop {
     }
     if (screen.requestedFullScreen && !toldFullScreen) {
       toldFullScreen = true;
-      platform::logInfo("app", "full screen asked for; a desktop keeps the game in its window");
+      base::logInfo("app", "full screen asked for; a desktop keeps the game in its window");
     }
   }
 };

@@ -11,7 +11,7 @@
 #define VANDREL_BINARY_DIR ""
 #endif
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 namespace fs = std::filesystem;
 
@@ -100,4 +100,4 @@ const fs::path& assetFolder() {
   return processFolder;
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -10,7 +10,7 @@
 
 #include "base/result.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 // The file whose presence marks an asset folder.
 inline constexpr const char* kAssetMarker = "settings.json";
@@ -41,4 +41,4 @@ std::filesystem::path runningExecutable();
 void useAssetFolder(std::filesystem::path folder);
 const std::filesystem::path& assetFolder();
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

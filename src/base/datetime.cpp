@@ -6,7 +6,7 @@
 #include <ctime>
 #include <limits>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -127,4 +127,4 @@ std::string formatMinutesSeconds(TimeSpan span) {
   return buf;
 }
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

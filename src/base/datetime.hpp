@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 // Wall-clock time in the local zone, as seconds since 1970-01-01 00:00:00 of that wall clock.
 // Subtracting two of them gives the wall-clock difference, daylight-saving jumps included as seen.
@@ -60,4 +60,4 @@ bool deadlinePassed(TimeSpan remaining);
 // "mm:ss" of the span's minutes and seconds parts (the "mm\:ss" countdown): 01:05:09 -> "05:09".
 std::string formatMinutesSeconds(TimeSpan span);
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 Sha1Digest sha1(std::string_view bytes) {
   Sha1Digest out{};
@@ -34,4 +34,4 @@ std::string hexLower(const Sha1Digest& digest) {
   return hex(digest, "0123456789abcdef", false);
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

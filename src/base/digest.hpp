@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 using Sha1Digest = std::array<std::uint8_t, 20>;
 
@@ -17,4 +17,4 @@ std::string hexPairsUpperDashed(const Sha1Digest& digest);
 // "a9993e36..." (40 lower-case digits).
 std::string hexLower(const Sha1Digest& digest);
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

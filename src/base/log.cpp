@@ -7,7 +7,7 @@
 
 #include "base/redact.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 namespace {
 
 // The server logs from several threads: the sink table is guarded, and sinks are called outside
@@ -95,4 +95,4 @@ void Log::setStderrEnabled(bool enabled) {
   state().stderrEnabled = enabled;
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
@@ -42,4 +42,4 @@ inline void logError(std::string_view area, std::string_view message) {
 // Formats "[level] area: message" as the sinks that keep text use it.
 std::string formatLogLine(LogLevel level, std::string_view area, std::string_view message);
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

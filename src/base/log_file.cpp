@@ -7,7 +7,7 @@
 
 #include "base/log.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 Result<std::unique_ptr<LogFile>> LogFile::open(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / kLogFileName;
@@ -40,4 +40,4 @@ void LogFile::append(std::string_view line) {
   std::fflush(file_);
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -11,7 +11,7 @@
 
 #include "base/result.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 inline constexpr const char* kLogFileName = "vandrel.log";
 inline constexpr std::uintmax_t kLogFileLimit = 1024 * 1024;
@@ -33,4 +33,4 @@ class LogFile {
   int sink_ = 0;
 };
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 static std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
@@ -72,4 +72,4 @@ std::optional<double> parseDecimal(std::string_view text) {
   return v;
 }
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

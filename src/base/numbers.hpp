@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 // Rounded to whole units, half away from zero (the usual "F0" text): 2.5 -> "3", -2.5 -> "-3".
 std::string formatF0(double value);
@@ -23,4 +23,4 @@ std::string persianDigits(std::string_view text);
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<double> parseDecimal(std::string_view text);
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

@@ -1,6 +1,6 @@
 #include "base/random.hpp"
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 float Random::value() {
   return static_cast<float>(static_cast<double>(next()) / 4294967295.0);
@@ -38,4 +38,4 @@ int Random::weightedPick(std::span<const float> weights) {
   return last;
 }
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

@@ -5,7 +5,7 @@
 #include <random>
 #include <span>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 class Random {
  public:
@@ -26,4 +26,4 @@ class Random {
   std::mt19937 engine_;  // mapped by hand below, so results do not depend on the library
 };
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 namespace {
 
 char lower(char c) {
@@ -157,4 +157,4 @@ std::string describeResponseForLog(long status, std::string_view url, std::strin
   return redactSecrets(line);
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 inline constexpr std::string_view kRedacted = "[redacted]";
 
@@ -20,4 +20,4 @@ std::string describeRequestForLog(std::string_view method, std::string_view url,
 // A response, safe to log: "200 from https://...: body".
 std::string describeResponseForLog(long status, std::string_view url, std::string_view body);
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -12,7 +12,7 @@
 #include "base/settings_schema.hpp"
 #include "base/utf8.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 namespace {
 
 using nlohmann::json;
@@ -175,13 +175,13 @@ std::optional<json> fromText(const SettingRule& rule, const std::string& text) {
       return std::nullopt;
     case SettingType::TextList: {
       json list = json::array();
-      std::stringstream in(engine::validUtf8(text));
+      std::stringstream in(validUtf8(text));
       std::string item;
       while (std::getline(in, item, ',')) list.push_back(item);
       return list;
     }
     default:
-      return json(engine::validUtf8(text));
+      return json(validUtf8(text));
   }
 }
 
@@ -232,7 +232,7 @@ Result<Settings> Settings::load(const std::filesystem::path& file, const EnvLook
 }
 
 Result<Settings> Settings::parse(std::string_view text, const std::string& file, const EnvLookup& env) {
-  const std::string origin = engine::validUtf8(file);
+  const std::string origin = validUtf8(file);
   json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object())
     return fail("the settings file " + origin + " is not a JSON object (check its syntax)");
@@ -319,4 +319,4 @@ std::vector<std::string> Settings::list(std::string_view key) const {
   return v.is_array() ? v.get<std::vector<std::string>>() : std::vector<std::string>{};
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -19,7 +19,7 @@
 
 #include "base/result.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 // Looks up one environment variable; std::getenv unless a test supplies its own.
 using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
@@ -56,4 +56,4 @@ class Settings {
   std::vector<std::string> overridden_;
 };
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

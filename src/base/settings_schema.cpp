@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 namespace {
 
 constexpr std::array<std::string_view, 13> kFirstZones{
@@ -126,4 +126,4 @@ std::span<const std::string_view> fallbackNetworkPlacementKinds() {
   return kFallbackPlacements;
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 enum class SettingType {
   Text,      // any text, may not be empty
@@ -43,4 +43,4 @@ std::span<const std::string_view> firstNetworkZoneKinds();
 std::span<const std::string_view> secondNetworkPlacementKinds();
 std::span<const std::string_view> fallbackNetworkPlacementKinds();
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -1,6 +1,6 @@
 #include "base/utf8.hpp"
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::size_t countCodePoints(std::string_view text) {
   return n;
 }
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

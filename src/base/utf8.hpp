@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vandrel::engine {
+namespace vandrel::base {
 
 struct DecodedText {
   std::u32string codepoints;
@@ -35,4 +35,4 @@ std::string validUtf8(std::string_view text);
 // Code points in text, counting each malformed byte as one.
 std::size_t countCodePoints(std::string_view text);
 
-}  // namespace vandrel::engine
+}  // namespace vandrel::base

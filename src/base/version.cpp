@@ -1,6 +1,6 @@
 #include "base/version.hpp"
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 std::string_view versionNumber() {
   return VANDREL_VERSION;
@@ -18,4 +18,4 @@ std::string versionLine(std::string_view program) {
   return line;
 }
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandrel::platform {
+namespace vandrel::base {
 
 std::string_view versionNumber();  // "0.1.0"
 std::string_view buildCommit();    // abbreviated hash, or empty outside a checkout
@@ -13,4 +13,4 @@ std::string_view buildCommit();    // abbreviated hash, or empty outside a check
 // "vandrel 0.1.0 (commit 0123456789ab)", the first line of --version.
 std::string versionLine(std::string_view program);
 
-}  // namespace vandrel::platform
+}  // namespace vandrel::base

@@ -87,7 +87,8 @@ AnalyticsJournal::AnalyticsJournal(const WallClock& clock, std::filesystem::path
   if (linesPath_.empty()) return;
   lines_.open(linesPath_, std::ios::app);
   if (!lines_)
-    logError("analytics", "cannot append to " + linesPath_.string() + "; events are kept for this run only");
+    base::logError("analytics",
+                   "cannot append to " + linesPath_.string() + "; events are kept for this run only");
 }
 
 void AnalyticsJournal::record(AnalyticsEvent event) {
@@ -100,8 +101,8 @@ void AnalyticsJournal::record(AnalyticsEvent event) {
     lines_.flush();
     if (!lines_ && !reportedWriteFailure_) {
       reportedWriteFailure_ = true;
-      logError("analytics",
-               "writing " + linesPath_.string() + " failed; later events are kept for this run only");
+      base::logError("analytics",
+                     "writing " + linesPath_.string() + " failed; later events are kept for this run only");
     }
   }
   events_.push_back(std::move(event));

@@ -58,12 +58,12 @@ Result<void> checkViewUri(std::string_view uri, const std::vector<std::string>& 
 }
 
 void PermissionsAndToasts::requestPermission(Permission permission, PermissionCallbacks callbacks) {
-  logInfo(kArea, "asking the player for " + std::string(permissionDescription(permission)));
+  base::logInfo(kArea, "asking the player for " + std::string(permissionDescription(permission)));
   pending_.push_back({permission, std::move(callbacks)});
 }
 
 void PermissionsAndToasts::showToast(std::string_view text) {
-  logInfo(kArea, "toast: " + std::string(text));
+  base::logInfo(kArea, "toast: " + std::string(text));
   toasts_.emplace_back(text);
 }
 
@@ -79,13 +79,13 @@ void PermissionsAndToasts::pump() {
     std::string name(permissionDescription(p.permission));
     if (answer == PermissionAnswer::Allow) {
       granted_.insert(p.permission);
-      logInfo(kArea, name + " allowed");
+      base::logInfo(kArea, name + " allowed");
       if (p.callbacks.allowed) p.callbacks.allowed();
       continue;
     }
     granted_.erase(p.permission);
-    logInfo(kArea,
-            name + (answer == PermissionAnswer::DenyForever ? " denied, do not ask again" : " denied"));
+    base::logInfo(kArea,
+                  name + (answer == PermissionAnswer::DenyForever ? " denied, do not ask again" : " denied"));
     auto& callback = answer == PermissionAnswer::DenyForever && p.callbacks.deniedForever
                          ? p.callbacks.deniedForever
                          : p.callbacks.denied;
@@ -93,7 +93,7 @@ void PermissionsAndToasts::pump() {
   }
 }
 
-DesktopDeviceServices::DesktopDeviceServices(const Settings& settings, ProcessLauncher& launcher)
+DesktopDeviceServices::DesktopDeviceServices(const base::Settings& settings, ProcessLauncher& launcher)
     : launcher_(launcher),
       storeSchemes_(settings.list("store.schemes")),
       appVersion_(settings.text("app.version")),
@@ -110,20 +110,20 @@ bool DesktopDeviceServices::openUri(std::string_view uri, std::string_view packa
   std::string what =
       "view intent " + std::string(uri) + (package.empty() ? "" : " (package " + std::string(package) + ")");
   if (Result<void> allowed = checkViewUri(uri, storeSchemes_); !allowed.ok()) {
-    logWarning(kArea, "refused " + what + ": " + allowed.error());
+    base::logWarning(kArea, "refused " + what + ": " + allowed.error());
     return false;
   }
   if (!launcher_.hasDisplay()) {
-    logInfo(kArea, what + ": no display, not opened");
+    base::logInfo(kArea, what + ": no display, not opened");
     return false;
   }
   if (!launcher_.available("xdg-open")) {
-    logInfo(kArea, what + ": xdg-open is not installed, not opened");
+    base::logInfo(kArea, what + ": xdg-open is not installed, not opened");
     return false;
   }
   // The desktop has no store application to restrict the intent to; the link opens as it is.
   bool started = launcher_.launch({"xdg-open", std::string(uri)}, {});
-  logInfo(kArea, what + (started ? ": opened" : ": could not start xdg-open"));
+  base::logInfo(kArea, what + (started ? ": opened" : ": could not start xdg-open"));
   return started;
 }
 
@@ -139,10 +139,10 @@ void DesktopDeviceServices::share(std::string_view subject, std::string_view tex
       if (copied) break;
     }
   }
-  logInfo(kArea,
-          "share \"" + std::string(subject) + "\": " +
-              (copied ? "copied to the clipboard" : "no clipboard tool here, kept in the game's clipboard") +
-              ": " + std::string(text));
+  base::logInfo(kArea, "share \"" + std::string(subject) + "\": " +
+                           (copied ? "copied to the clipboard"
+                                   : "no clipboard tool here, kept in the game's clipboard") +
+                           ": " + std::string(text));
   showToast(kCopiedToast);
 }
 

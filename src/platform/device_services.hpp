@@ -14,6 +14,10 @@
 #include "base/result.hpp"
 #include "platform/time_zones.hpp"
 
+namespace vandrel::base {
+class Settings;
+}
+
 namespace vandrel::platform {
 
 enum class Permission { Notifications, Microphone };
@@ -83,14 +87,13 @@ class PermissionsAndToasts : public DeviceServices {
   std::vector<std::string> toasts_;
 };
 
-class Settings;
 class ProcessLauncher;
 
 // The desktop: permissions answered by the device.permission.* settings, intents through
 // xdg-open when a display exists, the share text to the clipboard, ICU for zones.
 class DesktopDeviceServices final : public PermissionsAndToasts {
  public:
-  DesktopDeviceServices(const Settings& settings, ProcessLauncher& launcher);
+  DesktopDeviceServices(const base::Settings& settings, ProcessLauncher& launcher);
 
   bool openUri(std::string_view uri, std::string_view package) override;
   void share(std::string_view subject, std::string_view text) override;

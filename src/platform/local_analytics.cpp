@@ -9,7 +9,8 @@ namespace vandrel::platform {
 Result<std::optional<RemoteConfig>> loadRemoteConfig(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    logWarning("analytics", "no remote-config file at " + file.string() + "; remote values read as empty");
+    base::logWarning("analytics",
+                     "no remote-config file at " + file.string() + "; remote values read as empty");
     return std::nullopt;
   }
   std::ifstream in(file);
@@ -36,7 +37,7 @@ LocalAnalytics::LocalAnalytics(AnalyticsJournal& journal, std::optional<RemoteCo
 void LocalAnalytics::initialize() {
   if (initialized_) return;
   initialized_ = true;
-  logInfo("analytics", "initialised" + std::string(config_ ? "" : " (no remote configuration)"));
+  base::logInfo("analytics", "initialised" + std::string(config_ ? "" : " (no remote configuration)"));
   for (AnalyticsEvent& e : waiting_) journal_.record(std::move(e));
   waiting_.clear();
 }
@@ -46,7 +47,7 @@ void LocalAnalytics::send(AnalyticsEvent event) {
     journal_.record(std::move(event));
     return;
   }
-  if (waiting_.empty()) logWarning("analytics", "events sent before initialise wait for it");
+  if (waiting_.empty()) base::logWarning("analytics", "events sent before initialise wait for it");
   waiting_.push_back(std::move(event));
 }
 
@@ -75,9 +76,9 @@ void LocalRevenueAnalytics::activate(std::string_view apiKey) {
   activated_ = true;
   // The key itself is never written anywhere.
   if (apiKey.empty())
-    logInfo("analytics", "revenue events are kept in analytics.jsonl only (no revenue.api_key set)");
+    base::logInfo("analytics", "revenue events are kept in analytics.jsonl only (no revenue.api_key set)");
   else
-    logInfo("analytics", "revenue service activated");
+    base::logInfo("analytics", "revenue service activated");
   for (AnalyticsEvent& e : waiting_) journal_.record(std::move(e));
   waiting_.clear();
 }

@@ -24,18 +24,18 @@ std::string MemoryPrefsStore::getText(std::string_view key) const {
 
 // Keys and texts are kept as valid UTF-8, as the store on disk keeps them.
 void MemoryPrefsStore::setInt(std::string_view key, std::int32_t value) {
-  values_.insert_or_assign(engine::validUtf8(key), value);
+  values_.insert_or_assign(base::validUtf8(key), value);
 }
 void MemoryPrefsStore::setFloat(std::string_view key, float value) {
-  values_.insert_or_assign(engine::validUtf8(key), value);
+  values_.insert_or_assign(base::validUtf8(key), value);
 }
 void MemoryPrefsStore::setText(std::string_view key, std::string_view value) {
-  values_.insert_or_assign(engine::validUtf8(key), engine::validUtf8(value));
+  values_.insert_or_assign(base::validUtf8(key), base::validUtf8(value));
 }
 
 void MemoryPrefsStore::write(std::string_view key, PrefValue value, Durability) {
-  if (auto* text = std::get_if<std::string>(&value)) *text = engine::validUtf8(*text);
-  values_.insert_or_assign(engine::validUtf8(key), std::move(value));
+  if (auto* text = std::get_if<std::string>(&value)) *text = base::validUtf8(*text);
+  values_.insert_or_assign(base::validUtf8(key), std::move(value));
 }
 
 bool MemoryPrefsStore::hasKey(std::string_view key) const {

@@ -54,7 +54,7 @@ DesktopNotifications::DesktopNotifications(std::filesystem::path scheduleFile, c
   text << in.rdbuf();
   auto doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc["scheduled"].is_array()) {
-    logWarning(kArea, "the schedule " + file_.string() + " is not readable; starting with none");
+    base::logWarning(kArea, "the schedule " + file_.string() + " is not readable; starting with none");
     return;
   }
   if (doc.contains("channels") && doc["channels"].is_array())
@@ -76,23 +76,25 @@ void DesktopNotifications::save() const {
                     {"fire_at", n.fireAtUnix},
                     {"auto_cancel", n.autoCancel}});
   if (!writeSynced(file_, nlohmann::json{{"channels", channels_}, {"scheduled", list}}.dump(2)))
-    logError(kArea, "could not save the schedule to " + file_.string() + "; it lasts for this run only");
+    base::logError(kArea,
+                   "could not save the schedule to " + file_.string() + "; it lasts for this run only");
 }
 
 void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
   if (channels_.insert(channel.id).second) save();
-  logInfo(kArea, "channel " + channel.id + " (" + channel.name + ")");
+  base::logInfo(kArea, "channel " + channel.id + " (" + channel.name + ")");
 }
 
 void DesktopNotifications::schedule(const LocalNotification& n) {
   insertInOrder(pending_, n);
   save();
-  logInfo(kArea, "scheduled \"" + n.title + "\" at " + std::to_string(n.fireAtUnix) + " on " + n.channelId);
+  base::logInfo(kArea,
+                "scheduled \"" + n.title + "\" at " + std::to_string(n.fireAtUnix) + " on " + n.channelId);
 }
 
 void DesktopNotifications::cancelAllDisplayed() {
   // notify-send cannot withdraw what it showed; the desktop keeps it until the player closes it.
-  logInfo(kArea, "cancelled " + std::to_string(displayed_.size()) + " displayed notification(s)");
+  base::logInfo(kArea, "cancelled " + std::to_string(displayed_.size()) + " displayed notification(s)");
   displayed_.clear();
 }
 
@@ -102,17 +104,17 @@ void DesktopNotifications::deliverDue(std::int64_t nowUnix) {
   save();
   for (const LocalNotification& n : due) {
     if (!channels_.count(n.channelId)) {
-      logWarning(kArea, "\"" + n.title + "\" dropped: channel " + n.channelId + " is not registered");
+      base::logWarning(kArea, "\"" + n.title + "\" dropped: channel " + n.channelId + " is not registered");
       continue;
     }
     if (!device_.permissionGranted(Permission::Notifications)) {
-      logInfo(kArea, "\"" + n.title + "\" not shown: notifications are not permitted");
+      base::logInfo(kArea, "\"" + n.title + "\" not shown: notifications are not permitted");
       continue;
     }
     bool shown = launcher_.hasDisplay() && launcher_.available("notify-send") &&
                  launcher_.launch({"notify-send", "--app-name=Vandrel", "--", n.title, n.text}, {});
-    logInfo(kArea,
-            std::string(shown ? "shown" : "due (no desktop to show it)") + ": " + n.title + " - " + n.text);
+    base::logInfo(kArea, std::string(shown ? "shown" : "due (no desktop to show it)") + ": " + n.title +
+                             " - " + n.text);
     displayed_.push_back(n);
   }
 }

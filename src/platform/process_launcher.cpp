@@ -59,7 +59,7 @@ bool PosixProcessLauncher::launch(const std::vector<std::string>& argv, std::str
   ::close(fds[0]);
   if (rc != 0) {
     ::close(fds[1]);
-    logWarning("platform", "cannot start " + argv[0] + ": " + std::strerror(rc));
+    base::logWarning("platform", "cannot start " + argv[0] + ": " + std::strerror(rc));
     return false;
   }
   // Small texts only (a share text): they fit the pipe, so this never blocks.

@@ -25,7 +25,7 @@ void Services::pump() {
 
 Services Services::fakes() {
   Services s;
-  s.settings = std::make_unique<Settings>(Settings::placeholders());
+  s.settings = std::make_unique<base::Settings>(base::Settings::placeholders());
   s.clock = std::make_unique<FakeWallClock>();
   s.launcher = std::make_unique<RecordingProcessLauncher>();
   s.prefs = std::make_unique<MemoryPrefsStore>();
@@ -51,7 +51,7 @@ std::filesystem::path defaultDataDir() {
 
 namespace {
 
-std::unique_ptr<GameServerLink> openServerLink(const Settings& settings, bool headless) {
+std::unique_ptr<GameServerLink> openServerLink(const base::Settings& settings, bool headless) {
   using std::chrono::milliseconds;
   ServerLinkOptions o;
   o.connectTimeout = milliseconds(static_cast<long long>(settings.number("net.connect_timeout") * 1000));
@@ -79,7 +79,7 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
   if (!remote.ok()) return fail(remote.error());
 
   Services s;
-  s.settings = std::make_unique<Settings>(std::move(options.settings));
+  s.settings = std::make_unique<base::Settings>(std::move(options.settings));
   s.clock = std::move(options.clock);
   if (!s.clock) s.clock = std::make_unique<SystemWallClock>();
   s.launcher = std::make_unique<PosixProcessLauncher>();
@@ -91,14 +91,14 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
       prefs = SqlitePrefsStore::open(prefsFile, *s.clock);
       break;
     case DataFolderLock::State::HeldElsewhere:
-      logError("platform", "another copy of the game (" + s.dataFolderLock->detail() +
-                               ") is using the data folder " + options.dataDir.string() +
-                               "; this copy shows the stored progress but saves none of its own");
+      base::logError("platform", "another copy of the game (" + s.dataFolderLock->detail() +
+                                     ") is using the data folder " + options.dataDir.string() +
+                                     "; this copy shows the stored progress but saves none of its own");
       prefs = SqlitePrefsStore::open(prefsFile, *s.clock, SqlitePrefsStore::Access::Reader);
       break;
     case DataFolderLock::State::Unavailable:
-      logWarning("platform", "the data folder cannot be locked (" + s.dataFolderLock->detail() +
-                                 "); a second copy of the game on it would not be noticed");
+      base::logWarning("platform", "the data folder cannot be locked (" + s.dataFolderLock->detail() +
+                                       "); a second copy of the game on it would not be noticed");
       prefs = SqlitePrefsStore::open(prefsFile, *s.clock);
       break;
   }
@@ -127,8 +127,8 @@ Result<Services> openDesktopServices(DesktopServicesOptions options) {
   std::string overrides;
   for (const std::string& key : s.settings->overriddenKeys())
     overrides += (overrides.empty() ? "" : ", ") + key;
-  logInfo("platform", "data folder " + options.dataDir.string() +
-                          (overrides.empty() ? "" : "; settings from the environment: " + overrides));
+  base::logInfo("platform", "data folder " + options.dataDir.string() +
+                                (overrides.empty() ? "" : "; settings from the environment: " + overrides));
   return s;
 }
 

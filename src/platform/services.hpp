@@ -24,7 +24,7 @@
 namespace vandrel::platform {
 
 struct Services {
-  std::unique_ptr<Settings> settings;
+  std::unique_ptr<base::Settings> settings;
   std::unique_ptr<WallClock> clock;
   std::unique_ptr<ProcessLauncher> launcher;
   std::unique_ptr<DataFolderLock> dataFolderLock;  // desktop: held for the services' life, so past the store
@@ -60,7 +60,7 @@ inline constexpr std::string_view kProgressNotSavedToast = "پیشرفت باز�
 
 struct DesktopServicesOptions {
   std::filesystem::path dataDir;  // preferences database, analytics lines, notification schedule
-  Settings settings;
+  base::Settings settings;
   bool headless = false;             // deterministic and local: reachability on unless a setting says off
   std::unique_ptr<WallClock> clock;  // none: the system's clock
 };

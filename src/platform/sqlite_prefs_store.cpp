@@ -90,8 +90,8 @@ Result<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row) {
                                                            : "an entry whose key is not a text");
   std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                   static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-  if (!engine::isValidUtf8(key))
-    return fail("an entry whose key is not UTF-8 (\"" + engine::validUtf8(key) + "\")");
+  if (!base::isValidUtf8(key))
+    return fail("an entry whose key is not UTF-8 (\"" + base::validUtf8(key) + "\")");
   const std::string named = "the entry \"" + key + "\"";
   if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return fail(named + " without a kind");
   const int valueType = sqlite3_column_type(row, 2);
@@ -114,7 +114,7 @@ Result<std::pair<std::string, PrefValue>> readRow(sqlite3_stmt* row) {
       if (valueType != SQLITE_TEXT) break;
       std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(row, 2)),
                             static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
-      return std::pair{key, PrefValue(engine::validUtf8(text))};
+      return std::pair{key, PrefValue(base::validUtf8(text))};
     }
     default:
       return fail(named + " of an unknown kind");
@@ -134,12 +134,13 @@ int readRows(sqlite3* db, Values& out) {
     if (entry.ok()) {
       out.insert_or_assign(std::move(entry->first), std::move(entry->second));
     } else if (++skipped <= kSkippedRowsLogged) {
-      logWarning(kArea, "skipping " + entry.error() + "; it stays in the file untouched");
+      base::logWarning(kArea, "skipping " + entry.error() + "; it stays in the file untouched");
     }
   }
   sqlite3_finalize(all);
   if (skipped > kSkippedRowsLogged)
-    logWarning(kArea, "skipped " + std::to_string(skipped - kSkippedRowsLogged) + " more unreadable entries");
+    base::logWarning(kArea,
+                     "skipped " + std::to_string(skipped - kSkippedRowsLogged) + " more unreadable entries");
   return rc == SQLITE_DONE ? SQLITE_DONE : primaryCode(db);
 }
 
@@ -218,8 +219,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::filesystem::
     if (whatFileHolds(path) == FileHolds::Nothing) return store;
     SnapshotRead read = readSnapshot(path, store->values_);
     if (read.snapshot == Snapshot::None)
-      logError(kArea, "cannot read the preferences database " + path.string() + read.detail +
-                          "; this copy starts from empty preferences");
+      base::logError(kArea, "cannot read the preferences database " + path.string() + read.detail +
+                                "; this copy starts from empty preferences");
     return store;
   }
   std::error_code ec;
@@ -240,15 +241,17 @@ void SqlitePrefsStore::runOnMemory(const std::string& why) {
   const std::string head =
       "cannot open the preferences database " + path_.string() + " (" + why + read.detail + ")";
   if (snapshot == Snapshot::Current) {
-    logError(kArea, head + "; progress is kept in memory and saved to the file once it opens (tried every " +
-                        std::to_string(kRetrySeconds) + " s); the file is left as it is");
+    base::logError(kArea,
+                   head + "; progress is kept in memory and saved to the file once it opens (tried every " +
+                       std::to_string(kRetrySeconds) + " s); the file is left as it is");
     return;
   }
   neverWrite_ = true;
-  logError(kArea, head +
-                      (snapshot == Snapshot::Older ? "; this run reads an older copy of it"
-                                                   : "; this run starts from empty preferences") +
-                      " and keeps everything in memory only; the file is left as it is for the next start");
+  base::logError(kArea,
+                 head +
+                     (snapshot == Snapshot::Older ? "; this run reads an older copy of it"
+                                                  : "; this run starts from empty preferences") +
+                     " and keeps everything in memory only; the file is left as it is for the next start");
 }
 
 SqlitePrefsStore::OpenAttempt SqlitePrefsStore::tryOpen(Values& fileValues) {
@@ -342,8 +345,8 @@ void SqlitePrefsStore::reserveWalBlocks() {
       if (::ftruncate(fd, size) != 0) {
         // Nothing more to do: zeros past the last frame read as no frame, the log is sound.
       }
-      logInfo(kArea, "cannot give the write-ahead log its blocks (" + std::string(std::strerror(error)) +
-                         "); it grows as it needs");
+      base::logInfo(kArea, "cannot give the write-ahead log its blocks (" +
+                               std::string(std::strerror(error)) + "); it grows as it needs");
     }
   }
   ::close(fd);
@@ -361,8 +364,8 @@ Result<void> SqlitePrefsStore::attach() {
     if (moved.ok()) moved = moveIfPresent(withSuffix(path_, "-wal"), withSuffix(aside, "-wal"));
     if (moved.ok()) moved = moveIfPresent(withSuffix(path_, "-shm"), withSuffix(aside, "-shm"));
     if (!moved.ok()) return fail(attempt.why + "; " + moved.error());
-    logError(kArea, "the preferences database " + path_.string() + " is damaged (" + attempt.why +
-                        "); moved it to " + aside.string() + " and started a fresh one");
+    base::logError(kArea, "the preferences database " + path_.string() + " is damaged (" + attempt.why +
+                              "); moved it to " + aside.string() + " and started a fresh one");
     fileValues.clear();
     attempt = tryOpen(fileValues);
     fresh = true;
@@ -387,8 +390,8 @@ SqlitePrefsStore::~SqlitePrefsStore() {
   if (!waiting_.empty() || clearAll_) {
     std::size_t count = waiting_.size();
     if (!flush(true))
-      logError(kArea, std::to_string(count) + " changed entries could not be saved to " + path_.string() +
-                          " before closing; the file keeps its earlier values");
+      base::logError(kArea, std::to_string(count) + " changed entries could not be saved to " +
+                                path_.string() + " before closing; the file keeps its earlier values");
   }
   closeDb();
 }
@@ -443,10 +446,10 @@ void SqlitePrefsStore::setFloat(std::string_view key, float value) {
   change(key, PrefValue(value), Durability::Now);
 }
 void SqlitePrefsStore::setText(std::string_view key, std::string_view value) {
-  change(key, PrefValue(engine::validUtf8(value)), Durability::Now);
+  change(key, PrefValue(base::validUtf8(value)), Durability::Now);
 }
 void SqlitePrefsStore::write(std::string_view key, PrefValue value, Durability durability) {
-  if (auto* text = std::get_if<std::string>(&value)) *text = engine::validUtf8(*text);
+  if (auto* text = std::get_if<std::string>(&value)) *text = base::validUtf8(*text);
   change(key, std::move(value), durability);
 }
 void SqlitePrefsStore::deleteKey(std::string_view key) {
@@ -463,7 +466,7 @@ void SqlitePrefsStore::deleteAll() {
 
 void SqlitePrefsStore::change(std::string_view rawKey, std::optional<PrefValue> value,
                               Durability durability) {
-  std::string key = engine::validUtf8(rawKey);
+  std::string key = base::validUtf8(rawKey);
   auto held = values_.find(key);
   // A write of what the key holds (a delete of an absent key) changes nothing to commit.
   if (held == values_.end() ? !value : value && sameValue(held->second, *value)) return;
@@ -591,8 +594,8 @@ bool SqlitePrefsStore::flush(bool evenIfNotDue) {
   failing_ = false;
   ++commits_;
   if (wasFailing)
-    logInfo(kArea, "the preferences database " + path_.string() + " takes writes again; saved " +
-                       std::to_string(count) + " waiting entries");
+    base::logInfo(kArea, "the preferences database " + path_.string() + " takes writes again; saved " +
+                             std::to_string(count) + " waiting entries");
   return true;
 }
 
@@ -602,10 +605,10 @@ void SqlitePrefsStore::savingFailed(const std::string& what, int code) {
   if (code != SQLITE_FULL && code != SQLITE_BUSY && code != SQLITE_LOCKED) closeDb();
   if (failing_) return;
   failing_ = true;
-  logError(kArea,
-           "could not save to " + path_.string() + " (" + what +
-               "); progress is kept in memory and saved once the file takes writes again (tried every " +
-               std::to_string(kRetrySeconds) + " s)");
+  base::logError(
+      kArea, "could not save to " + path_.string() + " (" + what +
+                 "); progress is kept in memory and saved once the file takes writes again (tried every " +
+                 std::to_string(kRetrySeconds) + " s)");
   if (savingStopped_) savingStopped_();
 }
 

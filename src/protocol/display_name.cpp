@@ -33,7 +33,7 @@ bool displayNameCharacter(char32_t c) {
 }
 
 std::optional<std::string> normaliseDisplayName(std::string_view input) {
-  auto decoded = engine::decodeUtf8(input);
+  auto decoded = base::decodeUtf8(input);
   if (!decoded) return std::nullopt;
   std::vector<char32_t> out;
   bool pendingSpace = false, anyLetter = false;
@@ -49,7 +49,7 @@ std::optional<std::string> normaliseDisplayName(std::string_view input) {
     anyLetter = anyLetter || letterOrDigit(c);
   }
   if (!anyLetter || out.size() > kMaxDisplayNameLength) return std::nullopt;
-  return engine::encodeUtf8(out);
+  return base::encodeUtf8(out);
 }
 
 }  // namespace vandrel::protocol

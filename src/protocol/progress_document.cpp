@@ -152,7 +152,7 @@ Result<void> checkMember(const nlohmann::json& document, const DocumentMember& m
     case RequiredNumber: {
       std::optional<std::string> text = textForm(*it);
       if (text) std::replace(text->begin(), text->end(), '/', '.');
-      if (!text || !engine::parseDecimal(*text))
+      if (!text || !base::parseDecimal(*text))
         return fail(std::string("\"") + std::string(m.name) + "\" is not a number");
       return {};
     }
@@ -177,7 +177,7 @@ std::span<const DocumentMember> downloadOrder() {
 
 Result<long long> wholeNumber(const nlohmann::json& value, int bits) {
   std::optional<std::string> text = textForm(value);
-  std::optional<long long> n = text ? engine::parseInteger(*text) : std::nullopt;
+  std::optional<long long> n = text ? base::parseInteger(*text) : std::nullopt;
   if (!n) return fail("not a whole number");
   // Every number the parser gives fits 64 bits; a narrower width is checked against its range.
   if (bits >= 64) return *n;

@@ -82,7 +82,7 @@ void buildVideoScreen(Object& root, game::AdVideoView& view) {
 
 Object& ensureAdRouter(engine::World& world) {
   if (Object* existing = world.findWithTag("Ad")) return *existing;
-  const platform::Settings& settings = *world.services().settings;
+  const base::Settings& settings = *world.services().settings;
 
   auto root = world.createDetached("AdAdmin");
   root->setTag("Ad");
@@ -92,18 +92,18 @@ Object& ensureAdRouter(engine::World& world) {
 
   auto& primary = root->add<game::PrimaryVideoAdHandler>();
   primary.networkName = settings.text("ads.first.name");
-  for (std::string_view kind : platform::firstNetworkZoneKinds())
+  for (std::string_view kind : base::firstNetworkZoneKinds())
     primary.zones[std::string(kind)] = settings.text("ads.first.zone." + std::string(kind));
 
   auto& secondary = root->add<game::SecondaryVideoAdHandler>();
   secondary.appId = settings.text("ads.second.app_id");
-  for (std::string_view kind : platform::secondNetworkPlacementKinds())
+  for (std::string_view kind : base::secondNetworkPlacementKinds())
     secondary.placements[std::string(kind)] = settings.text("ads.second.placement." + std::string(kind));
 
   auto& fallback = root->add<game::FallbackVideoAdHandler>();
   fallback.gameIdAndroid = settings.text("ads.fallback.game_id_android");
   fallback.gameIdIos = settings.text("ads.fallback.game_id_ios");
-  for (std::string_view kind : platform::fallbackNetworkPlacementKinds())
+  for (std::string_view kind : base::fallbackNetworkPlacementKinds())
     fallback.placements[std::string(kind)] = settings.text("ads.fallback.placement." + std::string(kind));
 
   root->add<game::AnalyticsActivator>().apiKey = settings.text("revenue.api_key");

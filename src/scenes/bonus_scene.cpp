@@ -40,7 +40,7 @@ void glassPanel(Object& parent, int index, int balls) {
   // The panel's manager wakes as it is added, before it is handed its parts below, so the number
   // and the hidden crack are set here as it would set them.
   auto& text = number.add<engine::WorldText>(
-      engine::WorldTextSettings{engine::persianDigits(std::to_string(balls)), glm::vec4(1.0f), 0.9f});
+      engine::WorldTextSettings{base::persianDigits(std::to_string(balls)), glm::vec4(1.0f), 0.9f});
   Object& breaks = panel.addChild("Breaks");
   breaks.add<engine::MeshRenderer>(
       engine::MeshSettings{engine::MeshShape::Box, {2.4f, 0.3f, 0.2f}, {0.7f, 0.9f, 1.0f, 0.6f}});

@@ -32,7 +32,7 @@ void registerBuildList(engine::SceneList& list) {
   addComingSoon(list, "ProMapMain", "حالت حرفه‌ای");
   for (int map = 1; map <= 4; ++map)
     addComingSoon(list, "ProMap0" + std::to_string(map),
-                  "نقشه‌ی حرفه‌ای " + engine::persianDigits(std::to_string(map)));
+                  "نقشه‌ی حرفه‌ای " + base::persianDigits(std::to_string(map)));
   list.add("VoiceMode", buildVoiceScene);
   addComingSoon(list, "Credits", "سازندگان بازی");
 }

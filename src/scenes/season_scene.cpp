@@ -90,8 +90,8 @@ void buildSeasonScene(engine::World& world, const game::SeasonData& data) {
 void buildSeasonScene(engine::World& world, int season) {
   const auto& data = seasonData(season);
   if (!data.ok()) {
-    platform::logError("levels", data.error());
-    buildUnavailableScene(world, "فصل " + engine::persianDigits(std::to_string(season)),
+    base::logError("levels", data.error());
+    buildUnavailableScene(world, "فصل " + base::persianDigits(std::to_string(season)),
                           "پرونده‌ی این فصل خراب است");
     return;
   }

@@ -39,7 +39,7 @@ engine::Object& messagePanel(engine::Object& canvas, const char* name, const cha
 }  // namespace
 
 void buildStartupScene(engine::World& world) {
-  const platform::Settings& settings = *world.services().settings;
+  const base::Settings& settings = *world.services().settings;
   ensureToastLayer(world);  // made once, kept across scene loads
   ensureAdRouter(world);    // so is the video router, which activates the revenue service
   engine::Object& canvas = kit::canvas(world, "StartupCanvas");

@@ -66,7 +66,7 @@ void buildWindow(Object& building, const WindowPlace& place) {
   Object& number = window.addChild("RewardNumberText");
   number.transform().setLocalPosition({0.0f, 0.0f, -0.2f});
   number.add<engine::WorldText>(engine::WorldTextSettings{
-      engine::persianDigits(std::to_string(place.reward)), {1.0f, 0.85f, 0.2f, 1.0f}, 0.9f});
+      base::persianDigits(std::to_string(place.reward)), {1.0f, 0.85f, 0.2f, 1.0f}, 0.9f});
 
   auto& trigger = window.add<game::WIndowTrigger>();
   trigger.RewardNumber = place.reward;

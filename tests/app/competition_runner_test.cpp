@@ -125,7 +125,7 @@ TEST_F(CompetitionRunner, ARecordReachesTheBoardAndTheOwnRowAndAScoreAfterTheFin
   EXPECT_TRUE(panel.tournomentisopen);
   EXPECT_EQ(prefs().getInt("RecBestScore"), 4321);
   EXPECT_EQ(text(panel.MyRecord), "۴۳۲۱");
-  EXPECT_EQ(text(panel.MyRank), vandrel::engine::persianDigits(std::to_string(mine->rank)));
+  EXPECT_EQ(text(panel.MyRank), vandrel::base::persianDigits(std::to_string(mine->rank)));
   EXPECT_EQ(text(panel.MyName), prefs().getText("display_name"));
   ASSERT_EQ(net().leaderbord.size(), 3u);  // three listed places on the seeded board
   EXPECT_EQ(prefs().getText("RecOneRank"), net().leaderbord[0].displayname);

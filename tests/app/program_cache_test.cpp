@@ -65,7 +65,7 @@ void writeBytes(const fs::path& file, const std::vector<char>& bytes) {
   if (length != bytes.size() - kBinaryAt)
     return ::testing::AssertionFailure()
            << "length " << length << " for " << bytes.size() - kBinaryAt << " bytes";
-  auto digest = platform::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
+  auto digest = base::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
   if (std::memcmp(bytes.data() + kChecksumAt, digest.data(), digest.size()) != 0)
     return ::testing::AssertionFailure() << "a checksum that is not the binary's";
   return ::testing::AssertionSuccess();
@@ -75,7 +75,7 @@ class ProgramCache : public test::TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
-    platform::Log::setStderrEnabled(false);
+    base::Log::setStderrEnabled(false);
     auto made = OffscreenContext::create({8, 8});
     if (!made.ok()) GTEST_SKIP() << "no surfaceless EGL here (" << made.error() << ")";
     context_ = std::move(made).value();
@@ -89,7 +89,7 @@ class ProgramCache : public test::TempFolderTest {
   void TearDown() override {
     array_.reset();
     context_.reset();
-    platform::Log::setStderrEnabled(true);
+    base::Log::setStderrEnabled(true);
     TempFolderTest::TearDown();
   }
 
@@ -169,7 +169,7 @@ TEST_F(ProgramCache, ADamagedFileIsNeverTrustedAndIsRebuilt) {
        [&] {
          auto bytes = good;
          for (std::size_t i = kBinaryAt; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
-         auto digest = platform::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
+         auto digest = base::sha1(std::string_view(bytes.data() + kBinaryAt, bytes.size() - kBinaryAt));
          std::memcpy(bytes.data() + kChecksumAt, digest.data(), digest.size());
          return bytes;
        }},

@@ -67,12 +67,12 @@ TEST(HeadlessScreenshot, SeasonOneSceneThroughTheRunner) {
   options.dataDir = scratch("data").string();
   options.commands = {"wait 0.5"};
   options.screenshotPath = picture.string();
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   const int status =
       HeadlessRunner(options, [](engine::SceneList& list) {
         list.add("1", [](engine::World& world) { scenes::buildComingSoonScene(world, "فصل ۱"); });
       }).run();
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
   if (status == 1 && !fs::exists(picture)) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(status, 0);
   auto read = engine::gfx::readPng(picture.string());
@@ -170,11 +170,11 @@ TEST(WindowedGame, DrawsAPitchInTheWindowAndPressesItsButton) {
   options.dataDir = scratch("pitch-data").string();
   options.commands = {"wait 0.3", "press PlayBtn", "wait 0.2"};
   options.screenshotPath = picture.string();
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   const int status = WindowedGame(options, [](engine::SceneList& list) {
                        list.add("1", [](engine::World& world) { test::buildPitchScene(world); });
                      }).run();
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
   ASSERT_EQ(status, 0);
   auto read = engine::gfx::readPng(picture.string());
   ASSERT_TRUE(read.ok());

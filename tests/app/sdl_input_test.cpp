@@ -47,8 +47,8 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
 
 class SdlInputTest : public ::testing::Test {
  protected:
-  SdlInputTest() : input(world) { platform::Log::setStderrEnabled(false); }
-  ~SdlInputTest() override { platform::Log::setStderrEnabled(true); }
+  SdlInputTest() : input(world) { base::Log::setStderrEnabled(false); }
+  ~SdlInputTest() override { base::Log::setStderrEnabled(true); }
   void send(const SDL_Event& e) { input.handle(e, kWindow, kLogical); }
   const std::vector<engine::PointerEvent>& frame() {
     world.tick(1.0 / 60.0);

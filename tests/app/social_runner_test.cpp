@@ -135,7 +135,7 @@ TEST_F(SocialRunner, TheFreeBallClocksFollowTheServerAndAClockSetOffCannotShorte
   // The last voice reward 21 h 20 min ago: 1 h 40 min to go, shown as 2 whole hours and 40 minutes.
   std::int64_t now = std::time(nullptr);
   std::string last =
-      vandrel::engine::formatDateTime(*vandrel::engine::localFromUnix(now - (21 * 3600 + 20 * 60)));
+      vandrel::base::formatDateTime(*vandrel::base::localFromUnix(now - (21 * 3600 + 20 * 60)));
   setStored("LastRewardTime", last);
   ASSERT_EQ(play(std::string(kMenu) + "; press FreeBallBtn; wait 1").status, 0);
   ASSERT_TRUE(visible("FreeBallPanel"));
@@ -187,7 +187,7 @@ TEST_F(SocialRunner, NoHomeOrOfferButtonIsDeadAndTheHomePageShowsTheBalls) {
   // The HUD's counter lies under the player card: the home page shows the same count itself.
   EXPECT_TRUE(visible("HomeBallCount"));
   EXPECT_EQ(text("HomeBallCount"), text("BallsCounter"));
-  EXPECT_EQ(text("HomeBallCount"), vandrel::engine::persianDigits(std::to_string(balls() - 1)));
+  EXPECT_EQ(text("HomeBallCount"), vandrel::base::persianDigits(std::to_string(balls() - 1)));
 }
 
 TEST_F(SocialRunner, APersianNameIsTypedAcceptedAndStored) {

@@ -52,7 +52,7 @@ TEST_F(StoredLimits, NumbersAtTheirLimitsEnterTheGameInRange) {
        {{"Balls", kMax}, {"Season", 1}},
        nullptr,
        "1",
-       vandrel::engine::persianDigits(std::to_string(vandrel::game::ranges::kCountLimit - 1))},
+       vandrel::base::persianDigits(std::to_string(vandrel::game::ranges::kCountLimit - 1))},
       {"balls at the bottom", balls(kMin), {{"Balls", kMin}, {"Season", 1}}, nullptr, "1", "۰"},
       {"season count at the top", "--set MaxSeason=" + std::to_string(kMax), {{"MaxSeason", 8}}},
       {"season count at the bottom",

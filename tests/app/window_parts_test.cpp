@@ -23,7 +23,7 @@ namespace vandrel::app {
 namespace {
 
 TEST(FocusPause, StopsTheGameAndPutsItBackAsItWas) {
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   engine::World world;
   auto& audio = world.subsystem<engine::AudioSystem>();
   world.setTimeScale(0.6);  // a slow-motion ball was running
@@ -45,13 +45,13 @@ TEST(FocusPause, StopsTheGameAndPutsItBackAsItWas) {
   EXPECT_EQ(world.timeScale(), 0.0);
   focus.focusGained(world);  // without a loss, nothing changes
   EXPECT_TRUE(audio.paused());
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
 }
 
 // A game in the background may be killed without warning: losing the focus puts the deferred
 // preference writes (the play time) on disk.
 TEST(FocusPause, PutsTheDeferredPreferenceWritesOnDisk) {
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("vandrel-focus-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -72,7 +72,7 @@ TEST(FocusPause, PutsTheDeferredPreferenceWritesOnDisk) {
     EXPECT_EQ(onDisk(), 12.0f);
   }
   std::filesystem::remove_all(dir);
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
 }
 
 TEST(FrameStats, NearestRankPercentiles) {
@@ -101,7 +101,7 @@ TEST(ScriptDriver, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
       {RunTime::RealSeconds, 1.0 / 60.0, 6},
       {RunTime::RealSeconds, 1.0 / 30.0, 3},
   };
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   for (const Case& c : cases) {
     engine::World world;
     engine::Object& canvas = world.create("UICanvas");
@@ -130,7 +130,7 @@ TEST(ScriptDriver, RunsCommandsFrameByFrameAndStopsAtOneThatFails) {
     EXPECT_EQ(frames, c.waitFrames + 2);
     EXPECT_EQ(driver.frames(), frames);
   }
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
 }
 
 }  // namespace

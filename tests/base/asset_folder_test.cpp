@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using vandrel::platform::AssetSearch;
-using vandrel::platform::findAssetFolder;
+using vandrel::base::AssetSearch;
+using vandrel::base::findAssetFolder;
 
 namespace {
 

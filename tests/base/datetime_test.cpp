@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-using namespace vandrel::engine;
+using namespace vandrel::base;
 
 TEST(DateTime, StoredTextsRoundTripAndBadTextsYieldNothing) {
   for (std::int64_t s : {0LL, 951782400LL /*2000-02-29*/, 1798150000LL, -86400LL}) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vandrel::platform;
+using namespace vandrel::base;
 
 TEST(Digest, Sha1MatchesTheStandardVectorsInBothForms) {
   EXPECT_EQ(hexLower(sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");

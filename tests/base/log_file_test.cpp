@@ -12,7 +12,7 @@
 #include "base/log.hpp"
 
 namespace fs = std::filesystem;
-using namespace vandrel::platform;
+using namespace vandrel::base;
 
 namespace {
 

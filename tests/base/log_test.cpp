@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace vandrel::platform;
+using namespace vandrel::base;
 
 TEST(Log, SinksSeeLinesAtOrAboveTheMinimumLevel) {
   std::vector<std::string> lines;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace vandrel::engine;
+using namespace vandrel::base;
 
 TEST(Numbers, FixedTextsRoundHalfAwayFromZeroWithoutNegativeZero) {
   struct Case {

@@ -5,7 +5,7 @@
 #include <array>
 #include <set>
 
-using namespace vandrel::engine;
+using namespace vandrel::base;
 
 TEST(Random, SameSeedSameSequence) {
   Random a(42), b(42), c(43);

@@ -7,7 +7,7 @@
 
 #include "base/log.hpp"
 
-using namespace vandrel::platform;
+using namespace vandrel::base;
 
 TEST(Redact, TokensAndAuthorizationNeverSurvive) {
   struct Case {

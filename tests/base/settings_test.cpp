@@ -6,7 +6,7 @@
 
 #include "base/settings_schema.hpp"
 
-using namespace vandrel::platform;
+using namespace vandrel::base;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/process_launcher.hpp"
 
 using namespace vandrel::platform;
+using namespace vandrel::base;
 
 TEST(DeviceServices, OnlyHttpsAndStoreSchemesAreEverStarted) {
   Settings settings = Settings::placeholders();

@@ -5,7 +5,7 @@
 
 #include "base/utf8.hpp"
 
-using namespace vandrel::engine;
+using namespace vandrel::base;
 
 TEST(OutsideText, MalformedBytesBecomeReplacementCharactersAndGoodTextStays) {
   const std::string r = "\xEF\xBF\xBD";

@@ -19,6 +19,7 @@
 #include "platform/data_folder_lock.hpp"
 
 using namespace vandrel::platform;
+using namespace vandrel::base;
 namespace fs = std::filesystem;
 
 namespace {

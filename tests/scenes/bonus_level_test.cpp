@@ -42,7 +42,7 @@ TEST_F(BonusLevel, AGlassPanelPaysItsBallsOnceAndShowsThem) {
   engine::Object* five = panel(2);
   ASSERT_NE(five, nullptr);
   ASSERT_EQ(five->get<game::WheelGlassManager>()->BallNumber, 5);
-  EXPECT_EQ(five->findChild("CanvasPart")->get<engine::WorldText>()->text(), engine::persianDigits("5"))
+  EXPECT_EQ(five->findChild("CanvasPart")->get<engine::WorldText>()->text(), base::persianDigits("5"))
       << "the panel shows what it pays";
   EXPECT_FALSE(five->findChild("Breaks")->activeSelf());
   w.body().setPosition(five->transform().position());
@@ -51,7 +51,7 @@ TEST_F(BonusLevel, AGlassPanelPaysItsBallsOnceAndShowsThem) {
   EXPECT_TRUE(w.tagsMatch());
   EXPECT_TRUE(w.world().find("UICanvas/RewardBallUi"));
   EXPECT_EQ(w.world().find("UICanvas/RewardBallUi/RewardBallNumberText")->get<engine::ui::TextLabel>()->text,
-            engine::persianDigits("5"));
+            base::persianDigits("5"));
   EXPECT_TRUE(five->get<game::WheelGlassManager>()->broken());
   EXPECT_TRUE(five->findChild("Breaks")->activeSelf());
   EXPECT_FALSE(five->findChild("CanvasPart")->activeSelf());

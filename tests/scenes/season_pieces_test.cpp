@@ -342,5 +342,5 @@ TEST_F(SeasonPieces, TheSceneShakesSoundsMovesTheCrowdAndCountsPlayTime) {
   ASSERT_TRUE(timer);
   w.run(1.2);
   EXPECT_GT(w.prefs().getFloat("Timer"), 1.5f) << "stored every second of play";
-  EXPECT_EQ(timer->timerText.get()->text, engine::persianDigits(TimerForTest::format(timer->timer)));
+  EXPECT_EQ(timer->timerText.get()->text, base::persianDigits(TimerForTest::format(timer->timer)));
 }

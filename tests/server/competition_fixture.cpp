@@ -5,7 +5,7 @@
 namespace vandrel::server::test {
 
 std::string signatureOf(std::int64_t whole) {
-  return platform::hexLower(platform::sha1(std::to_string(whole)));
+  return base::hexLower(base::sha1(std::to_string(whole)));
 }
 
 ServerConfig CompetitionTest::competitionConfig() {

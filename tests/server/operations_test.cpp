@@ -62,11 +62,11 @@ TEST(ServerLogTest, EachLineIsOneJsonObjectWithTimeLevelAndTheRequestsFigures) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   {
-    ServerLog log(LogSettings{platform::LogLevel::Info, LogFormat::Json, 64, ends[1]});
+    ServerLog log(LogSettings{base::LogLevel::Info, LogFormat::Json, 64, ends[1]});
     RequestRecord record{"id-1", "GET", "/api/v1/x\"y\\z\n", "x", 200, 3, 4, 56, "203.0.113.5"};
     log.request(record);
-    platform::logError("store", "ERROR: connection lost\nDETAIL: server closed\n");
-    platform::logDebug("store", "below the level");
+    base::logError("store", "ERROR: connection lost\nDETAIL: server closed\n");
+    base::logDebug("store", "below the level");
   }  // written before the log goes
   ::close(ends[1]);
   std::string text;

@@ -143,14 +143,14 @@ TEST_F(Phone, StrangersAskingForANumberOnlySlowItsOwner) {
 
 TEST_F(Phone, NoLogLineCarriesACodeOrAToken) {
   std::vector<std::string> lines;
-  int sink = platform::Log::addSink(
-      [&](platform::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
+  int sink = base::Log::addSink(
+      [&](base::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
   auto me = registerGuest();
   ASSERT_EQ(sendNumber(me, "9123456789").status, 200);
   auto code = lastCode();
   EXPECT_EQ(sendCode(me, wrong(code)).status, 400);
   EXPECT_EQ(sendCode(me, code).status, 200);
-  platform::Log::removeSink(sink);
+  base::Log::removeSink(sink);
   EXPECT_FALSE(lines.empty());
   for (const auto& line : lines) {
     EXPECT_EQ(line.find(code), std::string::npos) << line;

@@ -80,7 +80,7 @@ nlohmann::ordered_json validDocument() {
 ServerTest::ServerTest() {
   std::random_device seed;
   dataDir_ = std::filesystem::temp_directory_path() / ("vandrel-server-test-" + std::to_string(seed()));
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
 }
 
 ServerTest::~ServerTest() {
@@ -88,7 +88,7 @@ ServerTest::~ServerTest() {
   server_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir_, ignored);
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
 }
 
 ServerConfig ServerTest::defaultConfig() const {

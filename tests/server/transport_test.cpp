@@ -165,7 +165,7 @@ TEST_F(Transport, ADatabaseThatCannotBeReachedAnswers503AndTheServerReconnectsAf
 TEST_F(Transport, TheLogNeverHoldsATokenOrTheAuthorizationHeader) {
   std::mutex mutex;
   std::string logged;
-  int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view area, std::string_view message) {
+  int sink = base::Log::addSink([&](base::LogLevel, std::string_view area, std::string_view message) {
     std::lock_guard lock(mutex);
     logged += std::string(area) + ": " + std::string(message) + "\n";
   });
@@ -181,7 +181,7 @@ TEST_F(Transport, TheLogNeverHoldsATokenOrTheAuthorizationHeader) {
   get("user?token=" + token + "&x=Bearer%20" + token, token);
   get("user/Bearer%20" + token.substr(0, 20), token);
   server_->stop();
-  platform::Log::removeSink(sink);
+  base::Log::removeSink(sink);
   std::lock_guard lock(mutex);
   EXPECT_NE(logged.find("POST /api/v1/auth/register 201"), std::string::npos) << logged;
   EXPECT_EQ(logged.find(token), std::string::npos) << logged;

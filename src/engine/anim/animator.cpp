@@ -13,7 +13,7 @@ void Animator::setController(ControllerRef controller) {
   values_.clear();
   layers_.clear();
   if (!controller_) return;
-  for (const std::string& problem : controller_->problems()) platform::logError("anim", problem);
+  for (const std::string& problem : controller_->problems()) base::logError("anim", problem);
   for (const auto& p : controller_->parameters) values_[p.name] = p.initial;
   layers_.resize(controller_->layers.size());
   restartFromDefault();
@@ -22,8 +22,8 @@ void Animator::setController(ControllerRef controller) {
 bool Animator::knownParameter(std::string_view name) const {
   if (values_.find(name) != values_.end()) return true;
   if (warned_.insert(std::string(name)).second)
-    platform::logWarning("anim", "animator on " + (attached_ ? object().name() : std::string("a template")) +
-                                     " has no parameter " + std::string(name));
+    base::logWarning("anim", "animator on " + (attached_ ? object().name() : std::string("a template")) +
+                                 " has no parameter " + std::string(name));
   return false;
 }
 
@@ -56,7 +56,7 @@ bool Animator::play(std::string_view stateName, int layer, float normalizedTime)
     found = true;
   }
   if (!found) {
-    platform::logWarning("anim", "animator has no state " + std::string(stateName));
+    base::logWarning("anim", "animator has no state " + std::string(stateName));
     return false;
   }
   holdStateForEnable();

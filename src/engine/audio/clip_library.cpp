@@ -9,7 +9,7 @@ ClipRef ClipLibrary::get(std::string_view name) {
   auto recipe = recipes_.find(name);
   ClipRef made = recipe != recipes_.end() ? recipe->second() : nullptr;
   if (!made) {
-    platform::logError("audio", "no sound clip named " + std::string(name));
+    base::logError("audio", "no sound clip named " + std::string(name));
     return nullptr;
   }
   clips_.emplace(std::string(name), made);

@@ -14,8 +14,8 @@ ClipRef Microphone::start(double lengthSeconds, int sampleRate, bool loop) {
   stop();
   if (!(lengthSeconds > 0.0) || lengthSeconds > kMaxBufferSeconds || sampleRate < 1000 ||
       sampleRate > 192000) {
-    platform::logError("audio", "microphone: cannot record " + std::to_string(lengthSeconds) + " s at " +
-                                    std::to_string(sampleRate) + " Hz");
+    base::logError("audio", "microphone: cannot record " + std::to_string(lengthSeconds) + " s at " +
+                                std::to_string(sampleRate) + " Hz");
     return nullptr;
   }
   if (!open(sampleRate)) return nullptr;
@@ -83,7 +83,7 @@ void Microphone::write(std::span<const float> samples) {
 }
 
 bool NullMicrophone::open(int /*sampleRate*/) {
-  platform::logWarning("audio", "microphone: this device has no microphone; recording did not start");
+  base::logWarning("audio", "microphone: this device has no microphone; recording did not start");
   return false;
 }
 

@@ -33,7 +33,7 @@ void quietSoundLibraryMessages() {
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate) {
   quietSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    platform::logInfo("audio", "no sound device (" + std::string(SDL_GetError()) + "); playing silently");
+    base::logInfo("audio", "no sound device (" + std::string(SDL_GetError()) + "); playing silently");
     return nullptr;
   }
   SDL_AudioSpec wanted{};
@@ -45,13 +45,13 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int sampleRate) {
   SDL_AudioSpec got{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   if (device == 0) {
-    platform::logInfo("audio", "no sound device (" + std::string(SDL_GetError()) + "); playing silently");
+    base::logInfo("audio", "no sound device (" + std::string(SDL_GetError()) + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
-  platform::logInfo("audio", std::string("sound through ") + SDL_GetCurrentAudioDriver() + " at " +
-                                 std::to_string(got.freq) + " Hz");
+  base::logInfo("audio", std::string("sound through ") + SDL_GetCurrentAudioDriver() + " at " +
+                             std::to_string(got.freq) + " Hz");
   return std::make_unique<SdlAudioOutput>(device, got.freq);
 }
 

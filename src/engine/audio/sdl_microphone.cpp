@@ -18,7 +18,7 @@ bool SdlMicrophone::open(int sampleRate) {
   close();
   quietSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    platform::logWarning("audio", "no microphone: " + std::string(SDL_GetError()));
+    base::logWarning("audio", "no microphone: " + std::string(SDL_GetError()));
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -30,13 +30,12 @@ bool SdlMicrophone::open(int sampleRate) {
   // The rate and format are fixed: SDL converts, so the buffer's rate is the one asked for.
   device_ = SDL_OpenAudioDevice(nullptr, 1, &wanted, &got, 0);
   if (device_ == 0) {
-    platform::logWarning("audio",
-                         "no microphone (" + std::string(SDL_GetError()) + "); recording did not start");
+    base::logWarning("audio", "no microphone (" + std::string(SDL_GetError()) + "); recording did not start");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);
-  platform::logInfo("audio", "recording from the microphone at " + std::to_string(sampleRate) + " Hz");
+  base::logInfo("audio", "recording from the microphone at " + std::to_string(sampleRate) + " Hz");
   return true;
 }
 

@@ -55,7 +55,7 @@ void reportFailure(Component* owner, std::string_view callback) noexcept {
     if (owner) message += " of " + readableTypeName(typeid(*owner)) + " on " + objectPath(owner->object());
     message += " failed: " + whatFailed();
     if (owner && owner->enabled()) message += "; switched off";
-    platform::logError("engine", message);
+    base::logError("engine", message);
     // Switching off may call onDisable, itself guarded; a component that is already off stays so.
     if (owner) owner->setEnabled(false);
   } catch (...) {

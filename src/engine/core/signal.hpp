@@ -98,9 +98,9 @@ class Signal {
       try {
         (*slot)(args...);
       } catch (const std::exception& error) {
-        platform::logError("engine", std::string("a signal's slot failed: ") + error.what());
+        base::logError("engine", std::string("a signal's slot failed: ") + error.what());
       } catch (...) {
-        platform::logError("engine", "a signal's slot failed with an unknown error");
+        base::logError("engine", "a signal's slot failed with an unknown error");
       }
     }
   }

@@ -81,7 +81,7 @@ Object* World::instantiate(std::string_view templateName, const glm::vec3& posit
                            const glm::quat& rotation, Object* parent) {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) {
-    platform::logError("engine", "no template named " + std::string(templateName));
+    base::logError("engine", "no template named " + std::string(templateName));
     return nullptr;
   }
   Template builder = it->second;  // the builder may register templates
@@ -451,7 +451,7 @@ void World::destroyNow(Object& o) {
 
 bool World::loadScene(int buildIndex) {
   if (!scenes_.at(buildIndex)) {
-    platform::logError("engine", "no scene with build index " + std::to_string(buildIndex));
+    base::logError("engine", "no scene with build index " + std::to_string(buildIndex));
     return false;
   }
   pendingScene_ = buildIndex;
@@ -461,7 +461,7 @@ bool World::loadScene(int buildIndex) {
 bool World::loadScene(std::string_view name) {
   int index = scenes_.indexOf(name);
   if (index < 0) {
-    platform::logError("engine", "no scene named " + std::string(name));
+    base::logError("engine", "no scene named " + std::string(name));
     return false;
   }
   return loadScene(index);
@@ -483,7 +483,7 @@ void World::performSceneLoad(int index) {
   delayedDestroys_.clear();
   activeScene_ = index;
   const SceneEntry* scene = scenes_.at(index);
-  platform::logInfo("engine", "scene " + scene->name + " (" + std::to_string(index) + ") loaded");
+  base::logInfo("engine", "scene " + scene->name + " (" + std::to_string(index) + ") loaded");
   guarded(nullptr, "building scene " + scene->name, [&] { scene->build(*this); });
 }
 

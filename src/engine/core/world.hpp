@@ -139,7 +139,7 @@ class World {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  Random& random() { return random_; }
+  base::Random& random() { return random_; }
 
   // The game asks to end (the quit confirmation); the platform's frame loop ends after the frame.
   void requestQuit() { quitRequested_ = true; }
@@ -199,7 +199,7 @@ class World {
   Scheduler scheduler_;
   Input input_;
   Screen screen_;
-  Random random_;
+  base::Random random_;
   PointerRouter* router_ = nullptr;
   // A subsystem and the names its hooks are logged under when they fail.
   struct SubsystemSlot {

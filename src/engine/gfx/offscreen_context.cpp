@@ -123,8 +123,8 @@ Result<std::unique_ptr<OffscreenContext>> OffscreenContext::create(FrameSize siz
 
   auto made = std::make_unique<OffscreenContext>(std::move(display), context, size);
   if (auto framebuffer = made->makeFramebuffer(); !framebuffer.ok()) return fail(framebuffer.error());
-  platform::logInfo("gfx", "offscreen " + made->description() + ", " + std::to_string(size.width) + "x" +
-                               std::to_string(size.height));
+  base::logInfo("gfx", "offscreen " + made->description() + ", " + std::to_string(size.width) + "x" +
+                           std::to_string(size.height));
   return made;
 }
 

@@ -72,7 +72,7 @@ Result<GlProgram> ProgramBuilder::link(const char* vertexSource, const char* fra
 
 Result<GlProgram> ProgramBuilder::build(const char* vertexSource, const char* fragmentSource) {
   if (folder_.empty()) return link(vertexSource, fragmentSource);
-  const platform::Sha1Digest digest = platform::sha1(driver_ + '\0' + vertexSource + '\0' + fragmentSource);
+  const base::Sha1Digest digest = base::sha1(driver_ + '\0' + vertexSource + '\0' + fragmentSource);
   const std::string key(digest.begin(), digest.end());
   const std::filesystem::path file = cacheFile(key);
   if (GlProgram cached = load(file, key)) {
@@ -85,9 +85,9 @@ Result<GlProgram> ProgramBuilder::build(const char* vertexSource, const char* fr
 }
 
 std::filesystem::path ProgramBuilder::cacheFile(const std::string& key) const {
-  platform::Sha1Digest digest{};
+  base::Sha1Digest digest{};
   std::memcpy(digest.data(), key.data(), digest.size());
-  return folder_ / ("program-" + platform::hexLower(digest) + ".bin");
+  return folder_ / ("program-" + base::hexLower(digest) + ".bin");
 }
 
 GlProgram ProgramBuilder::load(const std::filesystem::path& file, const std::string& key) {
@@ -96,7 +96,7 @@ GlProgram ProgramBuilder::load(const std::filesystem::path& file, const std::str
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto reject = [&](const char* why) {
     ++counts_.rejectedFiles;
-    platform::logWarning("gfx", "program cache " + file.filename().string() + " " + why + "; rebuilt");
+    base::logWarning("gfx", "program cache " + file.filename().string() + " " + why + "; rebuilt");
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return GlProgram();
@@ -108,7 +108,7 @@ GlProgram ProgramBuilder::load(const std::filesystem::path& file, const std::str
     return reject("is not this program's");
   if (bytes.size() - sizeof header != header.length) return reject("has the wrong length");
   const std::string_view binary(bytes.data() + sizeof header, header.length);
-  const platform::Sha1Digest checksum = platform::sha1(binary);
+  const base::Sha1Digest checksum = base::sha1(binary);
   if (std::memcmp(header.checksum, checksum.data(), checksum.size()) != 0) return reject("is damaged");
 
   GlProgram program(glCreateProgram());
@@ -135,7 +135,7 @@ void ProgramBuilder::store(const std::filesystem::path& file, const std::string&
   Header header{};
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   std::memcpy(header.key, key.data(), sizeof header.key);
-  const platform::Sha1Digest checksum = platform::sha1(std::string_view(binary.data(), binary.size()));
+  const base::Sha1Digest checksum = base::sha1(std::string_view(binary.data(), binary.size()));
   std::memcpy(header.checksum, checksum.data(), checksum.size());
   header.format = format;
   header.length = static_cast<std::uint32_t>(binary.size());
@@ -149,7 +149,7 @@ void ProgramBuilder::store(const std::filesystem::path& file, const std::string&
     out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
     if (!out) {
       std::filesystem::remove(temporary, ec);
-      platform::logInfo("gfx", "program cache: cannot write in " + folder_.string());
+      base::logInfo("gfx", "program cache: cannot write in " + folder_.string());
       return;
     }
   }

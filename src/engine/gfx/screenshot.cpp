@@ -9,8 +9,8 @@ Result<void> saveScreenshot(GlContext& context, const std::string& path) {
   const Image frame = context.readFrame();
   if (frame.empty()) return fail("the frame has no pixels (the window may be minimised)");
   if (auto written = writePng(path, frame); !written.ok()) return written;
-  platform::logInfo("gfx", "screenshot " + std::to_string(frame.width()) + "x" +
-                               std::to_string(frame.height()) + " written to " + path);
+  base::logInfo("gfx", "screenshot " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) +
+                           " written to " + path);
   return ok();
 }
 

@@ -50,8 +50,8 @@ Result<std::unique_ptr<WindowContext>> WindowContext::create(const WindowSetting
   }
   auto made = std::make_unique<WindowContext>(window, context);
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
-    platform::logInfo("gfx", "no vsync: " + std::string(SDL_GetError()));
-  platform::logInfo("gfx", "window " + made->description());
+    base::logInfo("gfx", "no vsync: " + std::string(SDL_GetError()));
+  base::logInfo("gfx", "window " + made->description());
   return made;
 }
 

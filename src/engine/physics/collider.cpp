@@ -19,7 +19,7 @@ ColliderSettings sanitized(ColliderSettings s) {
   constexpr float kSmallest = 1e-3f;
   if (!(s.radius >= kSmallest) || !(s.height >= kSmallest) || !(s.size.x >= kSmallest) ||
       !(s.size.y >= kSmallest) || !(s.size.z >= kSmallest)) {
-    platform::logError("physics", "collider with a size below 1 mm (or not a number) clamped");
+    base::logError("physics", "collider with a size below 1 mm (or not a number) clamped");
   }
   auto clampSize = [&](float v) { return std::max(kSmallest, std::isfinite(v) ? v : kSmallest); };
   s.radius = clampSize(s.radius);

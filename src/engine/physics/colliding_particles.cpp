@@ -55,7 +55,7 @@ void CollidingParticleEmitter::spawnOne() {
     shape_ = std::make_unique<btSphereShape>(radius);
     shapeRadius_ = radius;
   }
-  Random& random = world().random();
+  base::Random& random = world().random();
   glm::vec3 axis = settings.direction;
   if (glm::length(axis) < 1e-6f) axis = glm::vec3(0, 1, 0);
   axis = glm::normalize(transform().rotation() * axis);

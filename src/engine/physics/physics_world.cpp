@@ -161,7 +161,7 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
 
 void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
   if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
-    platform::logError("physics", "layer numbers must be 0..31");
+    base::logError("physics", "layer numbers must be 0..31");
     return;
   }
   auto set = [&](int a, int b) {

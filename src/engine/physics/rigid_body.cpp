@@ -21,7 +21,7 @@ constexpr float kSmallestMass = 1e-4f;
 
 float validMass(float mass) {
   if (std::isfinite(mass) && mass >= kSmallestMass) return mass;
-  platform::logError("physics", "body mass must be a positive number; using the smallest allowed");
+  base::logError("physics", "body mass must be a positive number; using the smallest allowed");
   return kSmallestMass;
 }
 

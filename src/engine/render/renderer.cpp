@@ -113,7 +113,7 @@ Renderer::Renderer(Programs programs) : programs_(std::move(programs)) {
   emptyArray_ = gfx::GlVertexArray(name);
   white_ = gfx::uploadTexture(gfx::Image(1, 1, {255, 255, 255, 255}));
   text_ = std::make_unique<TextAtlasTexture>();
-  if (!text_->hasFonts()) platform::logWarning("render", "no fonts: texts are not drawn");
+  if (!text_->hasFonts()) base::logWarning("render", "no fonts: texts are not drawn");
 }
 
 Renderer::~Renderer() = default;
@@ -155,7 +155,7 @@ void Renderer::render(World& world, gfx::GlContext& context) {
       sceneSize = {std::max(1, static_cast<int>(std::lround(frame.width * renderScale))),
                    std::max(1, static_cast<int>(std::lround(frame.height * renderScale)))};
       if (!sceneTarget_.ensure(sceneSize, true)) {
-        platform::logError("render", "the scene framebuffer is incomplete; drawing without effects");
+        base::logError("render", "the scene framebuffer is incomplete; drawing without effects");
         context.bindFrameTarget();
         sceneSize = frame;
       } else {
@@ -174,7 +174,7 @@ void Renderer::render(World& world, gfx::GlContext& context) {
   context.bindFrameTarget();
   drawUi(world, frame);
   if (std::string error = gfx::takeGlError(); !error.empty())
-    platform::logWarning("render", "GL errors in the frame: " + error);
+    base::logWarning("render", "GL errors in the frame: " + error);
 }
 
 void Renderer::setFog(GLuint program, const Camera& camera) {

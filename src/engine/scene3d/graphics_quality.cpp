@@ -15,7 +15,7 @@ const std::vector<QualityLevel>& GraphicsQuality::levels() {
 
 bool GraphicsQuality::setLevel(int level) {
   if (level < 0 || static_cast<std::size_t>(level) >= levels().size()) {
-    platform::logError("render", "no graphics quality level " + std::to_string(level));
+    base::logError("render", "no graphics quality level " + std::to_string(level));
     return false;
   }
   level_ = level;

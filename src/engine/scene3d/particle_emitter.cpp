@@ -27,7 +27,7 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::spawn() {
-  Random& random = world().random();
+  base::Random& random = world().random();
   // A direction inside the cone around forward: uniform angle around the axis, then tilt.
   float maxTilt = glm::radians(std::clamp(settings_.coneAngle, 0.0f, 180.0f));
   float cosTilt = 1.0f - random.value() * (1.0f - std::cos(maxTilt));

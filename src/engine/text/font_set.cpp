@@ -59,7 +59,7 @@ FontSet FontSet::load(const std::vector<std::string>& paths) {
   FontSet set;
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) {
-    platform::logError("text", "FreeType did not start; text will not be drawn");
+    base::logError("text", "FreeType did not start; text will not be drawn");
     return set;
   }
   set.library_.reset(library);
@@ -68,9 +68,9 @@ FontSet FontSet::load(const std::vector<std::string>& paths) {
     if (font.ok())
       set.fonts_.push_back(std::move(font).value());
     else
-      platform::logError("text", "font left out: " + font.error());
+      base::logError("text", "font left out: " + font.error());
   }
-  if (set.fonts_.empty()) platform::logError("text", "no font could be loaded; text will not be drawn");
+  if (set.fonts_.empty()) base::logError("text", "no font could be loaded; text will not be drawn");
   return set;
 }
 

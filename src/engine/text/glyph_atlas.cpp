@@ -30,8 +30,8 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint16_t font, std::uint32_t glyphId, f
   if (FT_Set_Char_Size(face, 0, key.size26_6, 72, 72) != 0 ||
       FT_Load_Glyph(face, glyphId, FT_LOAD_TARGET_LIGHT) != 0 ||
       FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-    platform::logWarning("text", "glyph " + std::to_string(glyphId) + " of " + fonts_.font(font).path() +
-                                     " cannot be rendered; it is left blank");
+    base::logWarning("text", "glyph " + std::to_string(glyphId) + " of " + fonts_.font(font).path() +
+                                 " cannot be rendered; it is left blank");
     return &entries_.emplace(key, AtlasGlyph{}).first->second;
   }
   const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -42,7 +42,7 @@ const AtlasGlyph* GlyphAtlas::glyph(std::uint16_t font, std::uint32_t glyphId, f
   entry.top = face->glyph->bitmap_top;
   if (entry.width > 0 && entry.height > 0) {
     if (!reserve(entry.width, entry.height, entry.x, entry.y)) {
-      platform::logWarning("text", "glyph larger than the atlas; it is left blank");
+      base::logWarning("text", "glyph larger than the atlas; it is left blank");
       entry.width = entry.height = 0;
     } else {
       for (int row = 0; row < entry.height; ++row) {
@@ -80,7 +80,7 @@ bool GlyphAtlas::reserve(int width, int height, int& x, int& y) {
 }
 
 void GlyphAtlas::startOver() {
-  platform::logInfo("text", "glyph atlas full; starting it over");
+  base::logInfo("text", "glyph atlas full; starting it over");
   entries_.clear();
   std::fill(pixels_.begin(), pixels_.end(), 0);
   shelfX_ = shelfY_ = shelfHeight_ = 0;

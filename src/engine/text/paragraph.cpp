@@ -44,7 +44,7 @@ std::vector<std::uint16_t> chooseFonts(const FontSet& fonts, std::u32string_view
       if (visible && !fonts.font(chosen[i]).hasGlyphFor(c)) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        platform::logWarning("text", std::string("no font has ") + code + "; it shows as a box");
+        base::logWarning("text", std::string("no font has ") + code + "; it shows as a box");
       }
     }
   }

@@ -139,8 +139,8 @@ TextLayout TextShaper::shape(std::string_view utf8, const TextStyle& requested) 
   layout.style = requested;
   TextStyle style = requested;
   if (!std::isfinite(style.pixelSize) || style.pixelSize <= 0 || style.pixelSize > kLargestPixelSize) {
-    platform::logError("text", "text size " + formatInvariant(style.pixelSize) +
-                                   " px is outside 0-1024; the text is left empty");
+    base::logError("text", "text size " + base::formatInvariant(style.pixelSize) +
+                               " px is outside 0-1024; the text is left empty");
     return layout;
   }
   if (!std::isfinite(style.maxWidth) || style.maxWidth < 0) style.maxWidth = 0;
@@ -148,7 +148,7 @@ TextLayout TextShaper::shape(std::string_view utf8, const TextStyle& requested) 
 
   const VerticalMetrics metrics = verticalMetrics(fonts_, style.pixelSize);
   layout.lineHeight = metrics.ascent + metrics.descent + metrics.lineGap;
-  const DecodedText decoded = decodeUtf8Lenient(utf8);
+  const base::DecodedText decoded = base::decodeUtf8Lenient(utf8);
   const std::u32string_view all(decoded.codepoints);
 
   float widest = 0;

@@ -12,10 +12,10 @@ bool TextInput::isDigit(char32_t c) {
 
 std::string TextInput::limited(const std::string& utf8) const {
   if (characterLimit == 0) return utf8;
-  auto codePoints = decodeUtf8(utf8);
+  auto codePoints = base::decodeUtf8(utf8);
   if (!codePoints) return utf8.substr(0, characterLimit);  // not text: cut bytes, never grow
   if (codePoints->size() > characterLimit) codePoints->resize(characterLimit);
-  return encodeUtf8(*codePoints);
+  return base::encodeUtf8(*codePoints);
 }
 
 void TextInput::setText(const std::string& utf8) {
@@ -29,15 +29,15 @@ void TextInput::setTextWithoutNotify(const std::string& utf8) {
 }
 
 bool TextInput::type(const std::string& utf8) {
-  auto codePoints = decodeUtf8(utf8);
+  auto codePoints = base::decodeUtf8(utf8);
   if (!codePoints) return false;
   std::string next = text_;
-  std::size_t count = countCodePoints(next);
+  std::size_t count = base::countCodePoints(next);
   for (char32_t c : *codePoints) {
     if (characterLimit != 0 && count >= characterLimit) break;
     if (c < 0x20 || c == 0x7F) continue;  // control characters never go into a one-line entry
     if (characterFilter && !characterFilter(c)) continue;
-    appendUtf8(next, c);
+    base::appendUtf8(next, c);
     ++count;
   }
   setText(next);
@@ -45,13 +45,13 @@ bool TextInput::type(const std::string& utf8) {
 }
 
 void TextInput::erase() {
-  auto codePoints = decodeUtf8(text_);
+  auto codePoints = base::decodeUtf8(text_);
   if (!codePoints || codePoints->empty()) {
     if (!text_.empty()) setText(text_.substr(0, text_.size() - 1));
     return;
   }
   codePoints->pop_back();
-  setText(encodeUtf8(*codePoints));
+  setText(base::encodeUtf8(*codePoints));
 }
 
 void TextInput::pointerDown(glm::vec2) {

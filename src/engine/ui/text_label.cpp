@@ -7,7 +7,7 @@
 namespace vandrel::engine::ui {
 
 bool startsRightToLeft(const std::string& utf8) {
-  auto codePoints = decodeUtf8(utf8);
+  auto codePoints = base::decodeUtf8(utf8);
   if (!codePoints) return false;
   for (char32_t cp : *codePoints) {
     FriBidiCharType type = fribidi_get_bidi_type(static_cast<FriBidiChar>(cp));

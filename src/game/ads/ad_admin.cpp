@@ -40,7 +40,7 @@ void AdAdmin::ShowAdBtn() {
       if (auto* m = card->get<NoInternetCard>()) m->set_error_noinertnet();
     return;
   }
-  if (request_) platform::logInfo("ads", "a new video request replaces the one for " + request_->kind);
+  if (request_) base::logInfo("ads", "a new video request replaces the one for " + request_->kind);
   request_ = Request{nextRequestId_++, PlacementName};
   setShown(LoadingPanel, true);
   AgencyNum = 0;
@@ -82,7 +82,7 @@ void AdAdmin::SetResult() {
 
 void AdAdmin::completed(std::uint64_t requestId) {
   if (!isCurrent(requestId)) {
-    platform::logInfo("ads", "a completion for a request already ended is ignored");
+    base::logInfo("ads", "a completion for a request already ended is ignored");
     return;
   }
   std::string kind = std::move(request_->kind);
@@ -94,7 +94,7 @@ void AdAdmin::completed(std::uint64_t requestId) {
   LogAdRevenue("VideoReward", network, kRevenuePerView);
   AgencyNum = 0;
   if (!grantVideoReward(world(), kind))
-    platform::logInfo("ads", "no reward in this scene for the video kind \"" + kind + "\"");
+    base::logInfo("ads", "no reward in this scene for the video kind \"" + kind + "\"");
 }
 
 void AdAdmin::LogAdRevenue(const std::string& adType, const std::string& adNetwork,
@@ -103,7 +103,7 @@ void AdAdmin::LogAdRevenue(const std::string& adType, const std::string& adNetwo
   onece = true;
   world().services().revenueAnalytics->reportAdRevenue(revenueAmount, "USD",
                                                        {{"ad_type", adType}, {"ad_network", adNetwork}});
-  platform::logInfo("ads", "Ad revenue event sent!");
+  base::logInfo("ads", "Ad revenue event sent!");
 }
 
 void AdAdmin::hideLoading() {
@@ -111,7 +111,7 @@ void AdAdmin::hideLoading() {
 }
 
 void AdAdmin::abandon(const char* why) {
-  if (request_) platform::logInfo("ads", "video for " + request_->kind + " abandoned: " + why);
+  if (request_) base::logInfo("ads", "video for " + request_->kind + " abandoned: " + why);
   request_.reset();
   AgencyNum = 0;
   hideLoading();

@@ -47,7 +47,7 @@ void AdVideoView::onUpdate() {
   });
   played.with([&](engine::ui::RectTransform& r) { r.sizeDelta.x = static_cast<float>(t * clipWidth); });
   auto seconds = static_cast<long long>(std::ceil(video->left()));
-  countdown.with([&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(seconds)); });
+  countdown.with([&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(seconds)); });
   setShown(closeBtn, video->closable());
 }
 

@@ -58,7 +58,7 @@ void PrimaryVideoAdHandler::Request(std::uint64_t requestId, const std::string& 
           AdAdmin* r = h.router();
           if (!r || !r->isCurrent(requestId)) return;  // a request replaced or timed out meanwhile
           if (!answer.ok()) {
-            platform::logInfo("ads", "onRewardedAd requestFailed: " + answer.error());
+            base::logInfo("ads", "onRewardedAd requestFailed: " + answer.error());
             h.adEvent(platform::AdAction::FailedShow, kind);
             return r->failed(requestId);
           }
@@ -82,7 +82,7 @@ void PrimaryVideoAdHandler::Show(std::uint64_t requestId, const std::string& kin
   platform::RewardedShowCallbacks callbacks;
   callbacks.impression = [current, requestId] {
     current([&](PrimaryVideoAdHandler&, AdAdmin& a) {
-      platform::logInfo("ads", "rewarded video impression");
+      base::logInfo("ads", "rewarded video impression");
       a.reachedScreen(requestId);
     });
   };
@@ -94,7 +94,7 @@ void PrimaryVideoAdHandler::Show(std::uint64_t requestId, const std::string& kin
   };
   callbacks.failed = [current, requestId, kind](const std::string& message) {
     current([&](PrimaryVideoAdHandler& h, AdAdmin& a) {
-      platform::logInfo("ads", "onRewardedAd showFailed: " + message);
+      base::logInfo("ads", "onRewardedAd showFailed: " + message);
       h.adEvent(platform::AdAction::FailedShow, kind);
       a.failed(requestId);
     });
@@ -145,7 +145,7 @@ void SecondaryVideoAdHandler::OnRewardedClosed(const std::string& /*placementId*
 }
 
 void SecondaryVideoAdHandler::OnError(const std::string& message) {
-  platform::logInfo("ads", "second network error: " + message);
+  base::logInfo("ads", "second network error: " + message);
   if (AdAdmin* r = router()) r->nextAgency(requestId_);
 }
 

@@ -247,7 +247,7 @@ void MainMenuHandler::OpenProMode() {
     // A build without pro mode keeps the player in the menu.
     prefs().set(keys::Pro_PrevScene, 0);
     world().setTimeScale(0.0);
-    platform::logWarning("menu", "pro mode is not in this build");
+    base::logWarning("menu", "pro mode is not in this build");
   }
 }
 

@@ -192,7 +192,7 @@ class MainMenuHandler : public engine::Component,
   static constexpr int kBallsToLeaveShop = 10;
   // main_menu_stops.cpp
   int integrityOffset() const;
-  engine::LocalDateTime nowLocal() const;
+  base::LocalDateTime nowLocal() const;
   void requestVideo(std::string_view kind);
   void design(std::string_view id);
   void hideStopControls();

@@ -43,9 +43,9 @@ int MainMenuHandler::integrityOffset() const {
   return static_cast<int>(world().services().settings->integer("integrity.offset"));
 }
 
-engine::LocalDateTime MainMenuHandler::nowLocal() const {
+base::LocalDateTime MainMenuHandler::nowLocal() const {
   std::int64_t now = world().services().clock->nowUnixSeconds();
-  return engine::localFromUnix(now).value_or(engine::LocalDateTime{now});
+  return base::localFromUnix(now).value_or(base::LocalDateTime{now});
 }
 
 void MainMenuHandler::handPanelsToRouter() {
@@ -96,9 +96,9 @@ void MainMenuHandler::OpenStartAgainPanel() {
   SeasonBand band = seasonBand(prefs().get(keys::Season));
   if (PlayStops* s = panel<PlayStops>()) {
     s->StartVideoNum.with(
-        [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(band.videoBalls)); });
+        [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(band.videoBalls)); });
     s->StartDefaultNum.with(
-        [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(band.freeBalls)); });
+        [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(band.freeBalls)); });
   }
   if (prefs().get(keys::AbTest) == "New") return StartDefault();
   OpenZeroBallsPanel();
@@ -137,7 +137,7 @@ void MainMenuHandler::VideoBallUiOn() {
   if (!h) return;
   int v = seasonBand(prefs().get(keys::Season)).videoBalls;
   h->VideoBallRewardText.with(
-      [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(v)); });
+      [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(v)); });
   setShown(h->VideoBallRewardUi, false);
   setShown(h->VideoBallRewardUi, true);  // shown again: its animation starts over
   invokeRealtime(kVideoBallUiSeconds, [this] { VideoBallUiOff(); });
@@ -150,7 +150,7 @@ void MainMenuHandler::VideoBallUiOff() {
     addBalls(*world().services().prefs, v, integrityOffset());
     if (h)
       h->VideoBallRewardText.with(
-          [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(v)); });
+          [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(v)); });
     BallsCounterSet();
   }
   if (h) setShown(h->VideoBallRewardUi, false);
@@ -197,7 +197,7 @@ void MainMenuHandler::VideoRewardNew() {
   writeBalls(*world().services().prefs, kVideoBalls, integrityOffset());
   Prefs p = prefs();
   if (p.get(keys::ShowAdsCount) >= kFreeVideos)
-    p.set(keys::NextR, engine::formatDateTime(nowLocal() + engine::TimeSpan{kCoolDownSeconds}));
+    p.set(keys::NextR, base::formatDateTime(nowLocal() + base::TimeSpan{kCoolDownSeconds}));
   else
     p.add(keys::ShowAdsCount, 1);
   forward(&PlayStops::setZeroBalls, false);
@@ -211,7 +211,7 @@ void MainMenuHandler::coolDownStep() {
   if (!p.has(keys::NextR)) return;
   PlayStops* s = panel<PlayStops>();
   // A stored end that does not parse counts as passed.
-  std::optional<engine::LocalDateTime> end = engine::parseDateTime(p.get(keys::NextR));
+  std::optional<base::LocalDateTime> end = base::parseDateTime(p.get(keys::NextR));
   std::optional<std::string> clock = end ? coolDownClock(*end - nowLocal()) : std::nullopt;
   if (!clock) {
     if (s) {
@@ -225,7 +225,7 @@ void MainMenuHandler::coolDownStep() {
   }
   if (!s) return;
   s->ZeroBallTimer.with([&](engine::ui::TextLabel& l) {
-    l.text = engine::persianDigits(*clock);
+    l.text = base::persianDigits(*clock);
     l.object().setActive(true);
   });
   setShown(s->ZeroBallVideoImageBall, false);
@@ -310,7 +310,7 @@ void MainMenuHandler::OpenSkipPanel() {
   hideStopControls();
   if (PlayStops* s = panel<PlayStops>()) {
     s->SkipShoesText.with([&](engine::ui::TextLabel& l) {
-      l.text = engine::persianDigits(std::to_string(std::max(0, prefs().get(keys::GoldenShoes))));
+      l.text = base::persianDigits(std::to_string(std::max(0, prefs().get(keys::GoldenShoes))));
     });
     s->setSkip(true);
   }

@@ -6,7 +6,7 @@ namespace vandrel::game {
 
 void PanelRegistry::add(std::string name, engine::Component& controller) {
   if (find(name)) {
-    platform::logWarning("ui", "panel family registered twice: " + name);
+    base::logWarning("ui", "panel family registered twice: " + name);
     return;
   }
   byType_.emplace(std::type_index(typeid(controller)), engine::Handle<engine::Component>(&controller));

@@ -40,7 +40,7 @@ void onRegister(NetHandler& net, const Result<Answer>& a) {
   engine::World& world = net.world();
   Prefs prefs(world);
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "sign-in exchange failed: " + why);
+    base::logWarning("net", "sign-in exchange failed: " + why);
     hideLoading(world);
     setFlag(world, keys::Register_process_not_complate, true);
   };
@@ -52,7 +52,7 @@ void onRegister(NetHandler& net, const Result<Answer>& a) {
     return;
   }
   if (!a.value().is(code::Ok) && !a.value().is(code::Created)) {
-    platform::logWarning("net", "sign-in refused: code " + a.value().code);
+    base::logWarning("net", "sign-in refused: code " + a.value().code);
     hideLoading(world);
     return;
   }
@@ -97,7 +97,7 @@ void onUpdateProfile(NetHandler& net, const Result<Answer>& a) {
 void onUserBestLevel(NetHandler& net, const Result<Answer>& a) {
   engine::World& world = net.world();
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "progress choice: " + why);
+    base::logWarning("net", "progress choice: " + why);
     hideLoading(world);
   };
   if (!a.ok()) return failed(a.error());

@@ -42,7 +42,7 @@ Result<std::string> textForm(const nlohmann::json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_boolean()) return std::string(value.get<bool>() ? "True" : "False");
   if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
-  if (value.is_number_float()) return engine::formatInvariant(value.get<double>());
+  if (value.is_number_float()) return base::formatInvariant(value.get<double>());
   return fail("not a text or number");
 }
 

@@ -65,7 +65,7 @@ void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
     if (inCup && panel) panel->SetLeaderBoard();
   };
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "cup board: " + why);
+    base::logWarning("net", "cup board: " + why);
     done();
   };
   if (!a.ok()) return failed(a.error());
@@ -105,7 +105,7 @@ void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
     auto me = boardRow(*player.value(), 0);
     if (!me.ok()) return failed(me.error());
     Cupme = me.value();
-    auto best = engine::parseDecimal(Cupme.score);
+    auto best = base::parseDecimal(Cupme.score);
     prefs.set(keys::CupBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
   } else {
     Cupme = net::leaderbord{};
@@ -117,7 +117,7 @@ void NetHandler::onCupLeaderboard(const platform::HttpResponse& r) {
 }
 
 void NetHandler::SetCupScore(float score) {
-  send(requests::SetCupScore(engine::formatInvariant(score)));
+  send(requests::SetCupScore(base::formatInvariant(score)));
 }
 
 void NetHandler::CupPrize() {
@@ -131,15 +131,15 @@ void NetHandler::onCupPrize(const platform::HttpResponse& r) {
   PrizeReportView* report = cupPrizeView(world());
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});
-  if (!z.ok() || !z.value()->is_object()) return platform::logWarning("net", "cup prize: no prize");
+  if (!z.ok() || !z.value()->is_object()) return base::logWarning("net", "cup prize: no prize");
   const nlohmann::json& Z = *z.value();
   auto balls = integerAt(Z, {"balls"});
   auto rank = textAt(Z, {"rank"});
-  if (!balls.ok() || !rank.ok()) return platform::logWarning("net", "cup prize: bad balls or rank");
+  if (!balls.ok() || !rank.ok()) return base::logWarning("net", "cup prize: bad balls or rank");
   std::int64_t tricks = 0;
   if (Z.contains("tricks") && !Z["tricks"].is_null()) {
     auto t = integerAt(Z, {"tricks"});
-    if (!t.ok()) return platform::logWarning("net", "cup prize: " + t.error());
+    if (!t.ok()) return base::logWarning("net", "cup prize: " + t.error());
     tricks = t.value();
   }
   report->showPrize(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks),

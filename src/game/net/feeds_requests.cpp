@@ -80,7 +80,7 @@ void NetHandler::onGetNews(const platform::HttpResponse& r) {
   auto body = textAt(last, {"body"});
   auto link = member(last, {"link"});
   if (!id.ok() || !title.ok() || !body.ok() || !link.ok()) {
-    platform::logWarning("net", "news item not readable");
+    base::logWarning("net", "news item not readable");
     return;
   }
   std::string linkText = link.value()->is_string() ? link.value()->get<std::string>() : std::string();
@@ -115,7 +115,7 @@ void NetHandler::onChallenge(const platform::HttpResponse& r) {
     auto element = member(response, {"data", 0});
     auto feed = element.ok() ? challengeFrom(*element.value()) : Result<ChallengeFeed>(fail(element.error()));
     if (!feed.ok()) {
-      platform::logWarning("net", "challenge: " + feed.error());
+      base::logWarning("net", "challenge: " + feed.error());
       if (canvasExists(w)) showMessage(w, Message::ConnectionProblem);
       return;
     }
@@ -198,7 +198,7 @@ void NetHandler::onReadMetaData(const platform::HttpResponse& r) {
   // The banner's link comes from the server: a banner whose link may not open is not shown.
   if (auto allowed = platform::checkViewUri(link.value(), world().services().settings->list("store.schemes"));
       !allowed.ok()) {
-    platform::logWarning("net", "banner link refused: " + allowed.error());
+    base::logWarning("net", "banner link refused: " + allowed.error());
     return;
   }
   adBanner = true;

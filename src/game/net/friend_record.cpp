@@ -40,7 +40,7 @@ Result<std::int32_t> small(const nlohmann::json& document, std::initializer_list
 Result<std::int64_t> secondsForm(const nlohmann::json& value) {
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_string())
-    if (auto n = engine::parseInteger(value.get<std::string>())) return static_cast<std::int64_t>(*n);
+    if (auto n = base::parseInteger(value.get<std::string>())) return static_cast<std::int64_t>(*n);
   return fail("not a whole number");
 }
 

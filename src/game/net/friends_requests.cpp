@@ -59,7 +59,7 @@ void NetHandler::onFriendList(const platform::HttpResponse& r) {
   auto a = take(r);
   engine::World& w = world();
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "friend list: " + why);
+    base::logWarning("net", "friend list: " + why);
     if (!canvasExists(w)) return;
     hideLoading(w);
     rebuildRows(w);  // the friends read before the failure
@@ -188,7 +188,7 @@ void NetHandler::onGiftRequest(const platform::HttpResponse& r) {
   SocialView* panels = socialView(w);
   // Nothing is granted before the whole answer reads; only then does the code stay consumed.
   auto release = [&](const std::string& why) {
-    platform::logWarning("net", "gift code not applied, released: " + why);
+    base::logWarning("net", "gift code not applied, released: " + why);
     send(requests::Gift_unconsume(giftCode));
     showMessage(w, Message::ConnectionProblem);
   };
@@ -249,7 +249,7 @@ void NetHandler::onProfile(const platform::HttpResponse& r) {
   SocialView* panels = socialView(w);
   const bool view = panels && panels->showsPublicProfiles();
   if (!a.ok()) {
-    platform::logWarning("net", "profile: " + a.error());
+    base::logWarning("net", "profile: " + a.error());
     if (canvasExists(w)) showMessage(w, Message::ConnectionProblem);
     return;
   }

@@ -93,7 +93,7 @@ void NetHandler::sendThen(const Request& request, platform::HttpCompletion done)
       auto body = nlohmann::json::parse(request.body, nullptr, false);
       std::string score = body.is_object() && body.value("score", "").size() ? body.value("score", "") : "0";
       headers[std::string(protocol::kSignatureHeader)] =
-          scoreSignature(static_cast<float>(engine::parseDecimal(score).value_or(0.0)));
+          scoreSignature(static_cast<float>(base::parseDecimal(score).value_or(0.0)));
       break;
     }
     case Headers::Layer:
@@ -127,7 +127,7 @@ void NetHandler::onGust(const platform::HttpResponse& r) {
   // Any other code counts as an answer; the token decides.
   auto token = a.ok() ? textAt(response, {"data", 0, "token"}) : Result<std::string>(fail(a.error()));
   if (!token.ok() || token.value().empty()) {
-    platform::logWarning("net", "guest registration failed: " + (token.ok() ? "empty token" : token.error()));
+    base::logWarning("net", "guest registration failed: " + (token.ok() ? "empty token" : token.error()));
     setFlag(keys::gust_faild, true);
     return;
   }
@@ -160,14 +160,14 @@ void NetHandler::onUserName(const platform::HttpResponse& r) {
   auto a = take(r);
   Prefs prefs(world());
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "account fetch: " + why);
+    base::logWarning("net", "account fetch: " + why);
     if (canvasExists(world())) hideLoading(world());
   };
   if (!a.ok()) return failed(a.error());
   if (a.value().is(code::Maintenance)) return;
   if (a.value().is(code::LoginLost)) {
     // The login is lost. The local progress is kept (not zeroed): the new guest uploads it.
-    platform::logWarning("net", "the server no longer knows this login; registering a new guest");
+    base::logWarning("net", "the server no longer knows this login; registering a new guest");
     prefs.set(keys::sign_in_status, "false");
     gust();
     if (world().sceneCount() > 0) world().loadScene(0);
@@ -215,7 +215,7 @@ void NetHandler::onInviteCode(const platform::HttpResponse& r) {
   }
   auto invite = textAt(response, {"data", 0, "profile", "invite_code"});
   if (!invite.ok()) {
-    platform::logWarning("net", "invite-code fetch: " + invite.error());
+    base::logWarning("net", "invite-code fetch: " + invite.error());
     setFlag(keys::InviteCode_failed, true);
     return done();
   }
@@ -240,7 +240,7 @@ void NetHandler::setGameData() {
   }
   gamemanager* manager = gm.get();
   if (!manager) {
-    platform::logWarning("net", "no gamemanager to upload from");
+    base::logWarning("net", "no gamemanager to upload from");
     setFlag(keys::SendGameData_faild, true);
     return;
   }
@@ -257,15 +257,14 @@ void NetHandler::onSetGameData(const platform::HttpResponse& r) {
   // existing account) and the download brings it; sending the same state again would not help.
   const bool heldBack = a.ok() && a.value().is("409");
   if (heldBack) {
-    platform::logInfo("net", "progress upload held back by the server: its own document is newer");
+    base::logInfo("net", "progress upload held back by the server: its own document is newer");
     setFlag(keys::SendGameData_faild, false);
   } else if (stored) {
     setFlag(keys::SendGameData_faild, false);
     Prefs prefs(world());
     prefs.set(keys::last_bestlevel, prefs.get(keys::BestLevel));
   } else {
-    platform::logWarning("net",
-                         "progress upload not stored: " + (a.ok() ? "code " + a.value().code : a.error()));
+    base::logWarning("net", "progress upload not stored: " + (a.ok() ? "code " + a.value().code : a.error()));
     setFlag(keys::SendGameData_faild, true);
   }
   if (canvasExists(world())) hideLoading(world());
@@ -287,7 +286,7 @@ void NetHandler::onGetGameData(const platform::HttpResponse& r) {
   downloadPending_ = false;
   auto a = take(r);
   auto failed = [&](const std::string& why) {
-    platform::logWarning("net", "progress download not applied: " + why);
+    base::logWarning("net", "progress download not applied: " + why);
     setFlag(keys::TakeGameData_faild, true);
     if (canvasExists(world())) hideLoading(world());
   };

@@ -31,14 +31,14 @@ void NetHandler::onPrizeConsumed(const platform::HttpResponse& r) {
   if (confirmed(r))
     Prefs(world()).set(keys::TourPrizeConsumePending, "false");
   else
-    platform::logWarning("net", "tournament prize consume not confirmed; it is sent again");
+    base::logWarning("net", "tournament prize consume not confirmed; it is sent again");
 }
 
 void NetHandler::onCupPrizeConsumed(const platform::HttpResponse& r) {
   if (confirmed(r))
     Prefs(world()).set(keys::CupPrizeConsumePending, "false");
   else
-    platform::logWarning("net", "cup prize consume not confirmed; it is sent again");
+    base::logWarning("net", "cup prize consume not confirmed; it is sent again");
 }
 
 void NetHandler::retryPrizeConsumes() {

@@ -33,7 +33,7 @@ std::optional<Value> convert(const nlohmann::json& document, const protocol::Doc
     case Apply::RequiredNumber: {
       auto text = textForm(*it);
       if (!text.ok()) return std::nullopt;
-      auto d = engine::parseDecimal(convertToEnglishDigits(text.value()));
+      auto d = base::parseDecimal(convertToEnglishDigits(text.value()));
       if (!d) return std::nullopt;
       return Value(*d);
     }

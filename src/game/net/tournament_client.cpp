@@ -24,7 +24,7 @@ bool success(const Result<Answer>& a) {
 Result<std::int64_t> unixSecondsAt(const nlohmann::json& board, const char* key) {
   auto text = textAt(board, {key});
   if (!text.ok()) return fail(text.error());
-  auto n = engine::parseInteger(text.value());
+  auto n = base::parseInteger(text.value());
   if (!n) return fail(std::string(key) + " is not a whole number");
   return static_cast<std::int64_t>(*n);
 }
@@ -41,7 +41,7 @@ void NetHandler::onTurnomentStatus(const platform::HttpResponse& r) {
   if (!success(a)) return;
   auto open = member(response, {"data", 0, "is_open"});
   if (!open.ok()) {
-    platform::logWarning("net", "tournament status: " + open.error());
+    base::logWarning("net", "tournament status: " + open.error());
     return;
   }
   const bool isOpen = readsOpen(*open.value());
@@ -66,7 +66,7 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   };
   auto failed = [&](const std::string& why) {
     // The lists keep what was filled; the loading panel stays until another step hides it.
-    platform::logWarning("net", "tournament board: " + why);
+    base::logWarning("net", "tournament board: " + why);
   };
   if (!a.ok()) return failed(a.error());
   if (a.value().is(code::Maintenance)) {
@@ -123,7 +123,7 @@ void NetHandler::onTournomentLeaderbord(const platform::HttpResponse& r) {
   // A listed place gets its own prize; only ranks beyond the list get the catch-all.
   panel->showOwnRow(me.value(), prizeOfRank(prize, me.value().rank),
                     prefs.get(keys::tournomentIsopen) != "true");
-  auto best = engine::parseDecimal(me.value().score);
+  auto best = base::parseDecimal(me.value().score);
   prefs.set(keys::RecBestScore, best ? static_cast<std::int32_t>(std::clamp(*best, 0.0, 1e9)) : 0);
   redraw();
 }
@@ -140,7 +140,7 @@ void NetHandler::onTournomentFriendLeaderbord(const platform::HttpResponse& r) {
     if (TournamentView* panel = tournamentView(world())) panel->SetFriendLeaderboard();
   };
   if (!a.ok()) {
-    platform::logWarning("net", "friends' board: " + a.error());
+    base::logWarning("net", "friends' board: " + a.error());
     return;
   }
   if (a.value().is(code::Maintenance)) return redraw();
@@ -149,13 +149,13 @@ void NetHandler::onTournomentFriendLeaderbord(const platform::HttpResponse& r) {
   if (data.ok() && !data.value()->is_null()) {
     auto rows = member(response, {"data", 0});
     if (!rows.ok() || !rows.value()->is_array()) {
-      platform::logWarning("net", "friends' board: no list");
+      base::logWarning("net", "friends' board: no list");
       return;
     }
     for (std::size_t i = 0; i < rows.value()->size(); ++i) {
       auto row = boardRow((*rows.value())[i], static_cast<int>(i));
       if (!row.ok()) {
-        platform::logWarning("net", "friends' board: " + row.error());
+        base::logWarning("net", "friends' board: " + row.error());
         return;
       }
       net::prize p = prizeOfRank(prize, row.value().rank);
@@ -168,7 +168,7 @@ void NetHandler::onTournomentFriendLeaderbord(const platform::HttpResponse& r) {
 }
 
 void NetHandler::SetTournomentScore(float score) {
-  send(requests::SetTournomentScore(engine::formatInvariant(score)), &NetHandler::onSetTournomentScore);
+  send(requests::SetTournomentScore(base::formatInvariant(score)), &NetHandler::onSetTournomentScore);
 }
 
 void NetHandler::onSetTournomentScore(const platform::HttpResponse& r) {
@@ -190,7 +190,7 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
   if (!report) return;
   auto z = member(response, {"data", 0, "prize"});
   if (!z.ok() || !z.value()->is_object()) {
-    platform::logWarning("net", "tournament prize: no prize");
+    base::logWarning("net", "tournament prize: no prize");
     return;
   }
   const nlohmann::json& Z = *z.value();
@@ -199,15 +199,15 @@ void NetHandler::onTurnomentGiftStatus(const platform::HttpResponse& r) {
   std::int64_t tricks = 0;
   if (Z.contains("tricks") && !Z["tricks"].is_null()) {
     auto t = integerAt(Z, {"tricks"});
-    if (!t.ok()) return platform::logWarning("net", "tournament prize: " + t.error());
+    if (!t.ok()) return base::logWarning("net", "tournament prize: " + t.error());
     tricks = t.value();
   }
-  if (!balls.ok() || !rank.ok()) return platform::logWarning("net", "tournament prize: bad balls or rank");
+  if (!balls.ok() || !rank.ok()) return base::logWarning("net", "tournament prize: bad balls or rank");
   report->showPrize(static_cast<std::int32_t>(balls.value()), static_cast<std::int32_t>(tricks),
                     rank.value());
   const bool unplaced = rank.value() == "x" || rank.value() == "X";
   if (!unplaced) {
-    auto place = engine::parseInteger(rank.value());
+    auto place = base::parseInteger(rank.value());
     if (place) {
       const std::int32_t stored = prefs.get(keys::TournamentBestRank);
       if (stored <= 0 || *place < stored)

@@ -49,7 +49,7 @@ void FootBallHandler::CommentBtn() {
   auto& device = *world().services().device;
   if (!device.openUri(settings.text("store.rate_link"), settings.text("store.package")) &&
       !device.openUri(settings.text("store.web_page"))) {
-    platform::logWarning("bonus", "neither the store nor its web page could be opened");
+    base::logWarning("bonus", "neither the store nor its web page could be opened");
   }
   invoke(kCommentDoneDelay, [this] { CommentDone(); });
 }

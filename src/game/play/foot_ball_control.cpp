@@ -54,7 +54,7 @@ void FootBallHandler::ShootTap() {
 void FootBallHandler::kick(float side) {
   glm::vec3 at = transform().position();
   spawn(TapSound, "TapSound", at);
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   float up = random.range(UpForce / 10.0f, UpForce);
   if (lastShoot) {
     if (MedalDistanceCheck) MedalDistance = true;

@@ -422,7 +422,7 @@ void kickAndBall(const json& doc, const std::string& origin, KickValues& kick, B
 }  // namespace
 
 Result<SeasonData> parseSeason(std::string_view text, const std::string& file) {
-  const std::string origin = engine::validUtf8(file);
+  const std::string origin = base::validUtf8(file);
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fail(origin + ": not valid JSON");
   if (nestedDeeperThan(doc, kMaxDepth))
@@ -473,7 +473,7 @@ Result<SeasonData> loadSeason(const std::filesystem::path& file) {
 }
 
 std::filesystem::path levelsDir() {
-  return platform::assetFolder() / "levels";
+  return base::assetFolder() / "levels";
 }
 
 std::filesystem::path seasonFile(int season) {
@@ -489,7 +489,7 @@ std::filesystem::path proMapFile(int pro) {
 namespace vandrel::game {
 
 Result<RecordCourseData> parseRecordCourse(std::string_view text, const std::string& file) {
-  const std::string origin = engine::validUtf8(file);
+  const std::string origin = base::validUtf8(file);
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return fail(origin + ": not valid JSON");
   if (nestedDeeperThan(doc, kMaxDepth))

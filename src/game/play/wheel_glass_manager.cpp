@@ -16,7 +16,7 @@ void WheelGlassManager::onEnable() {
   CanvasPart.with([](engine::Object& o) { o.setActive(true); });
   Breaks.with([](engine::Object& o) { o.setActive(false); });
   BallNumberText.with(
-      [this](engine::WorldText& t) { t.setText(engine::persianDigits(std::to_string(BallNumber))); });
+      [this](engine::WorldText& t) { t.setText(base::persianDigits(std::to_string(BallNumber))); });
 }
 
 void WheelGlassManager::onTriggerEnter(engine::Object& other) {
@@ -31,7 +31,7 @@ void WheelGlassManager::onTriggerEnter(engine::Object& other) {
   if (ball) {
     ball->RewardBallUi.with([](engine::Object& o) { o.setActive(true); });
     ball->RewardBallNumberText.with(
-        [this](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(BallNumber)); });
+        [this](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(BallNumber)); });
   }
   auto& services = world().services();
   auto offset = static_cast<std::int32_t>(services.settings->integer("integrity.offset"));

@@ -52,7 +52,7 @@ double RecFootballHandler::courseShift() const {
 }
 
 int RecFootballHandler::roundedRecord() const {
-  return static_cast<int>(engine::roundHalfEven(static_cast<double>(Record)));
+  return static_cast<int>(base::roundHalfEven(static_cast<double>(Record)));
 }
 
 void RecFootballHandler::returnTimeScaleFromSlowMotion() {
@@ -112,7 +112,7 @@ void RecFootballHandler::onUpdate() {
     if (static_cast<double>(Record) < d) Record = static_cast<float>(d + 1.0);
   }
   if (engine::ui::TextLabel* text = RecordInGameText.get())
-    text->text = engine::persianDigits(engine::formatF0(Record));
+    text->text = base::persianDigits(base::formatF0(Record));
   glm::vec3 at = transform().position();
   if (lastShoot) right = at.x < 0.0f;
   if (at.y <= kFallHeight) scheduleRePosition(kFallDelay);
@@ -141,7 +141,7 @@ void RecFootballHandler::ShootTap() {
 void RecFootballHandler::kick(float side) {
   glm::vec3 at = transform().position();
   spawn(TapSound, "TapSound", at);
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   float up = random.range(UpForce / 10.0f, UpForce);
   if (lastShoot) {
     if (MedalDistanceCheck) MedalDistance = true;

@@ -84,7 +84,7 @@ void RecRandomColors::onStart() {
 }
 
 void RecRandomTransform::onStart() {
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   const float move = random.range(minMoveSpeed, maxMoveSpeed);
   const float turn = random.range(minRotateSpeed, maxRotateSpeed);
   auto write = [](std::vector<engine::Handle<engine::Object>>& list, auto&& set) {

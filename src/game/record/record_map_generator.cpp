@@ -64,7 +64,7 @@ void RecordMapGenerator::printDistance() {
   engine::Object* o = SecondStaticMap.get();
   auto* h = o ? o->get<RecStaticHandler>() : nullptr;
   if (engine::WorldText* text = h ? h->StartNumberText.get() : nullptr)
-    text->setText(engine::persianDigits(std::to_string(static_cast<long long>(MapNumber) * 100)));
+    text->setText(base::persianDigits(std::to_string(static_cast<long long>(MapNumber) * 100)));
 }
 
 void RecordMapGenerator::GoalMapHandler() {

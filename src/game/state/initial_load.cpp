@@ -54,23 +54,23 @@ bool InitialLoad::googlePlay() const {
   return world().services().settings->text("store.flavour") == "Google";
 }
 
-engine::LocalDateTime InitialLoad::nowLocal() const {
+base::LocalDateTime InitialLoad::nowLocal() const {
   std::int64_t now = world().services().clock->nowUnixSeconds();
   // A clock the local calendar cannot hold compares as universal time.
-  return engine::localFromUnix(now).value_or(engine::LocalDateTime{now});
+  return base::localFromUnix(now).value_or(base::LocalDateTime{now});
 }
 
-std::optional<engine::LocalDateTime> InitialLoad::storedDeadline(const Key<std::string>& key,
-                                                                 bool& present) const {
+std::optional<base::LocalDateTime> InitialLoad::storedDeadline(const Key<std::string>& key,
+                                                               bool& present) const {
   present = prefs().has(key);
   if (!present) return std::nullopt;
   std::string text = prefs().get(key);
   // A damaged or foreign text, or a time beyond the calendar: the deadline counts as passed.
-  auto seconds = engine::parseInteger(text);
-  std::optional<engine::LocalDateTime> local = seconds ? engine::localFromUnix(*seconds) : std::nullopt;
+  auto seconds = base::parseInteger(text);
+  std::optional<base::LocalDateTime> local = seconds ? base::localFromUnix(*seconds) : std::nullopt;
   if (!local)
-    platform::logWarning("startup", std::string(key.name) + " is not a Unix time the calendar holds (\"" +
-                                        text + "\"); taken as ended");
+    base::logWarning("startup", std::string(key.name) + " is not a Unix time the calendar holds (\"" + text +
+                                    "\"); taken as ended");
   return local;
 }
 
@@ -114,7 +114,7 @@ void InitialLoad::startUp() {
     username.with([&](engine::ui::TextLabel& l) { l.text = prefs.get(keys::player_id); });
     show(errorpanel, true);
     stoppedOnTagMismatch_ = true;
-    platform::logError("startup", "stored state does not match its integrity tags; the game stops here");
+    base::logError("startup", "stored state does not match its integrity tags; the game stops here");
     return;
   }
 
@@ -198,9 +198,9 @@ void InitialLoad::Detect() {
   platform::DeviceServices& device = *world().services().device;
   if (googlePlay()) {
     if (auto zone = device.defaultTimeZone()) {
-      platform::logDebug("startup", "Time zone: " + zone->id);
-      platform::logDebug("startup", "Standard name: " + zone->standardName);
-      platform::logDebug("startup", "Daylight name: " + zone->daylightName);
+      base::logDebug("startup", "Time zone: " + zone->id);
+      base::logDebug("startup", "Standard name: " + zone->standardName);
+      base::logDebug("startup", "Daylight name: " + zone->daylightName);
     }
     std::string country = TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device);
     prefs().set(keys::country, country);
@@ -223,11 +223,11 @@ void InitialLoad::LoadSceneDaily() {
   show(NoInternet, false);
   std::string published = services.analytics->remoteConfig("LastVersion");
   std::string installed = services.device->appVersion();
-  auto publishedNumber = engine::parseDecimal(published);
-  auto installedNumber = engine::parseDecimal(installed);
+  auto publishedNumber = base::parseDecimal(published);
+  auto installedNumber = base::parseDecimal(installed);
   if (!publishedNumber || !installedNumber) {
-    platform::logError("startup", "Error parsing LastVersion from Remote Configs: \"" +
-                                      (!publishedNumber ? published : installed) + "\" is not a number");
+    base::logError("startup", "Error parsing LastVersion from Remote Configs: \"" +
+                                  (!publishedNumber ? published : installed) + "\" is not a number");
   } else if (*publishedNumber > *installedNumber) {
     show(UpdatePanel, true);
     show(DontUpdateBtn, false);

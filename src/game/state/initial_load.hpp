@@ -32,7 +32,7 @@ class InitialLoad : public engine::Component {
   engine::Handle<engine::Object> DontUpdateBtn;
   int _maxSeason = 0;
   int SeasonScene = 1;
-  std::optional<engine::LocalDateTime> endtime;
+  std::optional<base::LocalDateTime> endtime;
   // Puts the server client on the new "gamemanager", before anything else reaches it. The
   // start-up scene hands it in, so the stored state never includes the client.
   std::function<void(engine::Object& gamemanager)> addServerClient;
@@ -58,11 +58,11 @@ class InitialLoad : public engine::Component {
   Prefs prefs() const;
   bool googlePlay() const;
   std::int32_t integrityOffset() const;
-  engine::LocalDateTime nowLocal() const;
+  base::LocalDateTime nowLocal() const;
   // A stored end time (Unix seconds as decimal text) in local time. `present` tells whether the
   // key exists; a text that does not parse, or a time the local calendar cannot hold, gives
   // nothing, and the end counts as passed.
-  std::optional<engine::LocalDateTime> storedDeadline(const Key<std::string>& key, bool& present) const;
+  std::optional<base::LocalDateTime> storedDeadline(const Key<std::string>& key, bool& present) const;
 
   bool stoppedOnTagMismatch_ = false;
 };

@@ -36,7 +36,7 @@ std::string integrityTag(std::int32_t value, std::int32_t offset) {
   // 32-bit wrap-around, as every build that shares stored state computes it.
   auto sum =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(offset));
-  return platform::hexPairsUpperDashed(platform::sha1(std::to_string(sum)));
+  return base::hexPairsUpperDashed(base::sha1(std::to_string(sum)));
 }
 
 std::string scoreSignature(float score) {
@@ -45,8 +45,8 @@ std::string scoreSignature(float score) {
     whole = static_cast<std::int32_t>(std::clamp<double>(std::trunc(score),
                                                          std::numeric_limits<std::int32_t>::min(),
                                                          std::numeric_limits<std::int32_t>::max()));
-  platform::logDebug("state", "score signature of " + std::to_string(score) + " as " + std::to_string(whole));
-  return platform::hexLower(platform::sha1(std::to_string(whole)));
+  base::logDebug("state", "score signature of " + std::to_string(score) + " as " + std::to_string(whole));
+  return base::hexLower(base::sha1(std::to_string(whole)));
 }
 
 void writeBalls(platform::PrefsStore& prefs, std::int32_t balls, std::int32_t offset) {

@@ -76,7 +76,7 @@ std::string TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(const platform:
     return guessFromTables(device, *zone);
   }
   // The device's zone service failed: the process's own zone is the fallback.
-  platform::logError("country", "TimeZoneCountryDetector failed: the device gave no time zone");
+  base::logError("country", "TimeZoneCountryDetector failed: the device gave no time zone");
   if (auto runtime = device.runtimeTimeZone()) return guessFromTables(device, *runtime);
   return "Unknown";
 }

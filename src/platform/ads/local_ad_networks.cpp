@@ -7,7 +7,7 @@
 
 namespace vandrel::platform {
 
-LocalAdBehaviour LocalAdBehaviour::fromSettings(const Settings& settings) {
+LocalAdBehaviour LocalAdBehaviour::fromSettings(const base::Settings& settings) {
   LocalAdBehaviour b;
   b.fill = settings.text("ads.local.fill") == "yes";
   b.nativeFill = settings.text("ads.local.native_fill") == "yes";
@@ -194,7 +194,7 @@ void LocalAdNetworks::toListener(const std::function<void(SecondAdListener&)>& c
 }
 
 void LocalAdNetworks::configure(const std::string& appId) {
-  logInfo("ads", "second network configured for " + appId);
+  base::logInfo("ads", "second network configured for " + appId);
 }
 
 void LocalAdNetworks::prepareRewarded(const std::string& placementId) {

@@ -26,7 +26,7 @@ struct LocalAdBehaviour {
   double fillSeconds = 1.5;
   double playSeconds = 15.0;
 
-  static LocalAdBehaviour fromSettings(const Settings& settings);
+  static LocalAdBehaviour fromSettings(const base::Settings& settings);
 };
 
 class LocalAdNetworks final : public AdNetworks, private FirstAdNetwork, private SecondAdNetwork {

@@ -22,7 +22,7 @@ GameServerLink::~GameServerLink() = default;
 void GameServerLink::setAddress(Result<ServerAddress> address) {
   awaited_.reset();
   address_ = std::move(address);
-  if (!address_->ok()) logError("net", "no game server: " + address_->error());
+  if (!address_->ok()) base::logError("net", "no game server: " + address_->error());
 }
 
 void GameServerLink::awaitAddress(std::shared_future<Result<ServerAddress>> address) {
@@ -80,9 +80,9 @@ void GameServerLink::dispatch(Request& r) {
   // A request to another host trusts the platform's authorities, not the game server's own.
   if (r.path.rfind("https://", 0) != 0) r.http.caFile = address_->value().caFile;
   if (options_.logBodies)
-    logInfo("net", describeRequestForLog(r.http.method, r.http.url, r.http.headers, r.http.body));
+    base::logInfo("net", base::describeRequestForLog(r.http.method, r.http.url, r.http.headers, r.http.body));
   else
-    logDebug("net", r.http.method + " " + r.path);
+    base::logDebug("net", r.http.method + " " + r.path);
   Request* target = &r;
   transport_->send(r.http, [this, target](const HttpResponse& response) {
     // The request stays in requests_ until delivered, so the pointer is alive here.
@@ -94,11 +94,11 @@ void GameServerLink::dispatch(Request& r) {
 void GameServerLink::deliver(Request& r) {
   const HttpResponse& a = *r.answer;
   if (!a.answered())
-    logWarning("net", r.http.method + " " + r.path + ": no answer (" + a.transport + ")");
+    base::logWarning("net", r.http.method + " " + r.path + ": no answer (" + a.transport + ")");
   else if (options_.logBodies)
-    logInfo("net", describeResponseForLog(a.status, r.http.url, a.body));
+    base::logInfo("net", base::describeResponseForLog(a.status, r.http.url, a.body));
   else
-    logDebug("net", r.http.method + " " + r.path + ": " + std::to_string(a.status));
+    base::logDebug("net", r.http.method + " " + r.path + ": " + std::to_string(a.status));
 }
 
 void GameServerLink::pump() {

@@ -20,7 +20,7 @@ SigninResult faulted(int status, std::string message) {
 
 }  // namespace
 
-LocalSigninBehaviour LocalSigninBehaviour::fromSettings(const Settings& settings, bool headless) {
+LocalSigninBehaviour LocalSigninBehaviour::fromSettings(const base::Settings& settings, bool headless) {
   LocalSigninBehaviour b;
   b.email = settings.text("signin.local.email");
   const std::string& outcome = settings.text("signin.local.outcome");
@@ -142,7 +142,8 @@ void LocalAccountSignin::remember(const std::string& email) {
   std::ofstream out(rememberFile_, std::ios::trunc);
   out << nlohmann::json{{"email", email}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
       << "\n";
-  if (!out) logWarning("signin", "could not remember the signed-in address in " + rememberFile_.string());
+  if (!out)
+    base::logWarning("signin", "could not remember the signed-in address in " + rememberFile_.string());
 }
 
 void LocalAccountSignin::forget() {

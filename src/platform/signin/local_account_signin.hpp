@@ -22,7 +22,7 @@ struct LocalSigninBehaviour {
   Outcome outcome = Outcome::Prompt;
   std::string email;  // what a scripted sign-in answers with, and what the dialog starts with
 
-  static LocalSigninBehaviour fromSettings(const Settings& settings, bool headless);
+  static LocalSigninBehaviour fromSettings(const base::Settings& settings, bool headless);
 };
 
 class LocalAccountSignin final : public AccountSignin {

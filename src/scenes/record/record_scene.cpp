@@ -84,7 +84,7 @@ void buildRecordScene(engine::World& world, const game::RecordCourseData& data) 
 void buildRecordScene(engine::World& world) {
   const auto& data = course();
   if (!data.ok()) {
-    platform::logError("levels", data.error());
+    base::logError("levels", data.error());
     buildUnavailableScene(world, "حالت رکورد", "پرونده‌ی مسیر رکورد خراب است");
     return;
   }

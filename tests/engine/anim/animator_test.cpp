@@ -209,7 +209,7 @@ TEST(Animator, PlayRestartAndSpeed) {
 
 TEST(Animator, UnknownNamesHaveNoEffectAndAreLoggedOnce) {
   std::vector<std::string> lines;
-  int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view area, std::string_view m) {
+  int sink = base::Log::addSink([&](base::LogLevel, std::string_view area, std::string_view m) {
     if (area == "anim") lines.emplace_back(m);
   });
   World world;
@@ -223,5 +223,5 @@ TEST(Animator, UnknownNamesHaveNoEffectAndAreLoggedOnce) {
   runFrames(world, 5);
   EXPECT_EQ(animator.currentStateName(), "idle");
   EXPECT_EQ(lines.size(), 3u);
-  platform::Log::removeSink(sink);
+  base::Log::removeSink(sink);
 }

@@ -16,14 +16,14 @@ namespace {
 class SdlAudioDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Log::setStderrEnabled(false);
-    sink_ = platform::Log::addSink([this](platform::LogLevel, std::string_view area, std::string_view) {
+    base::Log::setStderrEnabled(false);
+    sink_ = base::Log::addSink([this](base::LogLevel, std::string_view area, std::string_view) {
       if (area == "audio") ++audioLines_;
     });
   }
   void TearDown() override {
-    platform::Log::removeSink(sink_);
-    platform::Log::setStderrEnabled(true);
+    base::Log::removeSink(sink_);
+    base::Log::setStderrEnabled(true);
     unsetenv("SDL_AUDIODRIVER");
   }
   int sink_ = 0;

@@ -66,14 +66,13 @@ struct Thrower : engine::Component {
 
 struct LogCapture {
   LogCapture() {
-    platform::Log::setStderrEnabled(false);
-    id = platform::Log::addSink([this](platform::LogLevel, std::string_view, std::string_view message) {
-      lines.emplace_back(message);
-    });
+    base::Log::setStderrEnabled(false);
+    id = base::Log::addSink(
+        [this](base::LogLevel, std::string_view, std::string_view message) { lines.emplace_back(message); });
   }
   ~LogCapture() {
-    platform::Log::removeSink(id);
-    platform::Log::setStderrEnabled(true);
+    base::Log::removeSink(id);
+    base::Log::setStderrEnabled(true);
   }
   bool has(const std::string& a, const std::string& b) const {
     for (const auto& l : lines)

@@ -178,8 +178,8 @@ TEST(Lifecycle, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
   World world;
   world.create("bad").add<Thrower>();
   auto& p = world.create("good").add<Probe>();
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   runFrames(world, 2);
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
   EXPECT_EQ(p.updates, 2);
 }

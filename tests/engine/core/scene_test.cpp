@@ -48,10 +48,10 @@ TEST(Scenes, UnknownSceneIsRefusedAndNothingChanges) {
   World world;
   buildTwoScenes(world);
   world.loadSceneNow(0);
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   EXPECT_FALSE(world.loadScene(7));
   EXPECT_FALSE(world.loadScene("Nowhere"));
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
   runFrames(world, 1);
   EXPECT_EQ(world.activeSceneName(), "First");
   EXPECT_EQ(world.sceneCount(), 2);
@@ -121,9 +121,9 @@ TEST(Templates, CopiesArePlacedAtTheirPoseUnderTheirParent) {
   EXPECT_NEAR(flag.y, 2, 1e-5);
   EXPECT_NEAR(flag.z, 5, 1e-5);
   EXPECT_NEAR(a->transform().localPosition().x, 2, 1e-5);
-  platform::Log::setStderrEnabled(false);
+  base::Log::setStderrEnabled(false);
   EXPECT_EQ(world.instantiate("Missing"), nullptr);
-  platform::Log::setStderrEnabled(true);
+  base::Log::setStderrEnabled(true);
 }
 
 TEST(Transforms, WorldPoseFollowsParentsAndLookAtAimsForward) {

@@ -112,18 +112,18 @@ TEST(Signal, ChangesDuringACallTakeEffectAsTheyAreMade) {
 
 TEST(Signal, AFailingSlotIsLoggedAndTheOthersStillRun) {
   std::vector<std::string> errors;
-  vandrel::platform::Log::setStderrEnabled(false);
-  int sink = vandrel::platform::Log::addSink(
-      [&](vandrel::platform::LogLevel level, std::string_view, std::string_view message) {
-        if (level == vandrel::platform::LogLevel::Error) errors.emplace_back(message);
+  vandrel::base::Log::setStderrEnabled(false);
+  int sink = vandrel::base::Log::addSink(
+      [&](vandrel::base::LogLevel level, std::string_view, std::string_view message) {
+        if (level == vandrel::base::LogLevel::Error) errors.emplace_back(message);
       });
   Signal<int> changed;
   int seen = 0;
   Connection fails = changed.connect([](int) { throw std::runtime_error("broken listener"); });
   Connection counts = changed.connect([&](int v) { seen = v; });
   changed(7);
-  vandrel::platform::Log::removeSink(sink);
-  vandrel::platform::Log::setStderrEnabled(true);
+  vandrel::base::Log::removeSink(sink);
+  vandrel::base::Log::setStderrEnabled(true);
   EXPECT_EQ(seen, 7);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("broken listener"), std::string::npos);

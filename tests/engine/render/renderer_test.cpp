@@ -31,7 +31,7 @@ class RenderTest : public ::testing::Test {
   static constexpr int kWidth = 720, kHeight = 1280;
 
   void SetUp() override {
-    platform::Log::setStderrEnabled(false);
+    base::Log::setStderrEnabled(false);
     auto made = gfx::OffscreenContext::create({kWidth, kHeight});
     if (!made.ok()) GTEST_SKIP() << "no surfaceless EGL here (" << made.error() << ")";
     context_ = std::move(made).value();
@@ -40,7 +40,7 @@ class RenderTest : public ::testing::Test {
     renderer_ = std::move(renderer).value();
     world_.input().setScreenSize({kWidth, kHeight});
   }
-  void TearDown() override { platform::Log::setStderrEnabled(true); }
+  void TearDown() override { base::Log::setStderrEnabled(true); }
 
   Image frame(const std::string& saveAs = {}) {
     world_.tick(1.0 / 60.0);

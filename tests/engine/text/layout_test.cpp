@@ -87,7 +87,7 @@ TEST_F(Layout, HardLineBreaksStartNewParagraphs) {
 
 TEST_F(Layout, BadInputGivesAnEmptyOrBoxedLayoutAndALogLine) {
   std::vector<std::string> lines;
-  const int sink = platform::Log::addSink([&](platform::LogLevel, std::string_view area, std::string_view m) {
+  const int sink = base::Log::addSink([&](base::LogLevel, std::string_view area, std::string_view m) {
     if (area == "text") lines.emplace_back(m);
   });
   for (float size : {0.0f, -3.0f, NAN, 5000.0f}) {
@@ -100,19 +100,18 @@ TEST_F(Layout, BadInputGivesAnEmptyOrBoxedLayoutAndALogLine) {
   const TextLayout& broken = shape("گ\xFF\xC0ل");
   EXPECT_EQ(broken.glyphs.size(), 4u);
   EXPECT_TRUE(shape("").glyphs.empty());
-  platform::Log::removeSink(sink);
+  base::Log::removeSink(sink);
 }
 
 TEST(LayoutWithoutFonts, MissingFontsAreLoggedAndTextLaysOutEmpty) {
   std::vector<std::string> lines;
-  const int sink =
-      platform::Log::addSink([&](platform::LogLevel level, std::string_view, std::string_view m) {
-        if (level == platform::LogLevel::Error) lines.emplace_back(m);
-      });
-  platform::Log::setStderrEnabled(false);
+  const int sink = base::Log::addSink([&](base::LogLevel level, std::string_view, std::string_view m) {
+    if (level == base::LogLevel::Error) lines.emplace_back(m);
+  });
+  base::Log::setStderrEnabled(false);
   FontSet none = FontSet::loadDefault("/nonexistent/fonts");
-  platform::Log::setStderrEnabled(true);
-  platform::Log::removeSink(sink);
+  base::Log::setStderrEnabled(true);
+  base::Log::removeSink(sink);
   EXPECT_TRUE(none.empty());
   ASSERT_EQ(lines.size(), 3u);  // each file, then "no font"
   EXPECT_NE(lines[0].find("NotoSansArabic-Regular.ttf"), std::string::npos);
@@ -122,17 +121,16 @@ TEST(LayoutWithoutFonts, MissingFontsAreLoggedAndTextLaysOutEmpty) {
 
 TEST(LayoutWithoutFonts, WithoutTheLatinFontLatinLettersShowAsBoxes) {
   std::vector<std::string> warnings;
-  const int sink =
-      platform::Log::addSink([&](platform::LogLevel level, std::string_view, std::string_view m) {
-        if (level >= platform::LogLevel::Warning) warnings.emplace_back(m);
-      });
-  platform::Log::setStderrEnabled(false);
+  const int sink = base::Log::addSink([&](base::LogLevel level, std::string_view, std::string_view m) {
+    if (level >= base::LogLevel::Warning) warnings.emplace_back(m);
+  });
+  base::Log::setStderrEnabled(false);
   FontSet persianOnly = FontSet::load({std::string(kSystemFontDir) + std::string(kPersianFont),
                                        "/nonexistent/fonts/" + std::string(kLatinFont)});
   TextShaper shaper(persianOnly);
   auto layout = shaper.layout("گل Goal", {});
-  platform::Log::setStderrEnabled(true);
-  platform::Log::removeSink(sink);
+  base::Log::setStderrEnabled(true);
+  base::Log::removeSink(sink);
   ASSERT_EQ(persianOnly.size(), 1u);
   int boxes = 0;
   for (const PlacedGlyph& g : layout->glyphs) boxes += g.glyph == 0;

@@ -18,11 +18,11 @@ namespace vandrel::test {
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() : ui(world.subsystem<engine::ui::UiSystem>()) {
-    platform::Log::setStderrEnabled(false);
+    base::Log::setStderrEnabled(false);
     canvasObject = &world.create("Canvas");
     canvas = &canvasObject->add<engine::ui::Canvas>();
   }
-  ~UiFixture() override { platform::Log::setStderrEnabled(true); }
+  ~UiFixture() override { base::Log::setStderrEnabled(true); }
 
   // An object with a rectangle of this size, centred at a point of its parent given in canvas
   // units from the parent's bottom-left corner.

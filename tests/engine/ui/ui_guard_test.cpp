@@ -36,10 +36,10 @@ struct Case {
 class UiGuard : public UiFixture, public ::testing::WithParamInterface<Case> {
  protected:
   UiGuard() {
-    sink = platform::Log::addSink(
-        [this](platform::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+    sink = base::Log::addSink(
+        [this](base::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
   }
-  ~UiGuard() override { platform::Log::removeSink(sink); }
+  ~UiGuard() override { base::Log::removeSink(sink); }
   bool logged(const std::string& a, const std::string& b) const {
     for (const auto& l : lines)
       if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;

@@ -23,7 +23,7 @@ TEST(TournamentCountdown, ShowsWholePartsWithoutLeadingZerosAndZerosOnceOver) {
       {-1.0, {"00", "00", "00", "00"}},  // ended a second ago
   };
   for (const auto& c : cases)
-    EXPECT_EQ(UITournamentPanel::countdownTexts(engine::TimeSpan{c.seconds}), c.texts) << c.seconds;
+    EXPECT_EQ(UITournamentPanel::countdownTexts(base::TimeSpan{c.seconds}), c.texts) << c.seconds;
 }
 
 TEST(CupResendTimer, ReadsAsMinutesAndSeconds) {

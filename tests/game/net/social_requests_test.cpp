@@ -227,12 +227,12 @@ TEST(Metadata, OnlyABooleanBannerFlagOfAStoredAnswerSetsTheBanner) {
 
 TEST(FreeBallClock, TheWholeDifferenceToTheServerCounts) {
   using game::FreeBallPanel;
-  const engine::LocalDateTime server{1'800'000'000};
+  const base::LocalDateTime server{1'800'000'000};
   EXPECT_TRUE(FreeBallPanel::clockAgrees({server.seconds + 60}, server));
   EXPECT_FALSE(FreeBallPanel::clockAgrees({server.seconds + 180}, server)) << "3 minutes ahead";
   EXPECT_FALSE(FreeBallPanel::clockAgrees({server.seconds + 3600}, server)) << "a whole hour off, minutes 0";
   EXPECT_FALSE(FreeBallPanel::clockAgrees({server.seconds - 5 * 3600 - 30}, server));
-  auto c = FreeBallPanel::voiceClock(engine::TimeSpan{3600.0 + 40 * 60 + 5});
+  auto c = FreeBallPanel::voiceClock(base::TimeSpan{3600.0 + 40 * 60 + 5});
   EXPECT_EQ(c.hours, "۲");
   EXPECT_EQ(c.minutes, "۴۰");
   EXPECT_EQ(c.seconds, "۵");

@@ -76,9 +76,9 @@ TEST(CountryDetection, CodesWithoutANameFallBackOrStayAsGiven) {
 
 TEST(CountryDetection, AFailingDeviceZoneFallsBackToTheRuntimeZoneAndIsLogged) {
   std::vector<std::string> errors;
-  vandrel::platform::Log::setStderrEnabled(false);
-  int sink = vandrel::platform::Log::addSink([&](auto level, auto, std::string_view m) {
-    if (level == vandrel::platform::LogLevel::Error) errors.emplace_back(m);
+  vandrel::base::Log::setStderrEnabled(false);
+  int sink = vandrel::base::Log::addSink([&](auto level, auto, std::string_view m) {
+    if (level == vandrel::base::LogLevel::Error) errors.emplace_back(m);
   });
   FakeDeviceServices device;
   device.setIcuFails(true);
@@ -87,8 +87,8 @@ TEST(CountryDetection, AFailingDeviceZoneFallsBackToTheRuntimeZoneAndIsLogged) {
   EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device), "Iran");
   device.setRuntimeTimeZone(std::nullopt);
   EXPECT_EQ(TimeZoneCountryDetector::GetCountryFromPhoneTimeZone(device), "Unknown");
-  vandrel::platform::Log::removeSink(sink);
-  vandrel::platform::Log::setStderrEnabled(true);
+  vandrel::base::Log::removeSink(sink);
+  vandrel::base::Log::setStderrEnabled(true);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("TimeZoneCountryDetector failed: ", 0), 0u);
 }

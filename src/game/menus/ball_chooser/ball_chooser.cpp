@@ -15,7 +15,7 @@ void UIBallsPanel::BackBtn() {
 
 void UiBallBtnManager::onEnable() {
   if (engine::ui::TextLabel* t = UnlockLevelText.get())
-    t->text = engine::persianDigits(std::to_string(UnlockLevel));
+    t->text = base::persianDigits(std::to_string(UnlockLevel));
   bool unlocked = Prefs(world()).get(keys::BestLevelBall) >= UnlockLevel;
   if (engine::Object* lock = LockElement.get()) lock->setActive(!unlocked);
   if (auto* button = object().get<engine::ui::Button>()) button->interactable = unlocked;

@@ -53,7 +53,7 @@ BoniadCup* currentCupPanel(engine::World& world) {
 }
 
 std::string BoniadCup::timerText(float seconds) {
-  return engine::formatMinutesSeconds(engine::TimeSpan{std::floor(std::max(0.0f, seconds))});
+  return base::formatMinutesSeconds(base::TimeSpan{std::floor(std::max(0.0f, seconds))});
 }
 
 std::string BoniadCup::asciiDigits(const std::string& text) {
@@ -159,7 +159,7 @@ void BoniadCup::verificationError() {
 void BoniadCup::onUpdate() {
   if (StartTimer) {
     time -= static_cast<float>(world().time().unscaledDeltaTime);
-    write(Timer, engine::persianDigits(timerText(time)));
+    write(Timer, base::persianDigits(timerText(time)));
     if (time <= 0.0f) {
       if (engine::ui::Button* b = ButtonResendcode.get()) b->interactable = true;
       StartTimer = false;
@@ -186,7 +186,7 @@ void BoniadCup::OpenCupScene() {
   ConnectionPanel* c = connection.get();
   if (c) c->showLoading();
   if (!world().loadScene(kCupScene)) {
-    platform::logWarning("cup", "this build has no cup scene");
+    base::logWarning("cup", "this build has no cup scene");
     if (c) c->hideLoading();
   }
 }

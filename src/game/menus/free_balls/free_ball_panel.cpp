@@ -24,26 +24,26 @@ void put(const engine::Handle<engine::ui::TextLabel>& label, const std::string& 
   if (engine::ui::TextLabel* l = label.get()) l->text = text;
 }
 std::string digits(long long n) {
-  return engine::persianDigits(std::to_string(n));
+  return base::persianDigits(std::to_string(n));
 }
 
 }  // namespace
 
-bool FreeBallPanel::clockAgrees(engine::LocalDateTime device, engine::LocalDateTime server) {
+bool FreeBallPanel::clockAgrees(base::LocalDateTime device, base::LocalDateTime server) {
   return std::llabs(device.seconds - server.seconds) < kClockTolerance;
 }
 
-FreeBallPanel::Clock FreeBallPanel::voiceClock(engine::TimeSpan r) {
+FreeBallPanel::Clock FreeBallPanel::voiceClock(base::TimeSpan r) {
   return {digits(std::llround(r.totalHours())), digits(r.minutesPart()), digits(r.secondsPart())};
 }
 
-FreeBallPanel::Clock FreeBallPanel::wheelClock(engine::TimeSpan r) {
+FreeBallPanel::Clock FreeBallPanel::wheelClock(base::TimeSpan r) {
   return {digits(r.hoursPart()), digits(r.minutesPart()), digits(r.secondsPart())};
 }
 
-engine::LocalDateTime FreeBallPanel::nowLocal() const {
+base::LocalDateTime FreeBallPanel::nowLocal() const {
   std::int64_t now = world().services().clock->nowUnixSeconds();
-  return engine::localFromUnix(now).value_or(engine::LocalDateTime{now});
+  return base::localFromUnix(now).value_or(base::LocalDateTime{now});
 }
 
 void FreeBallPanel::onEnable() {
@@ -78,7 +78,7 @@ void FreeBallPanel::Close() {
 }
 
 bool FreeBallPanel::takeServerTime(std::int64_t unixTimeStamp) {
-  CurrentTime = engine::localFromUnix(unixTimeStamp).value_or(engine::LocalDateTime{unixTimeStamp});
+  CurrentTime = base::localFromUnix(unixTimeStamp).value_or(base::LocalDateTime{unixTimeStamp});
   return clockAgrees(nowLocal(), *CurrentTime);
 }
 
@@ -87,9 +87,9 @@ void FreeBallPanel::CurrentTimeStampToCurretDateTime(std::int64_t unixTimeStamp)
   std::string last = Prefs(world()).get(keys::LastRewardTime);
   if (!last.empty()) {
     // A stored time that does not parse counts as none: the offer is open.
-    LastReward = engine::parseDateTime(last);
+    LastReward = base::parseDateTime(last);
     NextReward =
-        LastReward ? std::optional(*LastReward + engine::TimeSpan{kVoiceHours * 3600.0}) : std::nullopt;
+        LastReward ? std::optional(*LastReward + base::TimeSpan{kVoiceHours * 3600.0}) : std::nullopt;
     if (!agrees) return Close();
   } else {
     AllowToOpenVoiceScene = agrees;
@@ -100,15 +100,15 @@ void FreeBallPanel::CurrentTimeStampToCurretDateTimeChanceWheel(std::int64_t uni
   const bool agrees = takeServerTime(unixTimeStamp);
   std::string last = Prefs(world()).get(keys::LastChanceWheel);
   if (last.empty()) return;
-  LastSpin = engine::parseDateTime(last);
-  NextSpin = LastSpin ? std::optional(*LastSpin + engine::TimeSpan{kWheelHours * 3600.0}) : std::nullopt;
+  LastSpin = base::parseDateTime(last);
+  NextSpin = LastSpin ? std::optional(*LastSpin + base::TimeSpan{kWheelHours * 3600.0}) : std::nullopt;
   if (!agrees) Close();
 }
 
 void FreeBallPanel::onUpdate() {
   if (!CurrentTime) return;  // the clocks mean something only on the server's time
-  const engine::LocalDateTime now = nowLocal();
-  const bool voiceOpen = !NextReward || engine::deadlinePassed(*NextReward - now);
+  const base::LocalDateTime now = nowLocal();
+  const bool voiceOpen = !NextReward || base::deadlinePassed(*NextReward - now);
   setShown(OffMode, !voiceOpen);
   setShown(Onmode, voiceOpen);
   if (voiceOpen) {
@@ -120,7 +120,7 @@ void FreeBallPanel::onUpdate() {
     put(Tmin, c.minutes);
     put(Tsec, c.seconds);
   }
-  engine::TimeSpan w = NextSpin ? *NextSpin - now : engine::TimeSpan{0.0};
+  base::TimeSpan w = NextSpin ? *NextSpin - now : base::TimeSpan{0.0};
   const bool wheelClosed = w.hoursPart() > 0 || w.minutesPart() > 0 || w.secondsPart() > 0;
   setShown(ChaceWheelOff, wheelClosed);
   setShown(ChaceWheelOn, !wheelClosed);
@@ -169,7 +169,7 @@ void FreeBallPanel::socialReward(const Key<std::int32_t>& claimKey, std::string_
   invokeRealtime(kClaimDelay, [self] {
     self.with([&](FreeBallPanel& p) {
       if (Hud* h = p.hud.get()) {
-        h->VideoBallRewardText.with([](engine::ui::TextLabel& l) { l.text = engine::persianDigits("5"); });
+        h->VideoBallRewardText.with([](engine::ui::TextLabel& l) { l.text = base::persianDigits("5"); });
         if (engine::Object* popup = h->VideoBallRewardUi.get()) popup->setActive(true);
         h->BallsCounterSet();
       }

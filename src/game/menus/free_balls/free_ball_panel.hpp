@@ -36,7 +36,7 @@ class FreeBallPanel : public Panel {
   engine::Handle<Hud> hud;
   engine::Handle<engine::ui::Button> BallBtn;
   ObjectRef chanceWheelPanel;
-  std::optional<engine::LocalDateTime> CurrentTime, LastReward, NextReward, LastSpin, NextSpin;
+  std::optional<base::LocalDateTime> CurrentTime, LastReward, NextReward, LastSpin, NextSpin;
   ObjectRef OffMode, Onmode, ChaceWheelOff, ChaceWheelOn;
   Label Thour, Tmin, Tsec, CWThour, CWTmin, CWTsec;
   bool AllowToOpenVoiceScene = false, AllowToOpenChanceWheel = false;
@@ -68,16 +68,16 @@ class FreeBallPanel : public Panel {
   void Close();
 
   // The clock check: the whole difference between the device's clock and the server's.
-  static bool clockAgrees(engine::LocalDateTime device, engine::LocalDateTime server);
+  static bool clockAgrees(base::LocalDateTime device, base::LocalDateTime server);
   // "hh", "mm", "ss" of a remaining span (hours rounded as whole hours for the voice clock).
   struct Clock {
     std::string hours, minutes, seconds;
   };
-  static Clock voiceClock(engine::TimeSpan remaining);
-  static Clock wheelClock(engine::TimeSpan remaining);
+  static Clock voiceClock(base::TimeSpan remaining);
+  static Clock wheelClock(base::TimeSpan remaining);
 
  private:
-  engine::LocalDateTime nowLocal() const;
+  base::LocalDateTime nowLocal() const;
   bool takeServerTime(std::int64_t unixTimeStamp);
   // One social reward: the claim is written before anything pays, so taps cannot pay twice.
   void socialReward(const Key<std::int32_t>& claimKey, std::string_view urlSetting, const ObjectRef& claimed,

@@ -23,7 +23,7 @@ void setShown(const engine::Handle<engine::Object>& o, bool on) {
 
 void PlayerFriendPrefabHandler::onEnable() {
   if (engine::ui::TextLabel* l = DisplayNameText.get()) l->text = DisplayName;
-  if (engine::ui::TextLabel* l = LevelText.get()) l->text = engine::persianDigits(std::to_string(Level));
+  if (engine::ui::TextLabel* l = LevelText.get()) l->text = base::persianDigits(std::to_string(Level));
 }
 
 std::vector<int> FriendsMenuHandler::levelSlots(const std::vector<int>& levels) {
@@ -56,7 +56,7 @@ void FriendsMenuHandler::OpenFriendsPanel() {
     for (const auto& f : n->friends_list) {
       currentFriendName = f.currentFriendName;
       currentFriendLevel = f.currentFriendLevel;
-      currentFriendId = static_cast<int>(engine::parseInteger(f.user_id).value_or(0));
+      currentFriendId = static_cast<int>(base::parseInteger(f.user_id).value_or(0));
       GenerateFriendList();
     }
   CallSetLeaderBoard();
@@ -128,7 +128,7 @@ void FriendsMenuHandler::ClearFriendList() {
 
 void FriendsMenuHandler::OpenFriendProfile(const PlayerFriendPrefabHandler& row) {
   if (engine::ui::TextLabel* l = FriendName.get()) l->text = row.DisplayName;
-  if (engine::ui::TextLabel* l = FrienLevel.get()) l->text = engine::persianDigits(std::to_string(row.Level));
+  if (engine::ui::TextLabel* l = FrienLevel.get()) l->text = base::persianDigits(std::to_string(row.Level));
   setShown(MainFriendsPanel, false);
   setShown(FriendProfilePanel, true);
 }
@@ -140,7 +140,7 @@ void FriendsMenuHandler::CloseFriendProfile() {
 
 void FriendsMenuHandler::OpenNewFriendPanel() {
   if (engine::ui::TextLabel* l = RewardBallText.get())
-    l->text = engine::persianDigits(std::to_string(NewFriendRewardBall));
+    l->text = base::persianDigits(std::to_string(NewFriendRewardBall));
   setShown(MainFriendsPanel, false);
   setShown(NewFriendPanel, true);
 }

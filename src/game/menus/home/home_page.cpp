@@ -35,15 +35,14 @@ void HomePage::hideChestWhenEmpty() {
 void HomePage::SetChest() {
   hideChestWhenEmpty();
   if (engine::ui::TextLabel* n = ChestBallNumber.get())
-    n->text = engine::persianDigits(std::to_string(Prefs(world()).get(keys::BallChest)));
+    n->text = base::persianDigits(std::to_string(Prefs(world()).get(keys::BallChest)));
 }
 
 void HomePage::followStore() {
   hideChestWhenEmpty();
   if (engine::ui::TextLabel* count = BallCount.get()) {
     // Counted as the HUD counts: the ball on the spot is not among them.
-    std::string balls =
-        engine::persianDigits(std::to_string(std::max(Prefs(world()).get(keys::Balls) - 1, 0)));
+    std::string balls = base::persianDigits(std::to_string(std::max(Prefs(world()).get(keys::Balls) - 1, 0)));
     if (count->text != balls) count->text = balls;
   }
   bool tournamentOpen = Prefs(world()).get(keys::tournomentIsopen) == "true";

@@ -39,7 +39,7 @@ void Hud::BallsCounterSet() {
   else
     showBalls(count);
   if (GoldenShoesNumberText) {
-    std::string shoes = engine::persianDigits(std::to_string(prefs().get(keys::GoldenShoes)));
+    std::string shoes = base::persianDigits(std::to_string(prefs().get(keys::GoldenShoes)));
     setText(GoldenShoesNumberText, shoes);
     setText(GoldenShoesNumberTextNoBall, shoes);
   }
@@ -48,7 +48,7 @@ void Hud::BallsCounterSet() {
 void Hud::showBalls(int count) {
   cancelInvoke(countDown_);
   shownBalls_ = count;
-  setText(BallsCounter, engine::persianDigits(std::to_string(count)));
+  setText(BallsCounter, base::persianDigits(std::to_string(count)));
   if (engine::ui::TextLabel* l = BallsCounter.get()) l->colour = kCounterColour;
   if (engine::ui::TextLabel* mark = BallsLostMark.get()) mark->object().setActive(false);
 }
@@ -58,7 +58,7 @@ void Hud::countDownTo(int target) {
   if (engine::ui::TextLabel* mark = BallsLostMark.get()) {
     std::string loss = std::to_string(shownBalls_ - target);
     loss.insert(0, 1, '-');  // not "-" + ...: GCC 12's -O3 warns falsely (-Wrestrict) on that form
-    mark->text = engine::persianDigits(loss);
+    mark->text = base::persianDigits(loss);
     mark->object().setActive(true);
   }
   if (engine::ui::TextLabel* l = BallsCounter.get()) l->colour = kLostColour;
@@ -68,7 +68,7 @@ void Hud::countDownTo(int target) {
 // The counter reads every number on its way down, then holds a moment in red.
 void Hud::stepDown(int target) {
   --shownBalls_;
-  setText(BallsCounter, engine::persianDigits(std::to_string(shownBalls_)));
+  setText(BallsCounter, base::persianDigits(std::to_string(shownBalls_)));
   if (shownBalls_ > target)
     countDown_ = invokeRealtime(kCountStepSeconds, [this, target] { stepDown(target); });
   else

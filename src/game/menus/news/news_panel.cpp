@@ -32,7 +32,7 @@ void NewsPanel::openUrl() {
   auto& services = world().services();
   std::string url = Prefs(world()).get(keys::LinkUrl);
   if (auto allowed = platform::checkViewUri(url, services.settings->list("store.schemes")); !allowed.ok())
-    platform::logWarning("menu", "news link refused: " + allowed.error());
+    base::logWarning("menu", "news link refused: " + allowed.error());
   else
     services.device->openUri(url);
   CloseNewsPanel();
@@ -61,8 +61,8 @@ void NewsPanel::showWhenNew() {
     prefs.set(keys::NewsId, "0");
     return;
   }
-  std::optional<long long> last = engine::parseInteger(prefs.get(keys::LastNewsId));
-  std::optional<long long> latest = engine::parseInteger(prefs.get(keys::NewsId));
+  std::optional<long long> last = base::parseInteger(prefs.get(keys::LastNewsId));
+  std::optional<long long> latest = base::parseInteger(prefs.get(keys::NewsId));
   if (!last || !latest || *last >= *latest) return;
   object().setActive(true);
   setShown(LinkBtn, !prefs.get(keys::LinkUrl).empty());

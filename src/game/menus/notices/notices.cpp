@@ -11,8 +11,8 @@ void giftPanel::onStart() {
 }
 
 void giftPanel::set_info(const std::string& ball, const std::string& tricks) {
-  if (engine::ui::TextLabel* b = ballNumber.get()) b->text = engine::persianDigits(ball);
-  if (engine::ui::TextLabel* t = tricksNumber.get()) t->text = engine::persianDigits(tricks);
+  if (engine::ui::TextLabel* b = ballNumber.get()) b->text = base::persianDigits(ball);
+  if (engine::ui::TextLabel* t = tricksNumber.get()) t->text = base::persianDigits(tricks);
 }
 
 void championpanelclose::onLateUpdate() {

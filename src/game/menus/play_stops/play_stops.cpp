@@ -31,7 +31,7 @@ SeasonBand seasonBand(int season) {
   return {27, 10};
 }
 
-std::optional<std::string> coolDownClock(engine::TimeSpan left) {
+std::optional<std::string> coolDownClock(base::TimeSpan left) {
   // Read part by part, "hours <= 0, minutes part <= 0, seconds part < 0" would keep a negative
   // clock up for a second at every whole minute past the end; the end has passed once less than
   // nothing is left.

@@ -25,7 +25,7 @@ SeasonBand seasonBand(int season);
 
 // The cool-down clock "H:M:S" of the time left (its parts, no leading zeros: 0:7:5), or none once
 // the end has passed.
-std::optional<std::string> coolDownClock(engine::TimeSpan left);
+std::optional<std::string> coolDownClock(base::TimeSpan left);
 
 class PlayStops : public engine::Component {
  public:

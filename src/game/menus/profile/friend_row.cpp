@@ -60,9 +60,9 @@ void UIFriendElementPrefab::onDestroy() {
 void UIFriendElementPrefab::showFields() {
   if (engine::ui::TextLabel* l = current_Friend_name.get()) l->text = currentFriendName;
   if (engine::ui::TextLabel* l = current_Friend_Level.get())
-    l->text = "مرحله " + engine::persianDigits(std::to_string(currentFriendLevel));
+    l->text = "مرحله " + base::persianDigits(std::to_string(currentFriendLevel));
   if (engine::ui::TextLabel* l = giftText.get())
-    l->text = engine::persianDigits(std::to_string(gift_balls)) + " توپ";
+    l->text = base::persianDigits(std::to_string(gift_balls)) + " توپ";
   const bool standard = AvatarName == "Default";
   setShown(defultAvatr, standard);
   setShown(ActiveAvatar, !standard);

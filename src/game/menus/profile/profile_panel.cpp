@@ -34,8 +34,8 @@ bool nameCharacter(char32_t c) {
 
 std::string profile::nameFilter(std::string_view typed) {
   std::string out;
-  for (char32_t c : engine::decodeUtf8Lenient(typed).codepoints)
-    if (nameCharacter(c)) engine::appendUtf8(out, c);
+  for (char32_t c : base::decodeUtf8Lenient(typed).codepoints)
+    if (nameCharacter(c)) base::appendUtf8(out, c);
   return out;
 }
 
@@ -219,7 +219,7 @@ void profile::showInviteFailure(std::string_view message) {
 
 void profile::showNewFriendReward(int balls) {
   if (engine::ui::TextLabel* l = NewFriendReward_ball_bumber_text.get())
-    l->text = engine::persianDigits(std::to_string(balls));
+    l->text = base::persianDigits(std::to_string(balls));
   setShown(NewFriendReward, true);
 }
 

@@ -8,10 +8,10 @@ namespace vandrel::game {
 
 namespace {
 void put(const engine::Handle<engine::ui::TextLabel>& label, const std::string& text) {
-  if (engine::ui::TextLabel* l = label.get()) l->text = engine::persianDigits(text);
+  if (engine::ui::TextLabel* l = label.get()) l->text = base::persianDigits(text);
 }
 long long number(const std::string& text) {
-  return engine::parseInteger(text).value_or(0);
+  return base::parseInteger(text).value_or(0);
 }
 }  // namespace
 

@@ -25,7 +25,7 @@ constexpr double kFirstConnectionCheck = 0.1;
 constexpr double kHidePlayControlsAfter = 0.05;
 
 std::string shownCount(int value) {
-  return engine::persianDigits(std::to_string(value < 0 ? 0 : value));
+  return base::persianDigits(std::to_string(value < 0 ? 0 : value));
 }
 }  // namespace
 
@@ -66,7 +66,7 @@ void RecMainMenuHandler::cameraEffects(bool on) {
 void RecMainMenuHandler::showCurrentScore() {
   RecFootballHandler* b = ball();
   if (engine::ui::TextLabel* text = currentRecord.get())
-    text->text = engine::persianDigits(std::to_string(b ? b->roundedRecord() : 0));
+    text->text = base::persianDigits(std::to_string(b ? b->roundedRecord() : 0));
 }
 
 // ---- first frame and every frame
@@ -95,12 +95,12 @@ void RecMainMenuHandler::onStart() {
   if (engine::ui::TextLabel* text = ShopPanelBalls.get()) text->text = shownCount(prefs.get(keys::Balls) - 1);
   BallsCounterSet();
   if (engine::ui::TextLabel* text = MainMenuBestScore.get())
-    text->text = engine::persianDigits(std::to_string(prefs.get(record::bestScoreKey(world()))));
+    text->text = base::persianDigits(std::to_string(prefs.get(record::bestScoreKey(world()))));
   if (!cup()) {
     // No end time is known until the server has named a tournament.
     endtime.reset();
-    if (auto seconds = engine::parseInteger(prefs.get(keys::finish_timestamp)))
-      endtime = engine::localFromUnix(*seconds);
+    if (auto seconds = base::parseInteger(prefs.get(keys::finish_timestamp)))
+      endtime = base::localFromUnix(*seconds);
     OpenStartAgainPanel();
     invoke(kHidePlayControlsAfter, [this] {
       show(MenuBtn, false);
@@ -137,10 +137,10 @@ void RecMainMenuHandler::onUpdate() {
     }
   }
   if (!cup() && endtime) {
-    engine::TimeSpan left =
+    base::TimeSpan left =
         *endtime -
-        engine::localFromUnix(world().services().clock->nowUnixSeconds()).value_or(engine::LocalDateTime{0});
-    if (engine::deadlinePassed(left)) show(tournomentend, true);
+        base::localFromUnix(world().services().clock->nowUnixSeconds()).value_or(base::LocalDateTime{0});
+    if (base::deadlinePassed(left)) show(tournomentend, true);
   }
   if (shown(ShopPanel))
     if (engine::ui::TextLabel* text = ShopPanelBalls.get())
@@ -223,7 +223,7 @@ void RecMainMenuHandler::StartWithBallBtn(int balls) {
     if (stock < kOwnBalls) {
       show(NoBallPanel, true);
       if (engine::ui::TextLabel* text = BallCunterNoBallPanel.get())
-        text->text = engine::persianDigits(std::to_string(stock));
+        text->text = base::persianDigits(std::to_string(stock));
       EscCurrentObj = NoBallPanel;
       return;
     }
@@ -275,9 +275,9 @@ void RecMainMenuHandler::OpenZeroBallsPanel() {
   RecFootballHandler* b = ball();
   Prefs prefs(world());
   if (engine::ui::TextLabel* text = BestRecord.get())
-    text->text = engine::persianDigits(std::to_string(prefs.get(record::bestScoreKey(world()))));
+    text->text = base::persianDigits(std::to_string(prefs.get(record::bestScoreKey(world()))));
   if (engine::ui::TextLabel* text = Record.get())
-    text->text = engine::persianDigits(std::to_string(b ? b->roundedRecord() : 0));
+    text->text = base::persianDigits(std::to_string(b ? b->roundedRecord() : 0));
   if (!cup()) {
     const long long a = static_cast<long long>(std::floor((b ? b->Record : 0.0f) / 100.0f)) * 100;
     const std::string band = std::to_string(a) + "-" + std::to_string(a + 100);
@@ -359,7 +359,7 @@ void RecMainMenuHandler::OpenLearderbord() {
   for (std::size_t i = 0; i < 3; ++i)
     if (engine::ui::TextLabel* text = LeaderNames[i].get()) {
       const std::string name = prefs.get(*names[i]);
-      text->text = engine::persianDigits(std::to_string(i + 1)) + ". " + (name.empty() ? "—" : name);
+      text->text = base::persianDigits(std::to_string(i + 1)) + ". " + (name.empty() ? "—" : name);
     }
   show(buyball, false);
   show(ShowTorBall, true);

@@ -31,7 +31,7 @@ class RecMainMenuHandler : public engine::Component, public RecordMenuLink, publ
   static constexpr float kLostInternetSeconds = 5.0f;
 
   // ---- state
-  std::optional<engine::LocalDateTime> endtime;  // the tournament's end, when known
+  std::optional<base::LocalDateTime> endtime;  // the tournament's end, when known
   ObjectRef EscCurrentObj;
   bool CameraBlur = false, CameraGrayscale = false;
   std::string EntranceMode;

@@ -10,9 +10,9 @@ namespace vandrel::game {
 
 void ProgressChoicePanel::show(int serverBestLevel, int phoneBestLevel) {
   server_best_level.with(
-      [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(serverBestLevel)); });
+      [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(serverBestLevel)); });
   phone_best_level.with(
-      [&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(phoneBestLevel)); });
+      [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(phoneBestLevel)); });
   if (engine::Object* under = returnTo.get()) under->setActive(false);
   object().setActive(true);
 }

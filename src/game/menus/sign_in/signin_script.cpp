@@ -26,7 +26,7 @@ bool SigninScript::viral() const {
 }
 
 void SigninScript::onCreate() {
-  const platform::Settings* settings = world().services().settings.get();
+  const base::Settings* settings = world().services().settings.get();
   if (webClientId.empty() && settings) webClientId = settings->text("signin.web_client_id");
   if (ServerAddress.empty() && settings) ServerAddress = settings->text("server.base_url");
   configuration = platform::SigninConfiguration{webClientId, true, true, false};
@@ -75,7 +75,7 @@ void SigninScript::onProbe(const platform::HttpResponse& r) {
   if (!a.ok()) return net::showMessage(w, net::Message::ConnectionProblem);
   if (a.value().is(code::Maintenance)) return net::showMessage(w, net::Message::Maintenance);
   if (!a.value().is(code::Ok) && !a.value().is(code::Created)) {
-    platform::logWarning("signin", "account probe answered code " + a.value().code);
+    base::logWarning("signin", "account probe answered code " + a.value().code);
     return net::hideLoading(w);
   }
   platform::AccountSignin* signin = w.services().signin.get();
@@ -93,10 +93,10 @@ void SigninScript::onProbe(const platform::HttpResponse& r) {
 void SigninScript::onSignedIn(const platform::SigninResult& result) {
   engine::World& w = world();
   if (!result.completed()) {
-    platform::logInfo("signin",
-                      result.outcome == platform::SigninResult::Outcome::Cancelled
-                          ? "sign-in cancelled"
-                          : "sign-in failed (" + std::to_string(result.status) + "): " + result.message);
+    base::logInfo("signin",
+                  result.outcome == platform::SigninResult::Outcome::Cancelled
+                      ? "sign-in cancelled"
+                      : "sign-in failed (" + std::to_string(result.status) + "): " + result.message);
     return net::hideLoading(w);
   }
   net::NetHandler* net = net::netHandler(w);

@@ -6,7 +6,7 @@ namespace vandrel::game {
 
 namespace {
 void write(const engine::Handle<engine::ui::TextLabel>& label, const std::string& text) {
-  if (engine::ui::TextLabel* l = label.get()) l->text = engine::persianDigits(text);
+  if (engine::ui::TextLabel* l = label.get()) l->text = base::persianDigits(text);
 }
 }  // namespace
 

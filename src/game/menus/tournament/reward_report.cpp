@@ -59,9 +59,9 @@ void tournamentRewardReport::setinfo(std::int32_t gift_ball_, std::int32_t gift_
                                      const std::string& Rank_) {
   gift_ball = gift_ball_;
   gift_taktik = gift_taktik_;
-  write(ball_Text, engine::persianDigits(std::to_string(gift_ball)));
-  write(taktik_text, engine::persianDigits(std::to_string(gift_taktik)));
-  write(rank, engine::persianDigits(Rank_));
+  write(ball_Text, base::persianDigits(std::to_string(gift_ball)));
+  write(taktik_text, base::persianDigits(std::to_string(gift_taktik)));
+  write(rank, base::persianDigits(Rank_));
   if (boniad)
     if (const char* physical = cupPrizeOf(Rank_)) write(BoniadReward, physical);
 }

@@ -39,9 +39,9 @@ net::NetHandler* UITournamentPanel::client() const {
   return o ? o->get<net::NetHandler>() : nullptr;
 }
 
-engine::LocalDateTime UITournamentPanel::nowLocal() const {
+base::LocalDateTime UITournamentPanel::nowLocal() const {
   std::int64_t now = world().services().clock->nowUnixSeconds();
-  return engine::localFromUnix(now).value_or(engine::LocalDateTime{now});
+  return base::localFromUnix(now).value_or(base::LocalDateTime{now});
 }
 
 void UITournamentPanel::onStart() {
@@ -68,7 +68,7 @@ void UITournamentPanel::onStart() {
   }
 }
 
-std::vector<std::string> UITournamentPanel::countdownTexts(engine::TimeSpan left) {
+std::vector<std::string> UITournamentPanel::countdownTexts(base::TimeSpan left) {
   if (!(left.totalHours() > 0.0 || left.minutesPart() > 0 || left.secondsPart() > 0))
     return {"00", "00", "00", "00"};
   const auto whole = static_cast<std::int64_t>(std::floor(left.seconds));
@@ -80,7 +80,7 @@ void UITournamentPanel::onUpdate() {
   setShown(CurrentTimerPanel, tournomentisopen);
   setShown(tournomentOpen, tournomentisopen);
   setShown(tournomentstartTimer, !tournomentisopen);
-  const engine::TimeSpan left = (tournomentisopen ? endtime : StartNextTournoment) - nowLocal();
+  const base::TimeSpan left = (tournomentisopen ? endtime : StartNextTournoment) - nowLocal();
   const bool over = !(left.seconds >= 1.0);
   setShown(tournomentisopen ? OpenCaption : StartCaption, !over);
   setShown(tournomentisopen ? OpenOver : StartOver, over);
@@ -89,15 +89,15 @@ void UITournamentPanel::onUpdate() {
   const Text* open[] = {&day, &hour, &min, &sec};
   const Text* closed[] = {&Sday, &Shour, &Smin, &Ssec};
   for (std::size_t i = 0; i < 4; ++i)
-    write(*(tournomentisopen ? open : closed)[i], engine::persianDigits(texts[i]));
+    write(*(tournomentisopen ? open : closed)[i], base::persianDigits(texts[i]));
 }
 
 void UITournamentPanel::FinishUnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
-  endtime = engine::localFromUnix(unixTimeStamp).value_or(engine::LocalDateTime{unixTimeStamp});
+  endtime = base::localFromUnix(unixTimeStamp).value_or(base::LocalDateTime{unixTimeStamp});
 }
 
 void UITournamentPanel::StartUnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
-  StartNextTournoment = engine::localFromUnix(unixTimeStamp).value_or(engine::LocalDateTime{unixTimeStamp});
+  StartNextTournoment = base::localFromUnix(unixTimeStamp).value_or(base::LocalDateTime{unixTimeStamp});
 }
 
 void UITournamentPanel::FirstRunBtn() {
@@ -131,7 +131,7 @@ void UITournamentPanel::StartRecord() {
   if (c) c->showLoading();
   Prefs(world()).set(keys::TournamentGiftready, 1);
   if (!world().loadScene(kTournamentScene)) {
-    platform::logWarning("tournament", "this build has no tournament scene");
+    base::logWarning("tournament", "this build has no tournament scene");
     if (c) c->hideLoading();
   }
 }
@@ -197,9 +197,9 @@ void UITournamentPanel::ChampionPanels(const std::string& rank) {
 }
 
 void UITournamentPanel::showNoOwnRow(const std::string& displayName) {
-  write(MyRank, engine::persianDigits("0"));
+  write(MyRank, base::persianDigits("0"));
   write(MyName, displayName);
-  write(MyRecord, engine::persianDigits("0"));
+  write(MyRecord, base::persianDigits("0"));
   // Without a record there is no place, so no prize to show.
   write(MyBallReward, "");
   write(MyShegerdReward, "");
@@ -207,17 +207,17 @@ void UITournamentPanel::showNoOwnRow(const std::string& displayName) {
 
 void UITournamentPanel::showOwnRow(const net::leaderbord& me, const net::prize& ownPrize, bool champion) {
   const std::string rank = std::to_string(me.rank);
-  write(MyRank, engine::persianDigits(rank));
+  write(MyRank, base::persianDigits(rank));
   if (champion) ChampionPanels(rank);
   write(MyName, me.displayname);
   showOwnPrize(ownPrize);
   showAvatar(MyActiveAvatar.get(), MyDefultAvatar.get(), me.Avatar);
-  write(MyRecord, engine::persianDigits(me.score));
+  write(MyRecord, base::persianDigits(me.score));
 }
 
 void UITournamentPanel::showOwnPrize(const net::prize& p) {
-  write(MyBallReward, engine::persianDigits(std::to_string(p.ball)));
-  write(MyShegerdReward, engine::persianDigits(std::to_string(p.taktik)));
+  write(MyBallReward, base::persianDigits(std::to_string(p.ball)));
+  write(MyShegerdReward, base::persianDigits(std::to_string(p.taktik)));
 }
 
 }  // namespace vandrel::game

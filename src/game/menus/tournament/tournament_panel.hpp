@@ -34,7 +34,7 @@ class UITournamentPanel : public Panel, public net::TournamentView {
 
   // ---- fields, in declaration order
   engine::Handle<net::NetHandler> netHandler;
-  engine::LocalDateTime endtime, StartNextTournoment;
+  base::LocalDateTime endtime, StartNextTournoment;
   ObjectRef ChampionPanel, Champion1, Champion2, Champion3;
   Text ChmpionPlayerName1, ChmpionPlayerName2, ChmpionPlayerName3, ChmpionPlayerId;
   bool tournomentisopen = false;
@@ -87,12 +87,12 @@ class UITournamentPanel : public Panel, public net::TournamentView {
 
   // The countdown texts of a span: days, hours, minutes, seconds without leading zeros, or "00"
   // in all four once it has run out.
-  static std::vector<std::string> countdownTexts(engine::TimeSpan left);
+  static std::vector<std::string> countdownTexts(base::TimeSpan left);
 
  private:
   net::NetHandler* client() const;
   void fillList(engine::ui::ScrollList* list, const std::vector<net::leaderbord>& rows);
-  engine::LocalDateTime nowLocal() const;
+  base::LocalDateTime nowLocal() const;
   bool onRecordMenu() const { return sceneName == kTournamentScene; }
 };
 

@@ -17,13 +17,12 @@ void VoiceHud::onStart() {
 
 void VoiceHud::RefreshBalls() {
   const int shown = std::max(Prefs(world()).get(keys::Balls) - 1, 0);
-  BallsCounter.with([&](engine::ui::TextLabel& l) { l.text = engine::persianDigits(std::to_string(shown)); });
+  BallsCounter.with([&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(shown)); });
 }
 
 void VoiceHud::ShowReward(int balls) {
-  RewardText.with([&](engine::ui::TextLabel& l) {
-    l.text = engine::persianDigits(std::to_string(balls)) + " توپ جایزه";
-  });
+  RewardText.with(
+      [&](engine::ui::TextLabel& l) { l.text = base::persianDigits(std::to_string(balls)) + " توپ جایزه"; });
   RewardBanner.with([](engine::Object& o) {
     // Off and on again, so a banner that is up restarts its entrance.
     o.setActive(false);

@@ -138,7 +138,7 @@ void VoiceMove::kickWithBand(std::size_t band) {
   kickPending_ = true;
   const std::int64_t now = world().services().clock->nowUnixSeconds();
   Prefs(world()).set(keys::LastRewardTime,
-                     engine::formatDateTime(engine::localFromUnix(now).value_or(engine::LocalDateTime{now})));
+                     base::formatDateTime(base::localFromUnix(now).value_or(base::LocalDateTime{now})));
   setShown(mainmenu, false);
   setShown(ShootMoment, true);
   Speed = shootLimits[band].ShootSpeed;

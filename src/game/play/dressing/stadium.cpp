@@ -30,10 +30,10 @@ std::optional<float> aheadOfCamera(const engine::World& world, float z) {
 }  // namespace
 
 std::string StadiumVisualHandler::labelText(int label, int buildIndex, int maxSeason, bool proMode) {
-  if (proMode) return engine::persianDigits(std::to_string(label + 1));
+  if (proMode) return base::persianDigits(std::to_string(label + 1));
   int level = 10 * buildIndex + label - 9;
   if (level == 10 * maxSeason) return "FINAL";
-  return engine::persianDigits(std::to_string(level));
+  return base::persianDigits(std::to_string(level));
 }
 
 void StadiumVisualHandler::onStart() {
@@ -75,7 +75,7 @@ void StadiumSeatManager::check() {
 }
 
 void StadiumSeatManager::fill() {
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   // Two colours for the whole stand, one drawn from each list.
   glm::vec4 first =
       Color01.empty() ? glm::vec4(1.0f) : Color01[std::size_t(random.range(0, int(Color01.size())))];
@@ -132,7 +132,7 @@ void TimerForTest::onStart() {
 
 void TimerForTest::onUpdate() {
   timer += float(world().time().deltaTime);
-  timerText.with([&](engine::ui::TextLabel& label) { label.text = engine::persianDigits(format(timer)); });
+  timerText.with([&](engine::ui::TextLabel& label) { label.text = base::persianDigits(format(timer)); });
 }
 
 }  // namespace vandrel::game::play

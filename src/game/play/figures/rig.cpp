@@ -209,7 +209,7 @@ ControllerRef figureController(Figure figure) {
 Object& buildFigure(Object& root, Figure figure, const FigureStyle& style) {
   // Behaviours reach the animator through child 0, so the model has to be built first.
   if (root.childCount() > 0)
-    platform::logError("render", "figure " + root.name() + ": the model is not the first child");
+    base::logError("render", "figure " + root.name() + ": the model is not the first child");
   Object& model = root.addChild("Model");
   if (figure == Figure::Spider) {
     spider(model, style);

@@ -18,7 +18,7 @@ constexpr float kExtraFall = 100.0f;
 void FallingObjectTrigger::onTriggerEnter(engine::Object& other) {
   if (!isBall(other)) return;
   ball = &other;
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   glm::vec3 b = other.transform().position();
   float z = transform().position().z + zOffset;
   spawn(world(), _object, {b.x + random.range(minX, maxX), b.y + yOffset, z});

@@ -41,7 +41,7 @@ void ObstacleManager::setUp() {
   DefaultScale = transform().localScale()[axisIndex()];
   MaxScale *= DefaultScale;
   SwitchStateT = SwitchStateR = SwitchStateM = SwitchStateS = true;
-  engine::Random& random = world().random();
+  base::Random& random = world().random();
   HideTimer = random.range(0.0f, randomTimeToMove);
   MoveTimer = random.range(0.0f, randomTimeToMove);
   if (!ColorRange.empty()) {

@@ -58,7 +58,7 @@ ui::TextInput& entry(Object& parent, BoniadCup& cup, const std::string& name, co
   ui::TextInput* self = &input;
   input.onValueChanged.add(cup, [hintObject, self](const std::string& text) {
     hintObject->setActive(text.empty());
-    std::string persian = engine::persianDigits(text);
+    std::string persian = base::persianDigits(text);
     if (persian != text) self->setText(persian);
   });
   return input;
