@@ -13,6 +13,8 @@ constexpr int kIntegrityOffset = 7919;  // assets/settings.json
 // Mid-season without balls: the out-of-balls panel comes up when the greeting menu's play closes.
 constexpr const char* kMidSeasonWithoutBalls =
     "--set BestLevel=int:3 --set LoadLevelNumber=int:3 --set Balls=int:0 ";
+constexpr const char* kSeasonTwoWithoutBalls =
+    "--set BestLevel=int:13 --set Season=int:2 --set LoadLevelNumber=int:3 --set Balls=int:0";
 constexpr const char* kToThePanel = "wait 5; press PlayBtn; wait 0.5; ";
 constexpr const char* kNoon = "--now \"2026-07-01 12:00:00\" ";
 
@@ -191,10 +193,30 @@ TEST_F(RewardedVideoRunner, TheShopComesBackToTheOutOfBallsPanelAndGivingUpStart
   EXPECT_EQ(ids(r, "design"), (std::vector<std::string>{"MarketPlace:Bazaar", "Zero Ball Panel 71",
                                                         "Zero ball Shop 71", "Zero Ball Panel 71"}));
 
-  r = run("--set BestLevel=int:13 --set Season=int:2 --set LoadLevelNumber=int:3 --set Balls=int:0",
-          std::string(kToThePanel) + "press NoBuyBallsBtn; wait 3");
+  r = run(kSeasonTwoWithoutBalls,
+          std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5; press ConfirmYesBtn; wait 3");
+  EXPECT_FALSE(visible(r, "ConfirmCard"));
   EXPECT_EQ(r["prefs"]["BestLevel"], 10);
   EXPECT_EQ(r["prefs"]["encod2"], vandrel::game::integrityTag(10, kIntegrityOffset));
   EXPECT_EQ(r["scene"]["name"], "2");
   EXPECT_TRUE(visible(r, "StartVideoBtn")) << "reloaded at the season's first map: the start-again offer";
+}
+
+TEST_F(RewardedVideoRunner, StartingTheSeasonAgainAsksFirstAndNoOrBackChangesNothing) {
+  auto r = run(kSeasonTwoWithoutBalls, std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5");
+  EXPECT_TRUE(visible(r, "ConfirmCard"));
+  EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << "the offers stay under the question";
+  EXPECT_EQ(r["texts"]["ConfirmCardTitle"], "از اول فصل؟");
+  EXPECT_EQ(r["prefs"]["BestLevel"], 13);
+
+  for (const char* no : {"press ConfirmNoBtn", "back"}) {
+    r = run(kSeasonTwoWithoutBalls,
+            std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5; " + no + "; wait 2");
+    EXPECT_FALSE(visible(r, "ConfirmCard")) << no;
+    EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << no << ": back at the offers";
+    EXPECT_FALSE(visible(r, "MainMenuPanel")) << no << ": Back is spent on the question";
+    EXPECT_EQ(r["prefs"]["BestLevel"], 13) << no;
+    EXPECT_EQ(r["scene"]["name"], "2") << no;
+    EXPECT_EQ(r["prefs"]["LoadLevelNumber"], 3) << no;
+  }
 }

@@ -1,0 +1,30 @@
+// The confirmation card "ConfirmCard" with its controller `game::ConfirmCard`: a title and a
+// question filled by whoever asks, and its two answers. Built over the whole canvas (not a menu
+// page), so it opens over the play stops as well as over the menu.
+
+#include "scenes/menus/feedback/feedback_builder.hpp"
+
+#include "game/menus/feedback/confirm_card.hpp"
+#include "scenes/ui_kit.hpp"
+
+namespace vandrel::scenes {
+
+using engine::Object;
+namespace palette = theme::palette;
+
+void buildFeedback(Object& canvas, game::MainMenuHandler& menu) {
+  layout::Card c = layout::card(canvas, "ConfirmCard", "", theme::size::kDialog);
+  auto& confirm = c.layer.add<game::ConfirmCard>();
+  if (Object* title = c.box.findChild("ConfirmCardTitle"))
+    confirm.ConfirmCardTitle = title->get<engine::ui::TextLabel>();
+  confirm.ConfirmQuestion =
+      &ui_kit::label(c.box, "ConfirmQuestion", "", theme::type::kBody, layout::text(c, 150.0f, 20.0f));
+  layout::Row answers = layout::actions(2);
+  ui_kit::bind(ui_kit::button(c.box, "ConfirmYesBtn", "بله", answers[0], palette::kRed, palette::kText),
+               confirm, &game::ConfirmCard::ConfirmYesBtn);
+  ui_kit::bind(ui_kit::button(c.box, "ConfirmNoBtn", "نه", answers[1]), confirm,
+               &game::ConfirmCard::ConfirmNoBtn);
+  game::registerPanel(menu.object(), "confirm", confirm);
+}
+
+}  // namespace vandrel::scenes
