@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/ads/ad_admin.hpp"
 #include "game/state/integrity.hpp"
 #include "vandrel_process.hpp"
 
@@ -219,4 +220,30 @@ TEST_F(RewardedVideoRunner, StartingTheSeasonAgainAsksFirstAndNoOrBackChangesNot
     EXPECT_EQ(r["scene"]["name"], "2") << no;
     EXPECT_EQ(r["prefs"]["LoadLevelNumber"], 3) << no;
   }
+}
+
+TEST_F(RewardedVideoRunner, AVideoThatNeverComesSaysSoOnceTheLoadingPanelGoes) {
+  struct Case {
+    const char* what;
+    std::string env, script;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no fill", "VANDREL_SETTING_ADS_LOCAL_FILL=no", "press ZeroBallVideoBtn; wait 2",
+       vandrel::game::kNoVideoMessage},
+      {"never answered",
+       "VANDREL_SETTING_ADS_LOCAL_OUTCOME=silent VANDREL_SETTING_ADS_REQUEST_TIMEOUT_SECONDS=3",
+       "press ZeroBallVideoBtn; wait 3.3", vandrel::game::kNoAnswerMessage},
+  };
+  for (const Case& c : cases) {
+    auto r = run(kMidSeasonWithoutBalls, kToThePanel + c.script, c.env);
+    EXPECT_FALSE(visible(r, "VideoLoadingPanel")) << c.what;
+    EXPECT_EQ(r["texts"].value("ToastText", ""), std::string(c.message)) << c.what << r["texts"].dump();
+    EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << c.what << ": the offer stays";
+  }
+  // While the request may still answer, no message.
+  auto r = run(kMidSeasonWithoutBalls, std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 1",
+               "VANDREL_SETTING_ADS_LOCAL_FILL=no");
+  EXPECT_TRUE(visible(r, "VideoLoadingPanel"));
+  EXPECT_FALSE(r["texts"].contains("ToastText"));
 }
