@@ -247,3 +247,14 @@ TEST_F(RewardedVideoRunner, AVideoThatNeverComesSaysSoOnceTheLoadingPanelGoes) {
   EXPECT_TRUE(visible(r, "VideoLoadingPanel"));
   EXPECT_FALSE(r["texts"].contains("ToastText"));
 }
+
+TEST_F(RewardedVideoRunner, ACompletedVideoSaysWhatItPaidUntilOk) {
+  auto r = run(std::string(kMidSeasonWithoutBalls) + kNoon,
+               std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 20");
+  EXPECT_TRUE(visible(r, "RewardPopup"));
+  EXPECT_EQ(r["texts"].value("RewardPopupText", ""), "۱۰ توپ گرفتی!");
+  r = run(std::string(kMidSeasonWithoutBalls) + kNoon,
+          std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 20; press RewardPopupOkBtn; wait 0.5");
+  EXPECT_FALSE(visible(r, "RewardPopup"));
+  EXPECT_EQ(r["prefs"]["Balls"], 10);
+}

@@ -5,6 +5,7 @@
 #include "scenes/menus/feedback/feedback_builder.hpp"
 
 #include "game/menus/feedback/confirm_card.hpp"
+#include "game/menus/feedback/reward_popup.hpp"
 #include "scenes/ui_kit.hpp"
 
 namespace vandrel::scenes {
@@ -25,6 +26,16 @@ void buildFeedback(Object& canvas, game::MainMenuHandler& menu) {
   ui_kit::bind(ui_kit::button(c.box, "ConfirmNoBtn", "نه", answers[1]), confirm,
                &game::ConfirmCard::ConfirmNoBtn);
   game::registerPanel(menu.object(), "confirm", confirm);
+
+  // The reward popup: the prize's icon over its line, and one way on.
+  layout::Card r = layout::card(canvas, "RewardPopup", "جایزه‌ات", {600.0f, 560.0f});
+  auto& reward = r.layer.add<game::RewardPopup>();
+  ui_kit::circle(r.box, "RewardPopupIcon", {0.5f, 0.5f}, 90.0f, {0.0f, 50.0f}, palette::kBall);
+  reward.RewardPopupText =
+      &ui_kit::label(r.box, "RewardPopupText", "", theme::type::kBody, layout::text(r, 80.0f, -50.0f));
+  ui_kit::bind(ui_kit::button(r.box, "RewardPopupOkBtn", "باشه", layout::bottom(theme::size::kButton)),
+               reward, &game::RewardPopup::RewardPopupOkBtn);
+  game::registerPanel(menu.object(), "reward", reward);
 }
 
 }  // namespace vandrel::scenes
