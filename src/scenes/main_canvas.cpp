@@ -22,6 +22,7 @@
 #include "platform/services.hpp"
 #include "scenes/ad_router.hpp"
 #include "scenes/menus/connection/connection_builder.hpp"
+#include "scenes/menus/feedback/feedback_builder.hpp"
 #include "scenes/menus/hud/hud_builder.hpp"
 #include "scenes/menus/menu_page_list.hpp"
 #include "scenes/menus/news/news_builder.hpp"
@@ -101,9 +102,9 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   social.stack = &stack;
 
   // Build order: the HUD (its kick area first, under everything), the ball's captions, the play
-  // stops, the tutorial, the notices, the menu, the popups, the prize reports, the news and the
-  // connection panels. Panels, cards and popups are layers: once open they draw over the rest in
-  // the order they opened, so a card opened over the menu lies on top of it.
+  // stops, the tutorial, the notices, the menu, the popups, the prize reports, the news, the
+  // connection panels and the feedback pieces. Panels, cards and popups are layers: once open they draw over
+  // the rest in the order they opened, so a card opened over the menu lies on top of it.
   buildHud(*root, menu, hud);
   addCaptions(*root);
   buildPlayStops(*root, menu);
@@ -120,6 +121,7 @@ Object& buildMainCanvas(engine::World& world, game::FootBallHandler& /*ball*/,
   buildPrizeReports(*root, menu);
   buildNewsPanel(*root, menu);
   buildConnectionPanels(*root, connection);
+  buildFeedback(*root, menu);
   return world.adopt(std::move(root));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/ads/ad_admin.hpp"
 #include "game/state/integrity.hpp"
 #include "vandrel_process.hpp"
 
@@ -13,6 +14,8 @@ constexpr int kIntegrityOffset = 7919;  // assets/settings.json
 // Mid-season without balls: the out-of-balls panel comes up when the greeting menu's play closes.
 constexpr const char* kMidSeasonWithoutBalls =
     "--set BestLevel=int:3 --set LoadLevelNumber=int:3 --set Balls=int:0 ";
+constexpr const char* kSeasonTwoWithoutBalls =
+    "--set BestLevel=int:13 --set Season=int:2 --set LoadLevelNumber=int:3 --set Balls=int:0";
 constexpr const char* kToThePanel = "wait 5; press PlayBtn; wait 0.5; ";
 constexpr const char* kNoon = "--now \"2026-07-01 12:00:00\" ";
 
@@ -191,10 +194,67 @@ TEST_F(RewardedVideoRunner, TheShopComesBackToTheOutOfBallsPanelAndGivingUpStart
   EXPECT_EQ(ids(r, "design"), (std::vector<std::string>{"MarketPlace:Bazaar", "Zero Ball Panel 71",
                                                         "Zero ball Shop 71", "Zero Ball Panel 71"}));
 
-  r = run("--set BestLevel=int:13 --set Season=int:2 --set LoadLevelNumber=int:3 --set Balls=int:0",
-          std::string(kToThePanel) + "press NoBuyBallsBtn; wait 3");
+  r = run(kSeasonTwoWithoutBalls,
+          std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5; press ConfirmYesBtn; wait 3");
+  EXPECT_FALSE(visible(r, "ConfirmCard"));
   EXPECT_EQ(r["prefs"]["BestLevel"], 10);
   EXPECT_EQ(r["prefs"]["encod2"], vandrel::game::integrityTag(10, kIntegrityOffset));
   EXPECT_EQ(r["scene"]["name"], "2");
   EXPECT_TRUE(visible(r, "StartVideoBtn")) << "reloaded at the season's first map: the start-again offer";
+}
+
+TEST_F(RewardedVideoRunner, StartingTheSeasonAgainAsksFirstAndNoOrBackChangesNothing) {
+  auto r = run(kSeasonTwoWithoutBalls, std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5");
+  EXPECT_TRUE(visible(r, "ConfirmCard"));
+  EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << "the offers stay under the question";
+  EXPECT_EQ(r["texts"]["ConfirmCardTitle"], "از اول فصل؟");
+  EXPECT_EQ(r["prefs"]["BestLevel"], 13);
+
+  for (const char* no : {"press ConfirmNoBtn", "back"}) {
+    r = run(kSeasonTwoWithoutBalls,
+            std::string(kToThePanel) + "press NoBuyBallsBtn; wait 0.5; " + no + "; wait 2");
+    EXPECT_FALSE(visible(r, "ConfirmCard")) << no;
+    EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << no << ": back at the offers";
+    EXPECT_FALSE(visible(r, "MainMenuPanel")) << no << ": Back is spent on the question";
+    EXPECT_EQ(r["prefs"]["BestLevel"], 13) << no;
+    EXPECT_EQ(r["scene"]["name"], "2") << no;
+    EXPECT_EQ(r["prefs"]["LoadLevelNumber"], 3) << no;
+  }
+}
+
+TEST_F(RewardedVideoRunner, AVideoThatNeverComesSaysSoOnceTheLoadingPanelGoes) {
+  struct Case {
+    const char* what;
+    std::string env, script;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no fill", "VANDREL_SETTING_ADS_LOCAL_FILL=no", "press ZeroBallVideoBtn; wait 2",
+       vandrel::game::kNoVideoMessage},
+      {"never answered",
+       "VANDREL_SETTING_ADS_LOCAL_OUTCOME=silent VANDREL_SETTING_ADS_REQUEST_TIMEOUT_SECONDS=3",
+       "press ZeroBallVideoBtn; wait 3.3", vandrel::game::kNoAnswerMessage},
+  };
+  for (const Case& c : cases) {
+    auto r = run(kMidSeasonWithoutBalls, kToThePanel + c.script, c.env);
+    EXPECT_FALSE(visible(r, "VideoLoadingPanel")) << c.what;
+    EXPECT_EQ(r["texts"].value("ToastText", ""), std::string(c.message)) << c.what << r["texts"].dump();
+    EXPECT_TRUE(visible(r, "ZeroBallsPanel")) << c.what << ": the offer stays";
+  }
+  // While the request may still answer, no message.
+  auto r = run(kMidSeasonWithoutBalls, std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 1",
+               "VANDREL_SETTING_ADS_LOCAL_FILL=no");
+  EXPECT_TRUE(visible(r, "VideoLoadingPanel"));
+  EXPECT_FALSE(r["texts"].contains("ToastText"));
+}
+
+TEST_F(RewardedVideoRunner, ACompletedVideoSaysWhatItPaidUntilOk) {
+  auto r = run(std::string(kMidSeasonWithoutBalls) + kNoon,
+               std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 20");
+  EXPECT_TRUE(visible(r, "RewardPopup"));
+  EXPECT_EQ(r["texts"].value("RewardPopupText", ""), "۱۰ توپ گرفتی!");
+  r = run(std::string(kMidSeasonWithoutBalls) + kNoon,
+          std::string(kToThePanel) + "press ZeroBallVideoBtn; wait 20; press RewardPopupOkBtn; wait 0.5");
+  EXPECT_FALSE(visible(r, "RewardPopup"));
+  EXPECT_EQ(r["prefs"]["Balls"], 10);
 }

@@ -10,6 +10,7 @@
 #include "game/menus/ball_chooser/ball_chooser.hpp"
 #include "game/menus/connection/connection_panel.hpp"
 #include "game/menus/connection/panel_manager.hpp"
+#include "game/menus/feedback/reward_popup.hpp"
 #include "game/menus/home/home_page.hpp"
 #include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
@@ -324,4 +325,21 @@ TEST_F(MainCanvas, NoWayToTheBallKicksWhileTheMenuOrTheConnectionCardLiesOverThe
     w.frames(2);
     EXPECT_EQ(glm::length(w.body().velocity()) > 0.5f, c.kicks) << c.menuUp << c.cardUp;
   }
+}
+
+TEST_F(MainCanvas, RewardsThatArriveTogetherShowOneAtATimeInTheOrderTheyCame) {
+  start();
+  auto& popup = *menu().panel<game::RewardPopup>();
+  popup.show("first");
+  popup.show("second");
+  w.frames(1);
+  EXPECT_TRUE(popup.isOpen());
+  EXPECT_EQ(popup.RewardPopupText.get()->text, "first");
+  EXPECT_EQ(popup.waiting(), 1u) << "the second waits, never stacked";
+  back();
+  EXPECT_TRUE(popup.isOpen());
+  EXPECT_EQ(popup.RewardPopupText.get()->text, "second");
+  popup.RewardPopupOkBtn();
+  EXPECT_FALSE(popup.isOpen());
+  EXPECT_EQ(popup.waiting(), 0u);
 }

@@ -23,7 +23,7 @@ void AdAdmin::onUpdate() {
   if (platform::AdNetworks* ads = world().services().ads.get()) ads->advance(dt);
   if (request_ && !request_->onScreen) {
     request_->waited += dt;
-    if (request_->waited >= RequestTimeout) abandon("no answer from the network in time");
+    if (request_->waited >= RequestTimeout) abandon("no answer from the network in time", kNoAnswerMessage);
   }
 }
 
@@ -53,7 +53,7 @@ void AdAdmin::SetAgencyAndShow() {
   if (auto* primary = object().get<PrimaryVideoAdHandler>())
     primary->SetUnitCode(request_->id, request_->kind);
   else
-    abandon("no first network on the router");
+    abandon("no first network on the router", kNoVideoMessage);
 }
 
 void AdAdmin::ShowNextAgency() {
@@ -65,7 +65,7 @@ void AdAdmin::nextAgency(std::uint64_t requestId) {
   ++AgencyNum;
   if (AgencyNum < static_cast<int>(Agency.size())) return SetAgencyAndShow();
   AgencyNum = 0;
-  abandon("no network had a video");
+  abandon("no network had a video", kNoVideoMessage);
 }
 
 void AdAdmin::reachedScreen(std::uint64_t requestId) {
@@ -73,7 +73,12 @@ void AdAdmin::reachedScreen(std::uint64_t requestId) {
 }
 
 void AdAdmin::failed(std::uint64_t requestId) {
-  if (isCurrent(requestId)) abandon("the video ended without a reward");
+  if (!isCurrent(requestId)) return;
+  // Before the screen it is a request that found no video (no fill); after, the viewer saw why.
+  if (request_->onScreen)
+    abandon("the video ended without a reward");
+  else
+    abandon("no video for the request", kNoVideoMessage);
 }
 
 void AdAdmin::SetResult() {
@@ -110,11 +115,14 @@ void AdAdmin::hideLoading() {
   setShown(LoadingPanel, false);
 }
 
-void AdAdmin::abandon(const char* why) {
-  if (request_) base::logInfo("ads", "video for " + request_->kind + " abandoned: " + why);
+void AdAdmin::abandon(const char* why, const char* message) {
+  const bool pending = request_.has_value();
+  if (pending) base::logInfo("ads", "video for " + request_->kind + " abandoned: " + why);
   request_.reset();
   AgencyNum = 0;
   hideLoading();
+  // The loading panel goes either way; a player who waited for a video is told none is coming.
+  if (pending && message) world().services().device->showToast(message);
 }
 
 }  // namespace vandrel::game

@@ -22,6 +22,10 @@
 
 namespace vandrel::game {
 
+// What the player reads (a toast) when a video request ends without a video.
+inline constexpr const char* kNoVideoMessage = "الان ویدیویی نیست؛ بعداً امتحان کن.";
+inline constexpr const char* kNoAnswerMessage = "جوابی نرسید؛ دوباره امتحان کن.";
+
 class AdAdmin : public engine::Component, public RewardedVideoLink {
  public:
   using ObjectRef = engine::Handle<engine::Object>;
@@ -68,7 +72,8 @@ class AdAdmin : public engine::Component, public RewardedVideoLink {
 
  private:
   void hideLoading();
-  void abandon(const char* why);
+  // Ends the request and hides the loading panel; with a message, the player reads why.
+  void abandon(const char* why, const char* message = nullptr);
 
   std::optional<Request> request_;
   std::uint64_t nextRequestId_ = 1;

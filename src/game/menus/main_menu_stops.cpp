@@ -12,6 +12,7 @@
 #include "game/ads/ad_admin.hpp"
 #include "game/menus/ball_chooser/ball_chooser.hpp"
 #include "game/menus/connection/connection_panel.hpp"
+#include "game/menus/feedback/reward_popup.hpp"
 #include "game/menus/home/home_page.hpp"
 #include "game/menus/hud/hud.hpp"
 #include "game/menus/main_menu_handler.hpp"
@@ -204,6 +205,8 @@ void MainMenuHandler::VideoRewardNew() {
   CloseMainMenuPanel();
   forward(&Hud::setKickArea, true);
   LoseBalls = false;
+  if (RewardPopup* r = panel<RewardPopup>())
+    r->show(base::persianDigits(std::to_string(kVideoBalls)) + " توپ گرفتی!");
 }
 
 void MainMenuHandler::coolDownStep() {

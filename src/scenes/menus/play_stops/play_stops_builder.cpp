@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/menus/feedback/confirm_card.hpp"
 #include "game/menus/hud/hud.hpp"
 #include "game/menus/play_stops/play_stops.hpp"
 #include "game/menus/play_stops/progress_bar_handler.hpp"
@@ -113,8 +114,17 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
       ui_kit::button(box, "ZeroBallsInstaBtn", "۲۰ توپ هدیه", more[1], palette::kQuiet, palette::kText), menu,
       &MainMenuHandler::OpenZeroBallsInstaPanel);
   const layout::Row leave(2, kPairButton, theme::space::kGap, {0.0f, 70.0f}, {0.5f, 0.0f});
-  ui_kit::bind(ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", leave[0], palette::kRed, palette::kText),
-               menu, &MainMenuHandler::NoBuyBalls);
+  // Starting the season again loses its maps: asked first, and no (or Back) leaves the offers up.
+  ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", leave[0], palette::kRed, palette::kText)
+      .onClick.add(menu, [&menu] {
+        if (auto* confirm = menu.panel<game::ConfirmCard>())
+          confirm->ask("از اول فصل؟",
+                       "مرحله‌های این فصل از دست می‌روند و از اول فصل شروع "
+                       "می‌کنی.",
+                       [&menu] { menu.NoBuyBalls(); });
+        else
+          menu.NoBuyBalls();
+      });
   ui_kit::bind(ui_kit::button(box, "ZeroBallsMenuBtn", "منو", leave[1], palette::kQuiet, palette::kText),
                menu, &MainMenuHandler::OpenMainMenuPanelBtn);
   stops.ZeroBallsPanel = &zero;
