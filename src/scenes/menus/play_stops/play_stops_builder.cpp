@@ -118,10 +118,11 @@ void buildZeroBalls(Object& canvas, MainMenuHandler& menu, game::PlayStops& stop
   ui_kit::button(box, "NoBuyBallsBtn", "از اول فصل", leave[0], palette::kRed, palette::kText)
       .onClick.add(menu, [&menu] {
         if (auto* confirm = menu.panel<game::ConfirmCard>())
-          confirm->ask("از اول فصل؟",
-                       "مرحله‌های این فصل از دست می‌روند و از اول فصل شروع "
-                       "می‌کنی.",
-                       [&menu] { menu.NoBuyBalls(); });
+          confirm->ask(
+              "از اول فصل؟",
+              "مرحله‌های این فصل از دست می‌روند و از اول فصل شروع "
+              "می‌کنی.",
+              [&menu] { menu.NoBuyBalls(); });
         else
           menu.NoBuyBalls();
       });
