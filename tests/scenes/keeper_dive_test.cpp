@@ -33,12 +33,7 @@ class KeeperDive : public ::testing::Test {
                                     "keeper.json");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     game::SeasonData data = std::move(parsed).value();
-    int index = w.world().scenes().count();
-    w.world().scenes().add("KeeperTest",
-                           [data](engine::World& world) { scenes::buildSeasonScene(world, data); });
-    w.prefs().setInt("LoadLevelNumber", 0);
-    w.world().loadSceneNow(index);
-    w.run(0.6);
+    w.loadSeasonData("KeeperTest", data);
     keeper = w.world().find("Map0")->findChild("Keeper");
     ASSERT_TRUE(keeper);
   }

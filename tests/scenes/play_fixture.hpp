@@ -17,6 +17,7 @@
 #include "game/state/integrity.hpp"
 #include "platform/services.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/season_scene.hpp"
 
 namespace vandrel::playtest {
 
@@ -92,6 +93,15 @@ class PlayWorld {
     prefs().setInt("LoadLevelNumber", map);
     world_->loadSceneNow(season);
     run(0.6);  // scene start, then the first attempt start
+  }
+  // Adds a season scene built from level data under `name` and loads it at its first map.
+  void loadSeasonData(const std::string& name, game::SeasonData data) {
+    int index = world_->scenes().count();
+    world_->scenes().add(
+        name, [data = std::move(data)](engine::World& world) { scenes::buildSeasonScene(world, data); });
+    prefs().setInt("LoadLevelNumber", 0);
+    world_->loadSceneNow(index);
+    run(0.6);
   }
   void loadScene(const std::string& name) {
     world_->loadSceneNow(world_->scenes().indexOf(name));

@@ -44,12 +44,7 @@ class ProPieces : public ::testing::Test {
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     game::SeasonData data = parsed.value();
     EXPECT_EQ(data.pro, 2);
-    int index = w.world().scenes().count();
-    w.world().scenes().add("ProPiecesTest",
-                           [data](engine::World& world) { scenes::buildSeasonScene(world, data); });
-    w.prefs().setInt("LoadLevelNumber", 0);
-    w.world().loadSceneNow(index);
-    w.run(0.6);
+    w.loadSeasonData("ProPiecesTest", data);
     map = w.world().find("Map0");
     ASSERT_TRUE(map);
   }

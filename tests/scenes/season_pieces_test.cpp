@@ -86,12 +86,7 @@ class SeasonPieces : public ::testing::Test {
     auto parsed = game::parseSeason(R"({"season": 6, "map_spacing": 60, "maps": [)" + maps + "]}", "t.json");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     game::SeasonData data = parsed.value();
-    int index = w.world().scenes().count();
-    w.world().scenes().add("PiecesTest",
-                           [data](engine::World& world) { scenes::buildSeasonScene(world, data); });
-    w.prefs().setInt("LoadLevelNumber", 0);
-    w.world().loadSceneNow(index);
-    w.run(0.6);
+    w.loadSeasonData("PiecesTest", data);
     map = w.world().find("Map0");
     ASSERT_TRUE(map);
   }
